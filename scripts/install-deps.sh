@@ -17,7 +17,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev
   libprotobuf-dev protobuf-compiler
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick python3
 )
 
 missing=()
