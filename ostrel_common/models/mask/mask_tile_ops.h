@@ -1,0 +1,147 @@
+#pragma once
+// Word-wide helpers over tile bytes and a small lookup cache for row-ordered tile work. Tile
+// bytes are always 0 or 1 (the mask normalises anything it is given), so bytes can be combined
+// eight at a time with plain integer operations that the compiler vectorises.
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "ostrel_common/models/mask/segmentation_mask_2d.h"
+
+namespace ostrel_common::mask_detail {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+
+inline std::uint64_t load64(const std::uint8_t* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+inline void store64(std::uint8_t* p, std::uint64_t w) { std::memcpy(p, &w, 8); }
+
+// Index (0..7) of the lowest-addressed non-zero byte of a non-zero word.
+inline int firstByte(std::uint64_t w) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(w) >> 3;
+  else return std::countl_zero(w) >> 3;
+}
+
+// Index (0..7) of the highest-addressed non-zero byte of a non-zero word.
+inline int lastByte(std::uint64_t w) {
+  if constexpr (std::endian::native == std::endian::little) return 7 - (std::countl_zero(w) >> 3);
+  else return 7 - (std::countr_zero(w) >> 3);
+}
+
+inline bool anyNonZero(const std::uint8_t* p, std::size_t n) {
+  std::uint64_t acc = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) acc |= load64(p + i);
+  for (; i < n; ++i) acc |= p[i];
+  return acc != 0;
+}
+
+// Number of set bytes among n bytes that each hold 0 or 1.
+inline std::int64_t countOnes(const std::uint8_t* p, std::size_t n) {
+  std::int64_t total = 0;
+  std::size_t i = 0;
+  // Each byte lane of `acc` grows by at most 1 per word, so 32 words never overflow a lane.
+  while (i + 8 <= n) {
+    std::uint64_t acc = 0;
+    std::size_t end = i + 256 <= n ? i + 256 : n - (n - i) % 8;
+    for (; i < end; i += 8) acc += load64(p + i);
+    total += static_cast<std::int64_t>((acc * kOnes) >> 56);
+  }
+  for (; i < n; ++i) total += p[i];
+  return total;
+}
+
+// First index in [from, n) whose byte differs from `value` (0 or 1), or n.
+inline int findFirstNot(const std::uint8_t* p, int from, int n, std::uint8_t value) {
+  const std::uint64_t pattern = value ? kOnes : 0;
+  int i = from;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t diff = load64(p + i) ^ pattern;
+    if (diff) return i + firstByte(diff);
+  }
+  for (; i < n; ++i)
+    if (p[i] != value) return i;
+  return n;
+}
+
+// First and last non-zero byte in [0, n); false when all are zero.
+inline bool byteExtent(const std::uint8_t* p, int n, int& first, int& last) {
+  int i = 0;
+  first = -1;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w = load64(p + i);
+    if (w) {
+      first = i + firstByte(w);
+      break;
+    }
+  }
+  if (first < 0) {
+    for (; i < n; ++i)
+      if (p[i]) {
+        first = i;
+        break;
+      }
+    if (first < 0) return false;
+  }
+  int j = n;
+  while (j > first && (j & 7)) {
+    if (p[j - 1]) {
+      last = j - 1;
+      return true;
+    }
+    --j;
+  }
+  for (; j - 8 >= 0; j -= 8) {
+    std::uint64_t w = load64(p + j - 8);
+    if (w) {
+      last = j - 8 + lastByte(w);
+      return true;
+    }
+  }
+  last = first;
+  return true;
+}
+
+// A direct-mapped cache in front of the tile map for work that visits tiles in row order:
+// neighbouring tile columns fall into different slots, so a 64-row band of a row needs one
+// map lookup per tile and not one per row piece. Valid only while no tile is removed.
+class TileCursor {
+ public:
+  explicit TileCursor(SegmentationMask2D::TileMap& tiles) : tiles_(tiles) { keys_.fill(-1); }
+
+  MaskTile* find(std::int64_t key) {
+    std::size_t slot = static_cast<std::size_t>(key) & (kSlots - 1);
+    if (keys_[slot] == key) return ptrs_[slot];
+    auto it = tiles_.find(key);
+    MaskTile* tile = it == tiles_.end() ? nullptr : it->second.get();
+    keys_[slot] = key;
+    ptrs_[slot] = tile;
+    return tile;
+  }
+
+  MaskTile* findOrCreate(std::int64_t key) {
+    MaskTile* tile = find(key);
+    if (tile) return tile;
+    auto& owned = tiles_[key];
+    owned = std::make_unique<MaskTile>();
+    tile = owned.get();
+    ptrs_[static_cast<std::size_t>(key) & (kSlots - 1)] = tile;
+    return tile;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 256;
+  SegmentationMask2D::TileMap& tiles_;
+  std::array<std::int64_t, kSlots> keys_;
+  std::array<MaskTile*, kSlots> ptrs_{};
+};
+
+}  // namespace ostrel_common::mask_detail
