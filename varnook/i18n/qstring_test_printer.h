@@ -1,0 +1,7 @@
+#pragma once
+// Lets GoogleTest print QString values in failure messages (found by argument-dependent lookup).
+#include <QString>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
