@@ -26,6 +26,12 @@ enum class CuboidTrackEditingMode { legacy, keyFrames };
 std::string serverCode(CuboidTrackEditingMode mode);
 std::optional<CuboidTrackEditingMode> cuboidTrackEditingModeFromServerCode(std::string_view code);
 
+struct PointCloudCuboidWorldParams {
+  std::optional<three::Vec3> position{};
+  std::optional<three::Quat> rotation{};
+  std::optional<double> dx{}, dy{}, dz{};
+};
+
 class PointCloudCuboid {
  public:
   static constexpr std::int64_t kWriterKeyFrameSchemaVersion = 2;
@@ -93,11 +99,8 @@ class PointCloudCuboid {
   };
   PointCloudCuboid copyWith(const CopyArgs& args) const;
 
-  struct WorldParams {
-    std::optional<three::Vec3> position{};
-    std::optional<three::Quat> rotation{};
-    std::optional<double> dx{}, dy{}, dz{};
-  };
+  using WorldParams = PointCloudCuboidWorldParams;
+
   PointCloudCuboid copyWithNewWorldBasedParams(const WorldParams& params = {}) const;
 
   // Field access.
