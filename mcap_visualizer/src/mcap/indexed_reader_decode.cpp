@@ -1,0 +1,398 @@
+// Chunk decoding with integrity checks, and the attested re-decode from message indexes.
+// Corrupt bytes are never decoded as records: with a CRC mismatch, or without a CRC where the
+// file offers message indexes, only what the indexes attest is returned.
+#include <algorithm>
+#include <map>
+
+#include "mcap_visualizer/src/mcap/indexed_reader.h"
+#include "mcap_visualizer/src/telemetry/playback_telemetry.h"
+#include "mcap_visualizer/src/utils/log.h"
+#include "ostrel_binary/chunk_decompression.h"
+#include "ostrel_binary/crc32.h"
+
+namespace mcap_visualizer {
+
+namespace {
+
+const DecodedChunkPtr& emptyDecodedChunk() {
+  static const DecodedChunkPtr empty = std::make_shared<const DecodedChunk>();
+  return empty;
+}
+
+void addStage(PlaybackStage stage, std::int64_t startUs) {
+  if (auto telemetry = McapPlaybackTelemetry::active()) {
+    telemetry->collector().addStage(stage, telemetryNowUs() - startUs);
+  }
+}
+
+std::string str(std::int64_t v) { return std::to_string(v); }
+
+struct Walk {
+  std::shared_ptr<DecodedChunk> chunk = std::make_shared<DecodedChunk>();
+  bool stopped = false;
+  std::size_t stopOffset = 0;
+  std::string stopError;
+  std::int64_t unexpected = 0;  // E
+  std::int64_t unreadable = 0;  // K
+  std::string firstFailure;
+};
+
+Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffset) {
+  Walk walk;
+  ByteReader reader(records, 0);
+  while (reader.remaining() > 0) {
+    const std::size_t recordOffset = reader.offset();
+    std::optional<RecordFraming> framing;
+    try {
+      framing = kRecordParser.readRecordFraming(reader);
+    } catch (const std::exception& error) {
+      walk.stopped = true;
+      walk.stopOffset = recordOffset;
+      walk.stopError = error.what();
+      break;
+    }
+    if (!framing) break;
+    try {
+      if (framing->opcode == static_cast<std::uint8_t>(Opcode::message)) {
+        Message message = kRecordParser.parseMessage(framing->body);
+        const auto logTime = static_cast<std::uint64_t>(message.logTime);
+        const auto publishTime = static_cast<std::uint64_t>(message.publishTime);
+        walk.chunk->add(LocatedMcapMessage{std::move(message), logTime, publishTime, chunkOffset,
+                                           static_cast<std::int64_t>(recordOffset)});
+      } else {
+        Record record = kRecordParser.deserializeRecord(framing->opcode, framing->body);
+        if (!std::holds_alternative<Channel>(record) && !std::holds_alternative<Schema>(record)) {
+          ++walk.unexpected;
+        }
+      }
+    } catch (const std::exception& error) {
+      if (crcVerified) {
+        // The CRC vouches for the framing, so one bad body does not end the walk.
+        if (walk.unreadable++ == 0) {
+          walk.firstFailure =
+              "record at chunk-relative offset " + std::to_string(recordOffset) + ": " + error.what();
+        }
+        continue;
+      }
+      walk.stopped = true;
+      walk.stopOffset = recordOffset;
+      walk.stopError = error.what();
+      break;
+    }
+  }
+  return walk;
+}
+
+}  // namespace
+
+QCoro::Task<DecodedChunkPtr> McapIndexedReader::decode_(ChunkIndex chunk, Bytes chunkBytes,
+                                                        std::optional<Bytes> containingBuffer,
+                                                        std::int64_t containingBufferStart) {
+  auto self = keepAlive();
+  auto view = secondaryChunkViews_.find(chunk.chunkStartOffset);
+  if (view == secondaryChunkViews_.end()) {
+    co_return co_await decodeChunkRecord_(std::move(chunk), std::move(chunkBytes),
+                                          std::move(containingBuffer), containingBufferStart);
+  }
+  // A chunk of the secondary file: decode with its own channel ids, keep the taken channels
+  // under their merged ids.
+  ChunkIndex decodeView = view->second;
+  DecodedChunkPtr decoded = co_await decodeChunkRecord_(
+      std::move(decodeView), std::move(chunkBytes), std::move(containingBuffer), containingBufferStart);
+  auto result = std::make_shared<DecodedChunk>();
+  for (const auto& located : decoded->located) {
+    auto remapped = secondaryChannelRemap_.find(located.message.channelId);
+    if (remapped == secondaryChannelRemap_.end()) continue;
+    LocatedMcapMessage copy = located;
+    copy.message.channelId = remapped->second;
+    result->add(std::move(copy));
+  }
+  co_return result;
+}
+
+void McapIndexedReader::reportAnomaly_(ChunkDecodeAnomaly anomaly) {
+  const bool known = anomalies_.count(anomaly.chunkOffset) != 0;
+  anomalies_[anomaly.chunkOffset] = anomaly;
+  if (known) return;
+  log("[IndexedReader] " + anomaly.toString());
+  if (onAnomaly) onAnomaly(anomaly);
+}
+
+QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
+    ChunkIndex chunk, Bytes chunkBytes, std::optional<Bytes> containingBuffer,
+    std::int64_t containingBufferStart) {
+  auto self = keepAlive();
+  const std::int64_t o = chunk.chunkStartOffset;
+  auto drop = [&](std::string detail) {
+    reportAnomaly_({o, 0, std::nullopt, false, true, std::move(detail)});
+  };
+
+  // 1. The bytes must hold a Chunk record.
+  Chunk record;
+  {
+    std::optional<ParsedRecord> parsed;
+    std::string failure;
+    bool failed = false;
+    try {
+      ByteReader reader(chunkBytes, 0);
+      parsed = kRecordParser.readRecord(reader);
+    } catch (const std::exception& error) {
+      failed = true;
+      failure = error.what();
+    }
+    if (failed) {
+      drop("Chunk record unreadable: " + failure);
+      co_return emptyDecodedChunk();
+    }
+    const Chunk* c = parsed ? std::get_if<Chunk>(&parsed->record) : nullptr;
+    if (!c) {
+      drop("Expected a Chunk record at offset " + str(o) + ", found " +
+           (parsed ? "opcode " + std::to_string(parsed->opcode) : std::string("nothing")));
+      co_return emptyDecodedChunk();
+    }
+    record = *c;
+  }
+
+  // 2. Decompression.
+  Bytes records;
+  if (record.compression.empty()) {
+    records = record.records;
+  } else {
+    const std::int64_t started = telemetryNowUs();
+    std::optional<std::vector<std::uint8_t>> out;
+    std::string failure;
+    bool failed = false;
+    try {
+      out = ostrel_binary::decompress(record.compression, record.records.span(),
+                                      static_cast<std::uint64_t>(record.uncompressedSize));
+    } catch (const std::exception& error) {
+      failed = true;
+      failure = error.what();
+    }
+    addStage(PlaybackStage::decompress, started);
+    if (failed) {
+      if (onDecompressionFailure) onDecompressionFailure(record.compression + ": " + failure, o);
+      drop("Chunk decompression failed (" + record.compression + "): " + failure + " — chunk dropped");
+      co_return emptyDecodedChunk();
+    }
+    if (!out) {
+      if (onDecompressionFailure) onDecompressionFailure(record.compression + ": returned null", o);
+      drop("Chunk decompression returned null (" + record.compression + ") — chunk dropped");
+      co_return emptyDecodedChunk();
+    }
+    records = Bytes::fromVector(std::move(*out));
+  }
+
+  // 3. CRC.
+  const bool hasCrc = record.uncompressedCrc != 0;
+  bool crcVerified = false;
+  if (hasCrc) {
+    const std::int64_t started = telemetryNowUs();
+    crcVerified = ostrel_binary::crc32(records.span()) == record.uncompressedCrc;
+    addStage(PlaybackStage::crc, started);
+  }
+
+  // 4. CRC mismatch: only what the message indexes attest.
+  if (hasCrc && !crcVerified) {
+    auto attested = co_await attestedRedecode_(chunk, records, containingBuffer, containingBufferStart);
+    if (!attested) {
+      drop("Chunk CRC mismatch (corrupt data) and no readable message indexes — chunk dropped "
+           "rather than risk decoding corrupt bytes as records");
+      co_return emptyDecodedChunk();
+    }
+    const auto a = static_cast<std::int64_t>(attested->chunk->messages.size());
+    reportAnomaly_({o, a, attested->skipped, true, false,
+                    "Chunk CRC mismatch (corrupt data); recovered " + str(a) +
+                        " messages from message indexes, " + str(attested->skipped) + " unreadable"});
+    co_return attested->chunk;
+  }
+
+  // 5. Linear walk.
+  const std::int64_t walkStarted = telemetryNowUs();
+  Walk walk = walkRecords(records, crcVerified, o);
+  addStage(PlaybackStage::parse, walkStarted);
+  const auto w = static_cast<std::int64_t>(walk.chunk->messages.size());
+  const std::int64_t e = walk.unexpected;
+  const std::int64_t k = walk.unreadable;
+  const std::string stopText = "chunk-relative offset " + std::to_string(walk.stopOffset);
+
+  // 6. CRC verified.
+  if (crcVerified) {
+    if (walk.stopped || e > 0 || k > 0) {
+      std::vector<std::string> parts;
+      if (k > 0) {
+        parts.push_back(str(k) + " unreadable record(s) skipped (chunk CRC verified, framing intact; first: " +
+                        walk.firstFailure + ")");
+      }
+      if (e > 0) {
+        parts.push_back(str(e) + " unexpected record type(s) in chunk (only Schema/Channel/Message are valid)");
+      }
+      if (walk.stopped) {
+        parts.push_back("walk stopped at " + stopText + " despite intact CRC: " + walk.stopError);
+      }
+      std::string detail;
+      for (std::size_t i = 0; i < parts.size(); ++i) detail += (i ? "; " : "") + parts[i];
+      reportAnomaly_({o, w, walk.stopped ? std::nullopt : std::optional<std::int64_t>(k), false,
+                      walk.stopped, detail});
+    }
+    co_return walk.chunk;
+  }
+
+  // 7. No CRC and no message indexes: the walk is all there is.
+  if (chunk.messageIndexOffsets.empty() && chunk.messageIndexLength < 1) {
+    if (walk.stopped) {
+      reportAnomaly_({o, w, std::nullopt, false, true,
+                      "Corrupt record at " + stopText + " (" + walk.stopError +
+                          "); no chunk CRC and no readable message indexes — remainder of chunk "
+                          "discarded, decoded prefix unverifiable"});
+    } else if (e > 0) {
+      reportAnomaly_({o, w, std::nullopt, false, false,
+                      str(e) + " unexpected record(s) in chunk (only Schema/Channel/Message are valid); "
+                               "no chunk CRC and no readable message indexes to verify against"});
+    }
+    co_return walk.chunk;
+  }
+
+  // 8. No CRC but message indexes advertised: trust what they attest.
+  auto attested = co_await attestedRedecode_(chunk, records, containingBuffer, containingBufferStart);
+  if (!attested) {
+    drop("Chunk advertises message indexes that are unreadable or inconsistent; without a CRC the "
+         "decoded content cannot be verified — chunk dropped rather than risk decoding corrupt bytes "
+         "as records");
+    co_return emptyDecodedChunk();
+  }
+  const auto a = static_cast<std::int64_t>(attested->chunk->messages.size());
+  const std::int64_t u = attested->skipped;
+  if (!walk.stopped && e == 0 && u == 0 && sameMessages_(*attested->chunk, *walk.chunk)) {
+    co_return attested->chunk;
+  }
+  std::optional<std::int64_t> skipped = u;
+  std::string detail;
+  if (walk.stopped) {
+    detail = "Corrupt record at " + stopText + " (" + walk.stopError + "); recovered " + str(a) +
+             " messages from message indexes, " + str(u) + " unreadable";
+  } else if (e > 0) {
+    detail = str(e) + " unexpected record(s) in chunk; recovered " + str(a) +
+             " messages from message indexes, " + str(u) + " unreadable";
+  } else if (a < w) {
+    skipped = std::nullopt;
+    detail = "Linear walk found " + str(w) + " messages but the index attests only " + str(a) +
+             "; the index may be incomplete and the true loss is unknown — emitting the " + str(a) +
+             " verifiable messages";
+  } else {
+    detail = "Linear walk disagrees with message indexes (walk: " + str(w) + " messages, attested: " +
+             str(a) + " + " + str(u) + " unreadable) — trusting the indexes";
+  }
+  reportAnomaly_({o, a, skipped, true, false, detail});
+  co_return attested->chunk;
+}
+
+QCoro::Task<std::optional<McapIndexedReader::Attested>> McapIndexedReader::attestedRedecode_(
+    ChunkIndex chunk, Bytes records, std::optional<Bytes> containingBuffer,
+    std::int64_t containingBufferStart) {
+  auto self = keepAlive();
+  const auto& m = chunk.messageIndexOffsets;
+  const std::int64_t l = chunk.messageIndexLength;
+  if (m.empty() || l <= 0) co_return std::nullopt;
+  std::int64_t e = m.begin()->second;
+  for (const auto& [id, offset] : m) e = std::min(e, offset);
+  // The indexes must follow the chunk directly; an offset before the file start holds nothing.
+  if (e < 0 || wrapAdd(chunk.chunkStartOffset, chunk.chunkLength) != e) co_return std::nullopt;
+  const std::optional<std::int64_t> end = fileEndFor_(e);
+  if (end && e >= *end) co_return std::nullopt;
+
+  const auto f = static_cast<std::int64_t>(records.size());
+  std::int64_t g = wrapAdd(wrapAdd(e, 64), wrapAdd(64 * static_cast<std::int64_t>(m.size()), 16 * (f / 31 + 1)));
+  g = std::min(g, wrapAdd(e, l));
+  if (end) g = std::min(g, *end);
+  if (e >= g) co_return std::nullopt;
+
+  Bytes indexBytes;
+  if (containingBuffer && containingBufferStart <= e &&
+      wrapAdd(containingBufferStart, static_cast<std::int64_t>(containingBuffer->size())) >= g) {
+    indexBytes = containingBuffer->slice(static_cast<std::size_t>(e - containingBufferStart),
+                                         static_cast<std::size_t>(g - containingBufferStart));
+  } else {
+    indexBytes = co_await readBytesWithRetry_(e, g);
+  }
+
+  std::map<std::int64_t, std::pair<std::uint16_t, std::uint64_t>> attested;
+  std::set<std::uint16_t> seen;
+  std::int64_t unreadable = 0;
+  try {
+    ByteReader reader(indexBytes, 0);
+    while (reader.remaining() > 0) {
+      const std::size_t position = reader.offset();
+      auto framing = kRecordParser.readRecordFraming(reader);
+      if (!framing) break;
+      Record record = kRecordParser.deserializeRecord(framing->opcode, framing->body);
+      const auto* index = std::get_if<MessageIndex>(&record);
+      if (!index) co_return std::nullopt;
+      const std::int64_t* expected = m.find(index->channelId);
+      if (!expected || *expected != wrapAdd(e, static_cast<std::int64_t>(position))) co_return std::nullopt;
+      seen.insert(index->channelId);
+      if (index->records.size() != index->logTimes.size()) co_return std::nullopt;
+      for (std::size_t j = 0; j < index->records.size(); ++j) {
+        const std::int64_t offset = index->records[j].second;
+        if (offset < 0 || offset >= f) {
+          ++unreadable;
+        } else if (attested.count(offset) != 0) {
+          co_return std::nullopt;  // two entries claim one record
+        } else {
+          attested.emplace(offset, std::make_pair(index->channelId, index->logTimes[j]));
+        }
+      }
+    }
+  } catch (const std::exception&) {
+    co_return std::nullopt;
+  }
+  if (seen.size() != m.size()) co_return std::nullopt;
+  if (attested.empty() && unreadable == 0) co_return std::nullopt;
+
+  auto result = std::make_shared<DecodedChunk>();
+  for (auto it = attested.begin(); it != attested.end(); ++it) {
+    const std::int64_t o = it->first;
+    auto nextIt = std::next(it);
+    const std::int64_t next = nextIt == attested.end() ? f : nextIt->first;
+    try {
+      ByteReader reader(records, static_cast<std::size_t>(o));
+      auto framing = kRecordParser.readRecordFraming(reader);
+      if (!framing || next < o + static_cast<std::int64_t>(framing->body.size()) + 9 ||
+          framing->opcode != static_cast<std::uint8_t>(Opcode::message)) {
+        ++unreadable;
+        continue;
+      }
+      Message message = kRecordParser.parseMessage(framing->body);
+      const auto logTime = static_cast<std::uint64_t>(message.logTime);
+      if (message.channelId != it->second.first || logTime != it->second.second) {
+        ++unreadable;
+        continue;
+      }
+      const auto publishTime = static_cast<std::uint64_t>(message.publishTime);
+      result->add(LocatedMcapMessage{std::move(message), logTime, publishTime, chunk.chunkStartOffset, o});
+    } catch (const std::exception&) {
+      ++unreadable;
+    }
+  }
+  co_return Attested{result, unreadable};
+}
+
+bool McapIndexedReader::sameMessages_(const DecodedChunk& a, const DecodedChunk& b) {
+  if (a.messages.size() != b.messages.size() || a.located.size() != b.located.size()) return false;
+  for (std::size_t i = 0; i < a.messages.size(); ++i) {
+    const Message& x = a.messages[i];
+    const Message& y = b.messages[i];
+    if (x.channelId != y.channelId || x.sequence != y.sequence || x.logTime != y.logTime ||
+        x.publishTime != y.publishTime || x.data.size() != y.data.size()) {
+      return false;
+    }
+    const LocatedMcapMessage& p = a.located[i];
+    const LocatedMcapMessage& q = b.located[i];
+    if (p.recordOffset != q.recordOffset || p.logTime != q.logTime || p.publishTime != q.publishTime) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace mcap_visualizer
