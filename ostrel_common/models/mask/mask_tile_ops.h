@@ -2,6 +2,7 @@
 // Word-wide helpers over tile bytes and a small lookup cache for row-ordered tile work. Tile
 // bytes are always 0 or 1 (the mask normalises anything it is given), so bytes can be combined
 // eight at a time with plain integer operations that the compiler vectorises.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -48,12 +49,14 @@ inline bool anyNonZero(const std::uint8_t* p, std::size_t n) {
 inline std::int64_t countOnes(const std::uint8_t* p, std::size_t n) {
   std::int64_t total = 0;
   std::size_t i = 0;
-  // Each byte lane of `acc` grows by at most 1 per word, so 32 words never overflow a lane.
+  // Each byte lane of `acc` grows by at most 1 per word, so 248 words never overflow a lane;
+  // the lanes are then summed as 16-bit pairs.
   while (i + 8 <= n) {
     std::uint64_t acc = 0;
-    std::size_t end = i + 256 <= n ? i + 256 : n - (n - i) % 8;
-    for (; i < end; i += 8) acc += load64(p + i);
-    total += static_cast<std::int64_t>((acc * kOnes) >> 56);
+    const std::size_t words = std::min<std::size_t>(248, (n - i) / 8);
+    for (std::size_t k = 0; k < words; ++k, i += 8) acc += load64(p + i);
+    const std::uint64_t pairs = (acc & 0x00FF00FF00FF00FFULL) + ((acc >> 8) & 0x00FF00FF00FF00FFULL);
+    total += static_cast<std::int64_t>((pairs * 0x0001000100010001ULL) >> 48);
   }
   for (; i < n; ++i) total += p[i];
   return total;
@@ -92,14 +95,14 @@ inline bool byteExtent(const std::uint8_t* p, int n, int& first, int& last) {
     if (first < 0) return false;
   }
   int j = n;
-  while (j > first && (j & 7)) {
-    if (p[j - 1]) {
-      last = j - 1;
+  while (j & 7) {
+    --j;
+    if (p[j]) {
+      last = j;
       return true;
     }
-    --j;
   }
-  for (; j - 8 >= 0; j -= 8) {
+  for (; j >= 8; j -= 8) {
     std::uint64_t w = load64(p + j - 8);
     if (w) {
       last = j - 8 + lastByte(w);
@@ -143,5 +146,58 @@ class TileCursor {
   std::array<std::int64_t, kSlots> keys_;
   std::array<MaskTile*, kSlots> ptrs_{};
 };
+
+// Row access through a cursor. Columns are image columns; callers keep them inside the image.
+
+// Copies row y, columns [x0, x0 + n), into dst; missing tiles read as zeros.
+inline void readRow(TileCursor& cursor, std::int64_t tilesPerRow, std::int64_t y, std::int64_t x0,
+                    std::int64_t n, std::uint8_t* dst) {
+  const std::int64_t rowKey = (y >> 6) * tilesPerRow;
+  const std::int64_t rowOff = (y & 63) * 64;
+  std::int64_t x = x0;
+  const std::int64_t end = x0 + n;
+  while (x < end) {
+    std::int64_t pieceEnd = std::min(end, ((x >> 6) + 1) * 64);
+    std::int64_t len = pieceEnd - x;
+    const MaskTile* tile = cursor.find(rowKey + (x >> 6));
+    if (tile) std::memcpy(dst + (x - x0), tile->bytes + rowOff + (x & 63), len);
+    else std::memset(dst + (x - x0), 0, len);
+    x = pieceEnd;
+  }
+}
+
+// Writes src (bytes 0 or 1) to row y, columns [x0, x0 + n); creates a tile only for a piece
+// that holds a set byte.
+inline void writeRow(TileCursor& cursor, std::int64_t tilesPerRow, std::int64_t y, std::int64_t x0,
+                     std::int64_t n, const std::uint8_t* src) {
+  const std::int64_t rowKey = (y >> 6) * tilesPerRow;
+  const std::int64_t rowOff = (y & 63) * 64;
+  std::int64_t x = x0;
+  const std::int64_t end = x0 + n;
+  while (x < end) {
+    std::int64_t pieceEnd = std::min(end, ((x >> 6) + 1) * 64);
+    std::int64_t len = pieceEnd - x;
+    const std::uint8_t* piece = src + (x - x0);
+    MaskTile* tile = cursor.find(rowKey + (x >> 6));
+    if (!tile && anyNonZero(piece, static_cast<std::size_t>(len)))
+      tile = cursor.findOrCreate(rowKey + (x >> 6));
+    if (tile) std::memcpy(tile->bytes + rowOff + (x & 63), piece, len);
+    x = pieceEnd;
+  }
+}
+
+// Fills row y, columns x0..x1 inclusive, with one value; clearing creates no tile.
+inline void setRowRun(TileCursor& cursor, std::int64_t tilesPerRow, std::int64_t y,
+                      std::int64_t x0, std::int64_t x1, bool value) {
+  const std::int64_t rowKey = (y >> 6) * tilesPerRow;
+  const std::int64_t rowOff = (y & 63) * 64;
+  std::int64_t x = x0;
+  while (x <= x1) {
+    std::int64_t pieceEnd = std::min(x1, (x >> 6) * 64 + 63);
+    MaskTile* tile = value ? cursor.findOrCreate(rowKey + (x >> 6)) : cursor.find(rowKey + (x >> 6));
+    if (tile) std::memset(tile->bytes + rowOff + (x & 63), value ? 1 : 0, pieceEnd - x + 1);
+    x = pieceEnd + 1;
+  }
+}
 
 }  // namespace ostrel_common::mask_detail

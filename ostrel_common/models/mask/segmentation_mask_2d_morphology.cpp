@@ -1,0 +1,216 @@
+// Grow, shrink, square dilation and hole filling. Each works only on the bounding box (plus
+// its margin), row by row through small line buffers, so its cost follows the object's size.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "ostrel_common/models/mask/mask_tile_ops.h"
+#include "ostrel_common/models/mask/segmentation_mask_2d.h"
+
+namespace ostrel_common {
+
+using namespace mask_detail;
+
+void SegmentationMask2D::dilate() {
+  ensureTiles_();
+  dilateOnce_();
+}
+
+void SegmentationMask2D::erode() {
+  ensureTiles_();
+  erodeOnce_();
+}
+
+bool SegmentationMask2D::dilateOnce_() {
+  const auto box = boundingBoxI_();
+  if (!box) return false;
+  ensureTiles_();
+  const std::int64_t x0 = std::max<std::int64_t>(box->minX - 1, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(box->maxX + 1, width_ - 1);
+  const std::int64_t y0 = std::max<std::int64_t>(box->minY - 1, 0);
+  const std::int64_t y1 = std::min<std::int64_t>(box->maxY + 1, height_ - 1);
+  const std::int64_t w = x1 - x0 + 1;
+  // Line buffers with one zero cell each side: columns x0 - 1 and x1 + 1 lie outside the box.
+  std::vector<std::uint8_t> bufA(w + 2, 0), bufB(w + 2, 0), bufC(w + 2, 0), out(w);
+  std::uint8_t *prev = bufA.data(), *cur = bufB.data(), *next = bufC.data();
+  TileCursor cursor(tiles_);
+  readRow(cursor, tilesPerRow_, y0, x0, w, cur + 1);
+  if (y0 + 1 <= y1) readRow(cursor, tilesPerRow_, y0 + 1, x0, w, next + 1);
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    std::uint8_t* o = out.data();
+    for (std::int64_t i = 0; i < w; ++i) o[i] = cur[i] | cur[i + 1] | cur[i + 2] | prev[i + 1] | next[i + 1];
+    writeRow(cursor, tilesPerRow_, y, x0, w, o);
+    std::swap(prev, cur);
+    std::swap(cur, next);
+    if (y + 2 <= y1) readRow(cursor, tilesPerRow_, y + 2, x0, w, next + 1);
+    else std::memset(next, 0, w + 2);
+  }
+  invalidateCaches_();
+  return true;
+}
+
+bool SegmentationMask2D::erodeOnce_() {
+  const auto box = boundingBoxI_();
+  if (!box) return false;
+  ensureTiles_();
+  const std::int64_t x0 = box->minX, x1 = box->maxX, y0 = box->minY, y1 = box->maxY;
+  const std::int64_t w = x1 - x0 + 1;
+  // Neighbours outside the image count as set, those outside the box but inside the image are
+  // unset.
+  const std::uint8_t leftPad = x0 == 0 ? 1 : 0;
+  const std::uint8_t rightPad = x1 == width_ - 1 ? 1 : 0;
+  std::vector<std::uint8_t> bufA(w + 2), bufB(w + 2), bufC(w + 2), out(w);
+  std::uint8_t *prev = bufA.data(), *cur = bufB.data(), *next = bufC.data();
+  TileCursor cursor(tiles_);
+  auto load = [&](std::uint8_t* buf, std::int64_t y) {
+    if (y < 0 || y >= height_) std::memset(buf, 1, w + 2);
+    else if (y < y0 || y > y1) std::memset(buf, 0, w + 2);
+    else {
+      readRow(cursor, tilesPerRow_, y, x0, w, buf + 1);
+      buf[0] = leftPad;
+      buf[w + 1] = rightPad;
+    }
+  };
+  load(prev, y0 - 1);
+  load(cur, y0);
+  load(next, y0 + 1);
+  bool changed = false;
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    std::uint8_t* o = out.data();
+    for (std::int64_t i = 0; i < w; ++i) o[i] = cur[i] & cur[i + 1] & cur[i + 2] & prev[i + 1] & next[i + 1];
+    if (std::memcmp(o, cur + 1, w) != 0) {
+      changed = true;
+      writeRow(cursor, tilesPerRow_, y, x0, w, o);
+    }
+    std::swap(prev, cur);
+    std::swap(cur, next);
+    load(next, y + 2);
+  }
+  if (!changed) return false;
+  invalidateCaches_();
+  return true;
+}
+
+SegmentationMask2D SegmentationMask2D::dilated(int radius) const {
+  if (radius < 1) return copy();
+  const auto box = boundingBoxI_();
+  if (!box) return empty(width_, height_);
+  const std::int64_t r = radius;
+  const std::int64_t x0 = std::max<std::int64_t>(box->minX - r, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(box->maxX + r, width_ - 1);
+  const std::int64_t y0 = std::max<std::int64_t>(box->minY - r, 0);
+  const std::int64_t y1 = std::min<std::int64_t>(box->maxY + r, height_ - 1);
+  const std::int64_t w = x1 - x0 + 1, h = y1 - y0 + 1;
+  ensureTiles_();
+
+  // Horizontal pass, row by row, in place through one scratch row.
+  std::vector<std::uint8_t> grid(static_cast<std::size_t>(w * h));
+  std::vector<std::uint8_t> scratch(w);
+  TileCursor cursor(tiles_);
+  for (std::int64_t y = 0; y < h; ++y) {
+    std::uint8_t* row = grid.data() + y * w;
+    readRow(cursor, tilesPerRow_, y0 + y, x0, w, scratch.data());
+    std::int64_t last = -(r + 1);
+    for (std::int64_t x = 0; x < w; ++x) {
+      if (scratch[x]) last = x;
+      row[x] = x - last <= r;
+    }
+    std::int64_t nextSet = w + r;
+    for (std::int64_t x = w - 1; x >= 0; --x) {
+      if (scratch[x]) nextSet = x;
+      if (nextSet - x <= r) row[x] = 1;
+    }
+  }
+
+  // Vertical pass along every column at once, forward then backward.
+  std::vector<std::uint8_t> marked(static_cast<std::size_t>(w * h));
+  std::vector<std::int64_t> edge(w, -(r + 1));
+  for (std::int64_t y = 0; y < h; ++y) {
+    const std::uint8_t* b = grid.data() + y * w;
+    std::uint8_t* c = marked.data() + y * w;
+    for (std::int64_t x = 0; x < w; ++x) {
+      if (b[x]) edge[x] = y;
+      c[x] = y - edge[x] <= r;
+    }
+  }
+  std::fill(edge.begin(), edge.end(), h + r);
+  for (std::int64_t y = h - 1; y >= 0; --y) {
+    const std::uint8_t* b = grid.data() + y * w;
+    std::uint8_t* c = marked.data() + y * w;
+    for (std::int64_t x = 0; x < w; ++x) {
+      if (b[x]) edge[x] = y;
+      c[x] |= edge[x] - y <= r;
+    }
+  }
+
+  SegmentationMask2D result = empty(width_, height_);
+  result.ensureTiles_();
+  TileCursor out(result.tiles_);
+  bool any = false;
+  for (std::int64_t y = 0; y < h; ++y) {
+    const std::uint8_t* c = marked.data() + y * w;
+    if (!anyNonZero(c, static_cast<std::size_t>(w))) continue;
+    any = true;
+    writeRow(out, result.tilesPerRow_, y0 + y, x0, w, c);
+  }
+  if (any) result.invalidateCaches_();
+  return result;
+}
+
+std::int64_t SegmentationMask2D::fillHoles() {
+  const auto box = boundingBoxI_();
+  if (!box) return 0;
+  ensureTiles_();
+  const std::int64_t left = box->minX, top = box->minY;
+  const std::int64_t w = box->maxX - left + 1, h = box->maxY - top + 1;
+  // Cell states: 0 unset and not reached, 1 set, 2 background reached from the box border.
+  std::vector<std::uint8_t> grid(static_cast<std::size_t>(w * h));
+  TileCursor cursor(tiles_);
+  for (std::int64_t y = 0; y < h; ++y) readRow(cursor, tilesPerRow_, top + y, left, w, grid.data() + y * w);
+
+  // Scanline flood fill over the four axis neighbours: one stack entry per span start.
+  std::vector<std::pair<std::int64_t, std::int64_t>> stack;
+  for (std::int64_t x = 0; x < w; ++x) {
+    stack.emplace_back(x, 0);
+    stack.emplace_back(x, h - 1);
+  }
+  for (std::int64_t y = 0; y < h; ++y) {
+    stack.emplace_back(0, y);
+    stack.emplace_back(w - 1, y);
+  }
+  while (!stack.empty()) {
+    const auto [sx, sy] = stack.back();
+    stack.pop_back();
+    std::uint8_t* row = grid.data() + sy * w;
+    if (row[sx] != 0) continue;
+    std::int64_t l = sx, r = sx;
+    while (l > 0 && row[l - 1] == 0) --l;
+    while (r < w - 1 && row[r + 1] == 0) ++r;
+    std::memset(row + l, 2, r - l + 1);
+    for (std::int64_t ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= h) continue;
+      const std::uint8_t* nrow = grid.data() + ny * w;
+      for (std::int64_t i = l; i <= r; ++i)
+        if (nrow[i] == 0 && (i == l || nrow[i - 1] != 0)) stack.emplace_back(i, ny);
+    }
+  }
+
+  std::int64_t count = 0;
+  std::vector<std::uint8_t> out(w);
+  for (std::int64_t y = 0; y < h; ++y) {
+    const std::uint8_t* row = grid.data() + y * w;
+    std::int64_t holes = 0;
+    for (std::int64_t x = 0; x < w; ++x) {
+      holes += row[x] == 0;
+      out[x] = row[x] != 2;
+    }
+    if (holes == 0) continue;
+    count += holes;
+    writeRow(cursor, tilesPerRow_, top + y, left, w, out.data());
+  }
+  if (count > 0) invalidateCaches_();
+  return count;
+}
+
+}  // namespace ostrel_common
