@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -87,6 +88,23 @@ class OstrelBinary {
   static std::int64_t maxEncodedFileBytes(OstrelBinaryExtension extension, OstrelBinaryType type);
   // Largest plain file accepted for a kind and type.
   static std::int64_t maxEnvelopeBytes(OstrelBinaryExtension extension, OstrelBinaryType type);
+
+  // ---- Writing (label payloads) ----
+  // A payload of one category byte per point. The metadata is copied; `_total_points` is added
+  // when absent (the array's length). The stream yields the file in pieces of at most
+  // kStreamPieceBytes, one per turn of the event loop; its version byte is `_format_version`
+  // when present (an integer 0-255, else the stream reports an error), otherwise 1.
+  static OstrelBinary create(std::shared_ptr<ostrel_binary::Uint8Array> data, Metadata metadata);
+  // A version-2 label payload: per point the category byte and the instance id's low and high
+  // bytes; the metadata gets `_total_points`, `_format_version` 2 and `instance_map`.
+  static OstrelBinary createV2Labels(Metadata metadata, const ostrel_binary::Uint8Array& categories,
+                                     const ostrel_binary::Uint16Array& instanceIds,
+                                     const std::map<std::string, std::string>& instanceMap);
+  // Splits a version-2 label payload into categories and instance ids; bytes after the first 3N
+  // are ignored.
+  static std::pair<ostrel_binary::Uint8Array, ostrel_binary::Uint16Array> parseV2InterleavedData(
+      const ostrel_binary::Uint8Array& bytes, std::int64_t pointCount);
+  static constexpr std::size_t kStreamPieceBytes = 10240;
 
   // The element array (nullable); its receiver owns it.
   detail::SharedSlot<ByteArray>::Awaiter byteArray() const { return byteArray_.operator co_await(); }
