@@ -120,10 +120,10 @@ Json wrongElement(std::string_view type) {
 }
 
 class AllRecords : public ::testing::TestWithParam<RecordDescriptor> {};
+class WrittenRecords : public ::testing::TestWithParam<RecordDescriptor> {};
 
 TEST_P(AllRecords, MinimalMapGivesDefaults) {
   const RecordDescriptor& d = GetParam();
-  if (d.readWrite == nullptr) GTEST_SKIP() << "sent only";
   const Json written = d.readWrite(minimalMap(d));
   EXPECT_EQ(written.dump(), expectedMinimalWrite(d).dump());
   EXPECT_TRUE(d.stableRoundTrip(minimalMap(d)));
@@ -131,7 +131,6 @@ TEST_P(AllRecords, MinimalMapGivesDefaults) {
 
 TEST_P(AllRecords, FullMapRoundTripsUnchangedInFieldOrder) {
   const RecordDescriptor& d = GetParam();
-  if (d.readWrite == nullptr) GTEST_SKIP() << "sent only";
   const Json full = fullMap(d, 0);
   EXPECT_EQ(d.readWrite(full).dump(), full.dump());
   EXPECT_TRUE(d.stableRoundTrip(full));
@@ -143,7 +142,6 @@ TEST_P(AllRecords, FullMapRoundTripsUnchangedInFieldOrder) {
 
 TEST_P(AllRecords, MissingOrNullRequiredKeyFails) {
   const RecordDescriptor& d = GetParam();
-  if (d.readWrite == nullptr) GTEST_SKIP() << "sent only";
   for (int i = 0; i < d.fieldCount; ++i) {
     if (!d.fields[i].required) continue;
     Json missing = minimalMap(d);
@@ -157,7 +155,6 @@ TEST_P(AllRecords, MissingOrNullRequiredKeyFails) {
 
 TEST_P(AllRecords, WrongTypeFails) {
   const RecordDescriptor& d = GetParam();
-  if (d.readWrite == nullptr) GTEST_SKIP() << "sent only";
   const Json full = fullMap(d, 0);
   for (int i = 0; i < d.fieldCount; ++i) {
     const FieldDescriptor& f = d.fields[i];
@@ -177,7 +174,7 @@ TEST_P(AllRecords, WrongTypeFails) {
   EXPECT_THROW(d.readWrite(Json::array()), ApiTypeError);
 }
 
-TEST_P(AllRecords, WriterEmitsEveryKeyInFieldOrder) {
+TEST_P(WrittenRecords, WriterEmitsEveryKeyInFieldOrder) {
   const RecordDescriptor& d = GetParam();
   const Json written = d.writeDefault();
   std::vector<std::string> expected;
@@ -197,7 +194,16 @@ std::string paramName(const ::testing::TestParamInfo<RecordDescriptor>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, AllRecords, ::testing::ValuesIn(recordDescriptors()), paramName);
+std::vector<RecordDescriptor> readableRecords() {
+  std::vector<RecordDescriptor> out;
+  for (const auto& d : recordDescriptors()) {
+    if (d.readWrite != nullptr) out.push_back(d);
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, AllRecords, ::testing::ValuesIn(readableRecords()), paramName);
+INSTANTIATE_TEST_SUITE_P(Records, WrittenRecords, ::testing::ValuesIn(recordDescriptors()), paramName);
 
 TEST(AllRecordsTable, CoversEveryRecordOnce) {
   std::set<std::string> names;

@@ -1,0 +1,226 @@
+// Named edge cases of the record readers, writers, equality, text form and copies.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ostrel_api/generated/models.h"
+
+namespace ostrel_api {
+namespace {
+
+Json parse(const char* text) { return Json::parse(text); }
+
+Json datasetMap() { return parse(R"({"name": "Cars", "slug": "cars"})"); }
+
+TEST(DatasetRecord, MissingKeysReadAsDefaultsAndWriteBack) {
+  const Dataset d = Dataset::fromJson(datasetMap());
+  EXPECT_FALSE(d.create_metadata);
+  EXPECT_TRUE(d.tags.empty());
+  EXPECT_FALSE(d.readme.has_value());
+  const Json out = d.toJson();
+  EXPECT_EQ(out.at("create_metadata"), false);
+  EXPECT_EQ(out.at("tags"), Json::array());
+  EXPECT_TRUE(out.contains("readme"));
+  EXPECT_TRUE(out.at("readme").is_null());
+  EXPECT_EQ(out.size(), 78u);
+  EXPECT_EQ(out.begin().key(), "storage_provider");
+}
+
+TEST(DatasetRecord, RejectsWrongTypesAndMissingRequiredKeys) {
+  struct Case {
+    const char* name;
+    Json map;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"no name", parse(R"({"slug": "cars"})")});
+  cases.push_back({"number name", parse(R"({"name": 5, "slug": "cars"})")});
+  cases.push_back({"text count", parse(R"({"name": "a", "slug": "b", "item_count": "12"})")});
+  cases.push_back({"null in tags", parse(R"({"name": "a", "slug": "b", "tags": ["x", null]})")});
+  cases.push_back({"deep slug", parse(R"({"name": "a", "slug": "b", "related_datasets": [{"slug": "r"}, {"uid": "u"}]})")});
+  cases.push_back({"count above int64", parse(R"({"name": "a", "slug": "b", "item_count": 18446744073709551615})")});
+  cases.push_back({"real above int64", parse(R"({"name": "a", "slug": "b", "item_count": 1e300})")});
+  for (const auto& c : cases) EXPECT_THROW(Dataset::fromJson(c.map), ApiTypeError) << c.name;
+  EXPECT_THROW(Dataset::fromJson(parse(R"({"name": "a", "slug": "b", "created_at": "yesterday"})")),
+               ApiFormatError);
+}
+
+TEST(DatasetRecord, NumbersConvertByTheirKind) {
+  Json m = datasetMap();
+  m["item_count"] = 2.7;
+  m["size_bytes"] = -2.7;
+  m["num_hours"] = 3;
+  m["annotations_count"] = std::int64_t{9007199254740993};
+  const Dataset d = Dataset::fromJson(m);
+  EXPECT_EQ(d.item_count, 2);
+  EXPECT_EQ(d.size_bytes, -2);
+  EXPECT_EQ(d.num_hours, 3.0);
+  const Json out = d.toJson();
+  EXPECT_TRUE(out.at("num_hours").is_number_float());
+  EXPECT_TRUE(out.at("item_count").is_number_integer());
+  EXPECT_EQ(out.at("annotations_count").get<std::int64_t>(), 9007199254740993);
+  EXPECT_EQ(out.dump().find("9007199254740993") != std::string::npos, true);
+}
+
+TEST(DatasetRecord, DateTimesAreWrittenInUtcAndJsonValuesAsHeld) {
+  Json m = datasetMap();
+  m["created_at"] = "2024-05-01T10:30:00+02:00";
+  m["metadata"] = parse(R"([1, "a"])");
+  m["unknown_key"] = "ignored";
+  const Json out = Dataset::fromJson(m).toJson();
+  EXPECT_EQ(out.at("created_at"), "2024-05-01T08:30:00.000Z");
+  EXPECT_EQ(out.at("metadata"), parse(R"([1, "a"])"));
+  EXPECT_FALSE(out.contains("unknown_key"));
+}
+
+TEST(DatasetRecord, EqualityIgnoresObjectKeyOrderButNotListOrder) {
+  Json a = datasetMap();
+  Json b = datasetMap();
+  a["metadata"] = parse(R"({"x": 1, "y": {"p": [1, 2], "q": null}})");
+  b["metadata"] = parse(R"({"y": {"q": null, "p": [1, 2]}, "x": 1.0})");
+  const Dataset da = Dataset::fromJson(a), db = Dataset::fromJson(b);
+  EXPECT_EQ(da, db);
+  EXPECT_EQ(da.hashCode(), db.hashCode());
+
+  a["tags"] = parse(R"(["one", "two"])");
+  b = a;
+  b["tags"] = parse(R"(["two", "one"])");
+  EXPECT_NE(Dataset::fromJson(a), Dataset::fromJson(b));
+
+  Json local = datasetMap(), utc = datasetMap();
+  local["created_at"] = "2024-05-01T08:30:00";
+  utc["created_at"] = Dataset::fromJson(local).created_at->toUtc().toIso8601Utc();
+  EXPECT_NE(Dataset::fromJson(local), Dataset::fromJson(utc));
+}
+
+TEST(DatasetRecord, TextFormMasksStorageCredentials) {
+  Json m = datasetMap();
+  m["provider_config"] = parse(R"({"provider": "aws_s3", "s3_access_key_id": "AKIA1",
+      "s3_secret_access_key": "s3cret", "r2_secret_access_key": "r2s", "hf_token": "tok",
+      "gc_storage_auth_json_content": "{\"k\": 1}", "s3_bucket_name": "bucket"})");
+  const Dataset d = Dataset::fromJson(m);
+  const std::string text = d.toString();
+  for (const char* secret : {"s3cret", "r2s", "\"tok\"", "\\\"k\\\""}) {
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  }
+  EXPECT_NE(text.find("\"s3_secret_access_key\":\"[redacted]\""), std::string::npos);
+  EXPECT_NE(text.find("bucket"), std::string::npos);
+  EXPECT_EQ(d.toJson().at("provider_config").at("s3_secret_access_key"), "s3cret");
+
+  // The public form nests the same configuration.
+  const PublicDataset p = PublicDataset::fromJson(m);
+  EXPECT_EQ(p.toString().find("s3cret"), std::string::npos);
+}
+
+TEST(RecordTextForm, MasksPasswordsTokensAndKeys) {
+  const PasswordChange change = PasswordChange::fromJson(parse(R"({"current_password": "old1", "new_password": "new2"})"));
+  EXPECT_EQ(change.toString(), R"({"current_password":"[redacted]","new_password":"[redacted]"})");
+  const ApiKey key = ApiKey::fromJson(parse(R"({"key": "ok_live_123", "expires_at": "2030-01-01T00:00:00Z"})"));
+  EXPECT_EQ(key.toString().find("ok_live_123"), std::string::npos);
+  EXPECT_EQ(key.toJson().at("key"), "ok_live_123");
+  PublicSignup signup;
+  signup.password = "pw";
+  EXPECT_EQ(signup.toString().find("\"pw\""), std::string::npos);
+  // A hub token anywhere in a text is masked.
+  EXPECT_EQ(redactedApiDiagnostic(parse(R"({"note": "token hf_abcdef", "hfToken": "x", "n": [1]})")),
+            R"({"note":"[redacted]","hfToken":"[redacted]","n":[1]})");
+}
+
+TEST(NestedRecords, RequiredFieldsAndEnumFallbacks) {
+  const auto def = SequenceStatusDefinition::fromJson(parse(R"({"id": "a", "label": "A", "order": 2.0, "is_terminal": false})"));
+  EXPECT_EQ(def.order, 2);
+  EXPECT_THROW(SequenceStatusDefinition::fromJson(parse(R"({"id": "a", "label": "A", "order": 2, "is_terminal": "true"})")),
+               ApiTypeError);
+
+  const auto owner = OwnerSummary::fromJson(parse(R"({"uid": "u", "entity_type": "robot", "route_name": "r", "display_name": "d"})"));
+  EXPECT_EQ(owner.entity_type, OwnerSummaryEntityType::swaggerGeneratedUnknown);
+  EXPECT_TRUE(owner.toJson().at("entity_type").is_null());
+
+  const auto label = DatasetPredefinedLabel::fromJson(parse(R"({"label_code": 4})"));
+  EXPECT_EQ(label.toJson().at("tool_availability"), Json::array());
+  EXPECT_THROW(DatasetPredefinedLabel::fromJson(parse(R"({"label_code": 4, "tool_availability": "box"})")),
+               ApiTypeError);
+
+  const auto list = DatasetList::fromJson(parse(R"({"name": "n", "slug": "s", "data_type": "point_cloud"})"));
+  EXPECT_FALSE(list.data_type.has_value());
+  EXPECT_TRUE(list.toJson().at("data_type").is_null());
+}
+
+TEST(NestedRecords, BooleanDefaults) {
+  EXPECT_FALSE(DatasetObjectEdition::fromJson(parse(R"({"action": "delete", "object_uuid": "o"})")).toJson().at("fr_class_changed").get<bool>());
+  const auto task = TaskDefinition::fromJson(parse(R"({"type": "t", "object": "car"})"));
+  EXPECT_TRUE(task.does_require_review);
+  EXPECT_FALSE(TaskDefinition::fromJson(parse(R"({"type": "t", "object": "car", "does_require_review": false})"))
+                   .does_require_review);
+  EXPECT_THROW(TaskDefinition::fromJson(parse(R"({"type": "t", "object": "car", "children": [{"type": "t"}]})")),
+               ApiTypeError);
+  EXPECT_TRUE(ClaimSessionRequest::fromJson(Json::object()).has_lidar);
+}
+
+TEST(NestedRecords, ListsWithoutDefaultStayAbsent) {
+  const Json frameMap = parse(R"({"uid": "f", "index": 0, "key": "k", "asset_url": "u"})");
+  const auto frame = DatasetSequenceFrame::fromJson(frameMap);
+  EXPECT_FALSE(frame.toJson().contains("image_sensor_ids"));
+  Json withIds = frameMap;
+  withIds["image_sensor_ids"] = parse(R"(["cam", null])");
+  EXPECT_EQ(DatasetSequenceFrame::fromJson(withIds).toJson().at("image_sensor_ids"), parse(R"(["cam", null])"));
+
+  ClaimSessionRequest request;
+  request.has_lidar = true;
+  request.platform = claimSessionRequestPlatformFromJson("macos");
+  EXPECT_EQ(request.toJson().dump(), R"({"has_lidar":true,"platform":"macos"})");
+}
+
+TEST(NestedRecords, PointCloudEntriesMayBeNullButPointsMayNot) {
+  const char* base = R"({"format": "xyz", "fields": ["x", "y"], "points": %s, "metadata":
+      {"frame_id": "lidar", "source_point_count": 9, "returned_point_count": 2, "decimation_stride": 4}})";
+  auto with = [&](const char* points) {
+    std::string text(base);
+    text.replace(text.find("%s"), 2, points);
+    return parse(text.c_str());
+  };
+  const auto cloud = McapPointCloudResponse::fromJson(with("[[1, null], [2.5, 3]]"));
+  ASSERT_EQ(cloud.points.size(), 2u);
+  EXPECT_FALSE(cloud.points[0][1].has_value());
+  EXPECT_EQ(cloud.points[1][0], 2.5);
+  EXPECT_THROW(McapPointCloudResponse::fromJson(with("[null]")), ApiTypeError);
+  EXPECT_THROW(McapPointCloudResponse::fromJson(with("[[\"1\"]]")), ApiTypeError);
+}
+
+TEST(Writers, CatchAllInAnEnumListWritesNullInsteadOfFailing) {
+  const auto key = ApiKey::fromJson(parse(R"({"expires_at": "2030-01-01T00:00:00Z", "scopes": ["datasets.read", "no.such", 7]})"));
+  ASSERT_EQ(key.scopes.size(), 3u);
+  EXPECT_EQ(key.scopes[0], ApiKeyScopes::datasetsRead);
+  EXPECT_EQ(key.scopes[1], ApiKeyScopes::swaggerGeneratedUnknown);
+  EXPECT_EQ(key.toJson().at("scopes"), parse(R"(["datasets.read", null, null])"));
+}
+
+TEST(CopyOperations, CopyWithKeepsOrReplacesAndShares) {
+  User user;
+  user.bio = "old bio";
+  user.x_url = "https://x.example/me";
+  user.email = "a@example.com";
+  const User kept = user.copyWith({.firstName = "Ann", .bio = std::nullopt});
+  EXPECT_EQ(kept.bio, "old bio");
+  EXPECT_EQ(kept.first_name, "Ann");
+  EXPECT_EQ(kept.email, "a@example.com");
+
+  const User cleared = user.copyWithWrapped({.x_url = Wrapped<std::string>{std::nullopt}});
+  EXPECT_FALSE(cleared.x_url.has_value());
+  EXPECT_EQ(cleared.bio, "old bio");
+  EXPECT_EQ(user.copyWithWrapped({}).x_url, user.x_url);
+
+  Json m = datasetMap();
+  m["predefined_labels"] = parse(R"([{"label_code": 1}])");
+  const Dataset d = Dataset::fromJson(m);
+  const Dataset copy = d.copyWith({.tags = std::vector<std::string>{"new"}});
+  EXPECT_EQ(copy.tags, std::vector<std::string>{"new"});
+  ASSERT_EQ(copy.predefined_labels.size(), 1u);
+  EXPECT_EQ(copy.predefined_labels[0].get(), d.predefined_labels[0].get());
+
+  Modifier modifier;
+  modifier.name = "Occluded";
+  EXPECT_EQ(modifier.copyWith({.include = true}).include, true);
+}
+
+}  // namespace
+}  // namespace ostrel_api
