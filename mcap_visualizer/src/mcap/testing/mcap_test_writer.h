@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -183,11 +184,14 @@ struct TestMessage {
 };
 
 struct ChunkSpec {
+  ChunkSpec(std::vector<TestMessage> list = {}, std::string codec = "")
+      : messages(std::move(list)), compression(std::move(codec)) {}
   std::vector<TestMessage> messages;
   std::string compression;
   bool crc = true;
   bool messageIndexes = true;
   Buf extraRecords;  // raw records appended after the messages inside the chunk
+  std::set<std::size_t> unindexed;  // positions of messages left out of the message indexes
 };
 
 // Where the builder put a chunk.
@@ -230,10 +234,11 @@ class McapFileBuilder {
     std::vector<std::uint16_t> channelOrder;
     std::map<std::uint16_t, std::vector<std::pair<std::uint64_t, std::uint64_t>>> entries;
     std::uint64_t start = UINT64_MAX, end = 0;
-    for (const auto& m : spec.messages) {
+    for (std::size_t i = 0; i < spec.messages.size(); ++i) {
+      const TestMessage& m = spec.messages[i];
       w.recordOffsets.push_back(records.size());
       if (!entries.count(m.channel)) channelOrder.push_back(m.channel);
-      entries[m.channel].emplace_back(m.logTime, records.size());
+      if (!spec.unindexed.count(i)) entries[m.channel].emplace_back(m.logTime, records.size());
       putBytes(records, record(0x05, messageBody(m.channel, m.sequence, m.logTime, m.publishTime, m.data)));
       start = std::min(start, m.logTime);
       end = std::max(end, m.logTime);

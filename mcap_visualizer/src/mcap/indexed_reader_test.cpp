@@ -1,0 +1,208 @@
+// Start-up of the indexed reader: footer, header, summary and its integrity flags.
+#include "mcap_visualizer/src/mcap/indexed_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "mcap_visualizer/src/mcap/file_provider/remote_file_provider_stub.h"
+#include "mcap_visualizer/src/mcap/testing/log_capture.h"
+#include "mcap_visualizer/src/mcap/testing/mcap_test_writer.h"
+#include "mcap_visualizer/src/mcap/testing/task_runner.h"
+#include "mcap_visualizer/src/mcap/testing/test_providers.h"
+
+namespace mcap_visualizer {
+namespace {
+
+using namespace mcap_visualizer::testing;
+
+ChunkSpec chunkOf(std::vector<std::uint64_t> times, std::uint16_t channel = 1) {
+  ChunkSpec spec;
+  std::uint32_t seq = 0;
+  for (auto t : times) spec.messages.push_back({channel, seq++, t, t + 1, Buf{1, 2, 3}});
+  return spec;
+}
+
+Buf sampleFile(McapFileBuilder::Options options = {}) {
+  McapFileBuilder b;
+  b.schema(1, "pkg.A", "protobuf").channel(1, 1, "/a").channel(2, 0, "/b");
+  b.chunk(chunkOf({5, 9}));
+  b.chunk(chunkOf({2, 7}, 2));
+  return b.build(options);
+}
+
+struct Opened {
+  std::shared_ptr<RecordingProvider> provider;
+  std::shared_ptr<McapIndexedReader> reader;
+};
+
+Opened open(Buf bytes) {
+  auto provider = std::make_shared<RecordingProvider>(std::move(bytes));
+  auto reader = std::make_shared<McapIndexedReader>(provider);
+  run(reader->initialize());
+  return {provider, reader};
+}
+
+template <class E>
+std::string initFailure(Buf bytes) {
+  auto reader = std::make_shared<McapIndexedReader>(std::make_shared<MemoryFileProvider>(Bytes::fromVector(bytes)));
+  try {
+    run(reader->initialize());
+  } catch (const E& e) {
+    EXPECT_THROW(reader->summary(), StateError);
+    return e.what();
+  }
+  return "no failure";
+}
+
+TEST(IndexedReaderStartupTest, ReadsSummaryFromHeadAndTail) {
+  LogCapture logs;
+  auto [provider, reader] = open(sampleFile());
+  const McapSummary& s = reader->summary();
+  EXPECT_EQ(s.schemas.size(), 1u);
+  EXPECT_EQ(s.channels.size(), 2u);
+  EXPECT_EQ(s.channels.entries()[0].second.topic, "/a");
+  ASSERT_EQ(s.chunkIndexes.size(), 2u);
+  ASSERT_TRUE(s.statistics);
+  EXPECT_EQ(s.statistics->messageCount, 4);
+  EXPECT_TRUE(reader->summaryCrcVerified());
+  EXPECT_FALSE(reader->summaryCorrupt());
+  EXPECT_EQ(reader->fileSizeBytes(), static_cast<std::int64_t>(sampleFile().size()));
+  // Two reads: the head and the suffix; no chunk is read.
+  EXPECT_EQ(provider->reads, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 4096}}));
+  EXPECT_EQ(provider->suffixReads, 1);
+  EXPECT_EQ(logs.find("[IndexedReader] Initialized"),
+            "[IndexedReader] Initialized: 1 schemas, 2 channels, 2 chunk indexes, timeRange=(2, 9)");
+  // sortedChunkIndexes is a sorted copy; the summary keeps its order.
+  auto sorted = reader->sortedChunkIndexes();
+  EXPECT_EQ(sorted[0].messageStartTime, 2);
+  EXPECT_EQ(s.chunkIndexes[0].messageStartTime, 5);
+  EXPECT_THROW(run(reader->initialize()), StateError);
+}
+
+TEST(IndexedReaderStartupTest, TimeRangeFromChunkIndexesWithoutStatistics) {
+  McapFileBuilder::Options options;
+  options.statistics = false;
+  auto [provider, reader] = open(sampleFile(options));
+  EXPECT_EQ(reader->summary().timeRange(), std::make_pair(std::int64_t{2}, std::int64_t{9}));
+}
+
+TEST(IndexedReaderStartupTest, StartupFailures) {
+  EXPECT_EQ(initFailure<StateError>(Buf(36, 0)), "File too short to contain MCAP footer (36 bytes)");
+  Buf file = sampleFile();
+  Buf badTail = file;
+  badTail.back() = 0;
+  EXPECT_EQ(initFailure<StateError>(badTail), "Invalid trailing MCAP magic bytes");
+  Buf noFooter = file;
+  noFooter[noFooter.size() - 37] = 0x03;  // the footer's opcode
+  EXPECT_EQ(initFailure<StateError>(noFooter), "Failed to read MCAP footer");
+  Buf badHead = file;
+  badHead[1] = 0;
+  EXPECT_EQ(initFailure<McapParseException>(badHead), "McapParseException: Invalid MCAP magic bytes");
+
+  auto remote = std::make_shared<McapIndexedReader>(std::make_shared<RemoteFileProvider>());
+  EXPECT_THROW(run(remote->initialize()), UnsupportedError);
+}
+
+TEST(IndexedReaderStartupTest, NoSummarySection) {
+  LogCapture logs;
+  McapFileBuilder::Options options;
+  options.summary = false;
+  auto [provider, reader] = open(sampleFile(options));
+  EXPECT_EQ(logs.count("[IndexedReader] No summary section found. File may not be indexed."), 1);
+  EXPECT_TRUE(reader->summary().chunkIndexes.empty());
+  EXPECT_FALSE(reader->summary().timeRange());
+  EXPECT_FALSE(reader->summaryCorrupt());
+  EXPECT_FALSE(reader->summaryCrcVerified());
+}
+
+TEST(IndexedReaderStartupTest, SummaryBeforeTheSuffixIsJoinedWithIt) {
+  // A 10 MiB file whose summary starts 1 MiB before the end.
+  McapFileBuilder b;
+  b.channel(1, 0, "/a");
+  ChunkSpec big = chunkOf({1});
+  big.messages[0].data.assign(9 * 1024 * 1024, 7);
+  b.chunk(big);
+  Buf summaryPadding;
+  for (int i = 0; i < 1024; ++i) {
+    putBytes(summaryPadding, record(0x0C, Buf(1015, 0)));  // metadata records, ignored
+  }
+  McapFileBuilder::Options options;
+  options.extraSummary = summaryPadding;
+  Buf file = b.build(options);
+  auto [provider, reader] = open(file);
+  ASSERT_EQ(provider->reads.size(), 2u);
+  const std::int64_t suffixStart = static_cast<std::int64_t>(file.size()) - 131072;
+  EXPECT_EQ(provider->reads[1].second, suffixStart);
+  const auto& written = b.chunks()[0];
+  const auto summaryStart = static_cast<std::int64_t>(written.messageIndexStart + written.messageIndexLength + 13);
+  EXPECT_EQ(provider->reads[1].first, summaryStart);
+  EXPECT_GT(static_cast<std::int64_t>(file.size()) - summaryStart, 1024 * 1024);
+  EXPECT_TRUE(reader->summaryCrcVerified());
+  EXPECT_EQ(reader->summary().chunkIndexes.size(), 1u);
+}
+
+TEST(IndexedReaderStartupTest, SummaryIntegrity) {
+  {
+    McapFileBuilder::Options options;
+    options.summaryCrc = false;
+    auto [provider, reader] = open(sampleFile(options));
+    EXPECT_FALSE(reader->summaryCrcVerified());
+    EXPECT_FALSE(reader->summaryCorrupt());
+  }
+  {
+    LogCapture logs;
+    Buf file = sampleFile();
+    file[file.size() - 8 - 4] ^= 0xFF;  // stored summary CRC
+    auto [provider, reader] = open(file);
+    EXPECT_TRUE(reader->summaryCorrupt());
+    EXPECT_FALSE(reader->summaryCrcVerified());
+    EXPECT_EQ(reader->summary().chunkIndexes.size(), 2u);
+    const std::string line = logs.find("Summary CRC mismatch");
+    EXPECT_NE(line.find("(stored "), std::string::npos);
+    EXPECT_NE(line.find(", computed "), std::string::npos);
+  }
+  {
+    // The third summary record (second channel) claims more bytes than the summary holds.
+    LogCapture logs;
+    McapFileBuilder b;
+    b.schema(1, "pkg.A", "protobuf").channel(1, 1, "/a");
+    b.chunk(chunkOf({5}));
+    McapFileBuilder::Options options;
+    options.statistics = false;
+    options.summaryCrc = false;
+    Buf truncated = record(0x04, channelBody(2, 0, "/b", "json"));
+    truncated.resize(truncated.size() - 3);
+    options.extraSummary = truncated;
+    Buf file = b.build(options);
+    auto [provider, reader] = open(file);
+    EXPECT_TRUE(reader->summaryCorrupt());
+    EXPECT_EQ(reader->summary().schemas.size(), 1u);
+    EXPECT_EQ(reader->summary().channels.size(), 1u);
+    EXPECT_EQ(reader->summary().chunkIndexes.size(), 1u);
+    const std::string line = logs.find("Summary parsing stopped at a corrupt record (offset ");
+    EXPECT_NE(line.find("Keeping 1 schemas, 1 channels, 1 chunk indexes parsed so far."), std::string::npos) << line;
+  }
+}
+
+TEST(IndexedReaderStartupTest, HeaderRecord) {
+  // A header of 10,000 bytes needs a second head read of [0, 10,017).
+  Buf file;
+  putMagic(file);
+  putBytes(file, record(0x01, headerBody(std::string(10000 - 8, 'p'), "")));
+  putBytes(file, record(0x0F, Buf{0, 0, 0, 0}));
+  putBytes(file, record(0x02, footerBody(0, 0, 0)));
+  putMagic(file);
+  auto [provider, reader] = open(file);
+  EXPECT_EQ(provider->reads.back(), std::make_pair(std::int64_t{0}, std::int64_t{10017}));
+
+  // A file whose first record is a Schema starts with the empty header.
+  Buf schemaFirst;
+  putMagic(schemaFirst);
+  putBytes(schemaFirst, record(0x03, schemaBody(1, "a", "b", {})));
+  putBytes(schemaFirst, record(0x02, footerBody(0, 0, 0)));
+  putMagic(schemaFirst);
+  auto opened = open(schemaFirst);
+  EXPECT_EQ(opened.reader->summary().header, Header{});
+}
+
+}  // namespace
+}  // namespace mcap_visualizer
