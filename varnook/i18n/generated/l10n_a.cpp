@@ -388,11 +388,11 @@ QString S::activitySearch_filtering() const {
 }
 
 QString S::activitySearch_groupAction() const {
-  return detail::plain("activitySearch_groupAction", u"Group");
+  return detail::plain("activitySearch_groupAction", u"Actions");
 }
 
 QString S::activitySearch_groupObject() const {
-  return detail::plain("activitySearch_groupObject", u"Object");
+  return detail::plain("activitySearch_groupObject", u"Objects");
 }
 
 QString S::activitySearch_groupOther() const {
@@ -400,7 +400,7 @@ QString S::activitySearch_groupOther() const {
 }
 
 QString S::activitySearch_groupScene() const {
-  return detail::plain("activitySearch_groupScene", u"Scene");
+  return detail::plain("activitySearch_groupScene", u"Scenes");
 }
 
 QString S::activitySearch_listFailed() const {
@@ -496,7 +496,7 @@ QString S::activitySearch_requireInstead() const {
 }
 
 QString S::activitySearch_searchHint() const {
-  return detail::plain("activitySearch_searchHint", u"Search");
+  return detail::plain("activitySearch_searchHint", u"Search terms");
 }
 
 QString S::activitySearch_termLimitReached() const {
@@ -580,7 +580,7 @@ QString S::analyticsAuditDomain() const {
 }
 
 QString S::analyticsAuditEmpty() const {
-  return detail::plain("analyticsAuditEmpty", u"Empty");
+  return detail::plain("analyticsAuditEmpty", u"No activity in this range.");
 }
 
 QString S::analyticsAuditFailed() const {
@@ -608,7 +608,7 @@ QString S::analyticsAuditNext() const {
 }
 
 QString S::analyticsAuditNoUrl() const {
-  return detail::plain("analyticsAuditNoUrl", u"No URL");
+  return detail::plain("analyticsAuditNoUrl", u"No address");
 }
 
 QString S::analyticsAuditNow() const {
@@ -656,11 +656,11 @@ QString S::analyticsAuditStale() const {
 }
 
 QString S::analyticsAuditTabs() const {
-  return detail::plain("analyticsAuditTabs", u"Tabs");
+  return detail::plain("analyticsAuditTabs", u"Views");
 }
 
 QString S::analyticsAuditTitle() const {
-  return detail::plain("analyticsAuditTitle", u"Title");
+  return detail::plain("analyticsAuditTitle", u"Activity audit");
 }
 
 QString S::analyticsAuditTo() const {
@@ -840,11 +840,11 @@ QString S::annotationEditor_overwriteSelected2dLabels() const {
 }
 
 QString S::annotationEditor_overwriteSelected2dLabelsHint() const {
-  return detail::plain("annotationEditor_overwriteSelected2dLabelsHint", u"Overwrite selected 2D labels");
+  return detail::plain("annotationEditor_overwriteSelected2dLabelsHint", u"Replaces the 2D labels of the selected objects.");
 }
 
 QString S::annotationEditor_pipelineSuccess() const {
-  return detail::plain("annotationEditor_pipelineSuccess", u"Pipeline success");
+  return detail::plain("annotationEditor_pipelineSuccess", u"Pipeline finished");
 }
 
 QString S::annotationEditor_submittingAnnotations() const {
@@ -895,7 +895,7 @@ QString S::associatePaper_authorsLabel() const {
 }
 
 QString S::associatePaper_description() const {
-  return detail::plain("associatePaper_description", u"Associate paper");
+  return detail::plain("associatePaper_description", u"Link a research paper to this dataset.");
 }
 
 QString S::associatePaper_invalidUrl() const {
@@ -915,7 +915,7 @@ QString S::associatePaper_linkError() const {
 }
 
 QString S::associatePaper_linkSuccess() const {
-  return detail::plain("associatePaper_linkSuccess", u"Link success");
+  return detail::plain("associatePaper_linkSuccess", u"Paper linked");
 }
 
 QString S::associatePaper_loadError() const {
@@ -939,11 +939,11 @@ QString S::associatePaper_submit() const {
 }
 
 QString S::associatePaper_title() const {
-  return detail::plain("associatePaper_title", u"Associate paper");
+  return detail::plain("associatePaper_title", u"Research papers");
 }
 
 QString S::associatePaper_titleLabel() const {
-  return detail::plain("associatePaper_titleLabel", u"Associate paper");
+  return detail::plain("associatePaper_titleLabel", u"Title");
 }
 
 QString S::associatePaper_unlinkError() const {

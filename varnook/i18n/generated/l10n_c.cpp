@@ -56,11 +56,11 @@ QString S::captureBrowse_cameraMissing() const {
 }
 
 QString S::captureBrowse_fallbackNote() const {
-  return detail::plain("captureBrowse_fallbackNote", u"Fallback note");
+  return detail::plain("captureBrowse_fallbackNote", u"Playing a lighter version of this video.");
 }
 
 QString S::captureBrowse_lighterPlaybackReady() const {
-  return detail::plain("captureBrowse_lighterPlaybackReady", u"Lighter playback ready");
+  return detail::plain("captureBrowse_lighterPlaybackReady", u"A lighter version is ready to play.");
 }
 
 QString S::captureBrowse_muteTooltip() const {
@@ -80,7 +80,7 @@ QString S::captureBrowse_qualityAuto() const {
 }
 
 QString S::captureBrowse_qualityOriginal() const {
-  return detail::plain("captureBrowse_qualityOriginal", u"Quality original");
+  return detail::plain("captureBrowse_qualityOriginal", u"Original quality");
 }
 
 QString S::captureBrowse_qualityTooltip() const {
@@ -96,7 +96,7 @@ QString S::captureBrowse_videoFailed() const {
 }
 
 QString S::captureBrowse_videoLoading() const {
-  return detail::plain("captureBrowse_videoLoading", u"Video loading");
+  return detail::plain("captureBrowse_videoLoading", u"Loading video\u2026");
 }
 
 QString S::captureCampaign_acceptedOfTotal(const QString& a1) const {
@@ -217,11 +217,11 @@ QString S::captureCampaign_datasetProgressTitle() const {
 }
 
 QString S::captureCampaign_emptySubtitle() const {
-  return detail::plain("captureCampaign_emptySubtitle", u"Empty subtitle");
+  return detail::plain("captureCampaign_emptySubtitle", u"Campaigns you create appear here.");
 }
 
 QString S::captureCampaign_emptyTitle() const {
-  return detail::plain("captureCampaign_emptyTitle", u"Empty");
+  return detail::plain("captureCampaign_emptyTitle", u"No campaigns yet");
 }
 
 QString S::captureCampaign_errorSubtitle() const {
@@ -242,7 +242,7 @@ QString S::captureCampaign_noSlots() const {
 }
 
 QString S::captureCampaign_notCollectingNotice() const {
-  return detail::plain("captureCampaign_notCollectingNotice", u"Not collecting notice");
+  return detail::plain("captureCampaign_notCollectingNotice", u"This campaign is not collecting captures.");
 }
 
 QString S::captureCampaign_openReview() const {
@@ -258,7 +258,7 @@ QString S::captureCampaign_orientationPortrait() const {
 }
 
 QString S::captureCampaign_pausedNotice() const {
-  return detail::plain("captureCampaign_pausedNotice", u"Paused notice");
+  return detail::plain("captureCampaign_pausedNotice", u"This campaign is paused.");
 }
 
 QString S::captureCampaign_progressTitle() const {
@@ -464,7 +464,7 @@ QString S::capturePlaybackBounds_title() const {
 }
 
 QString S::capturePublication_beforeDecision() const {
-  return detail::plain("capturePublication_beforeDecision", u"Before decision");
+  return detail::plain("capturePublication_beforeDecision", u"Decide on the capture before publishing an explanation.");
 }
 
 QString S::capturePublication_decisionSaved() const {
@@ -476,11 +476,11 @@ QString S::capturePublication_failed() const {
 }
 
 QString S::capturePublication_help() const {
-  return detail::plain("capturePublication_help", u"Help");
+  return detail::plain("capturePublication_help", u"The coworker sees this explanation with your decision.");
 }
 
 QString S::capturePublication_hint() const {
-  return detail::plain("capturePublication_hint", u"Capture publication");
+  return detail::plain("capturePublication_hint", u"Explain the decision to the coworker.");
 }
 
 QString S::capturePublication_publish() const {
@@ -504,7 +504,7 @@ QString S::capturePublication_stale() const {
 }
 
 QString S::capturePublication_title() const {
-  return detail::plain("capturePublication_title", u"Capture publication");
+  return detail::plain("capturePublication_title", u"Explanation");
 }
 
 QString S::capturePublication_unavailable() const {
@@ -563,7 +563,7 @@ QString S::captureReview_escalate() const {
 }
 
 QString S::captureReview_escalateConfirm() const {
-  return detail::plain("captureReview_escalateConfirm", u"Escalate confirm");
+  return detail::plain("captureReview_escalateConfirm", u"Escalate");
 }
 
 QString S::captureReview_escalatedBanner() const {
@@ -571,11 +571,11 @@ QString S::captureReview_escalatedBanner() const {
 }
 
 QString S::captureReview_escalateDialogTitle() const {
-  return detail::plain("captureReview_escalateDialogTitle", u"Escalate dialog");
+  return detail::plain("captureReview_escalateDialogTitle", u"Escalate capture");
 }
 
 QString S::captureReview_escalateNoteHint() const {
-  return detail::plain("captureReview_escalateNoteHint", u"Escalate note");
+  return detail::plain("captureReview_escalateNoteHint", u"Add a note for the operator");
 }
 
 QString S::captureReview_escalationAnsweredBy(const QString& a1, const QString& a2) const {
@@ -618,7 +618,7 @@ QString S::captureReview_operator() const {
 }
 
 QString S::captureReview_queueEmpty() const {
-  return detail::plain("captureReview_queueEmpty", u"Queue empty");
+  return detail::plain("captureReview_queueEmpty", u"No captures are waiting for review.");
 }
 
 QString S::captureReview_release() const {
@@ -658,7 +658,7 @@ QString S::captureSubmissions_acceptBlockedExtractionFailed() const {
 }
 
 QString S::captureSubmissions_acceptBlockedProcessing() const {
-  return detail::plain("captureSubmissions_acceptBlockedProcessing", u"Accept blocked processing");
+  return detail::plain("captureSubmissions_acceptBlockedProcessing", u"Still processing");
 }
 
 QString S::captureSubmissions_actionError() const {
@@ -666,7 +666,7 @@ QString S::captureSubmissions_actionError() const {
 }
 
 QString S::captureSubmissions_actionSuccess() const {
-  return detail::plain("captureSubmissions_actionSuccess", u"Success");
+  return detail::plain("captureSubmissions_actionSuccess", u"Done");
 }
 
 QString S::captureSubmissions_audioOff() const {
@@ -714,31 +714,31 @@ QString S::captureSubmissions_columnThumbnail() const {
 }
 
 QString S::captureSubmissions_emptyAccepted() const {
-  return detail::plain("captureSubmissions_emptyAccepted", u"Empty accepted");
+  return detail::plain("captureSubmissions_emptyAccepted", u"No accepted captures");
 }
 
 QString S::captureSubmissions_emptyAll() const {
-  return detail::plain("captureSubmissions_emptyAll", u"Empty all");
+  return detail::plain("captureSubmissions_emptyAll", u"No captures yet");
 }
 
 QString S::captureSubmissions_emptyEscalated() const {
-  return detail::plain("captureSubmissions_emptyEscalated", u"Empty escalated");
+  return detail::plain("captureSubmissions_emptyEscalated", u"No escalated captures");
 }
 
 QString S::captureSubmissions_emptyExamples() const {
-  return detail::plain("captureSubmissions_emptyExamples", u"Empty examples");
+  return detail::plain("captureSubmissions_emptyExamples", u"No example captures");
 }
 
 QString S::captureSubmissions_emptyPending() const {
-  return detail::plain("captureSubmissions_emptyPending", u"Empty pending");
+  return detail::plain("captureSubmissions_emptyPending", u"No pending captures");
 }
 
 QString S::captureSubmissions_emptyRejected() const {
-  return detail::plain("captureSubmissions_emptyRejected", u"Empty rejected");
+  return detail::plain("captureSubmissions_emptyRejected", u"No rejected captures");
 }
 
 QString S::captureSubmissions_emptyVideoIssues() const {
-  return detail::plain("captureSubmissions_emptyVideoIssues", u"Empty video issues");
+  return detail::plain("captureSubmissions_emptyVideoIssues", u"No captures with video issues");
 }
 
 QString S::captureSubmissions_exampleUpdateError() const {
@@ -790,7 +790,7 @@ QString S::captureSubmissions_loadMore() const {
 }
 
 QString S::captureSubmissions_mcapExtracting() const {
-  return detail::plain("captureSubmissions_mcapExtracting", u"MCAP extracting");
+  return detail::plain("captureSubmissions_mcapExtracting", u"Processing capture\u2026");
 }
 
 QString S::captureSubmissions_mcapExtractionFailed() const {
@@ -826,19 +826,19 @@ QString S::captureSubmissions_reject() const {
 }
 
 QString S::captureSubmissions_rejectDialogCancel() const {
-  return detail::plain("captureSubmissions_rejectDialogCancel", u"Reject dialog cancel");
+  return detail::plain("captureSubmissions_rejectDialogCancel", u"Cancel");
 }
 
 QString S::captureSubmissions_rejectDialogConfirm() const {
-  return detail::plain("captureSubmissions_rejectDialogConfirm", u"Reject dialog confirm");
+  return detail::plain("captureSubmissions_rejectDialogConfirm", u"Reject");
 }
 
 QString S::captureSubmissions_rejectDialogTitle() const {
-  return detail::plain("captureSubmissions_rejectDialogTitle", u"Reject dialog");
+  return detail::plain("captureSubmissions_rejectDialogTitle", u"Reject capture");
 }
 
 QString S::captureSubmissions_rejectNoteHint() const {
-  return detail::plain("captureSubmissions_rejectNoteHint", u"Reject note");
+  return detail::plain("captureSubmissions_rejectNoteHint", u"Add a note (optional)");
 }
 
 QString S::captureSubmissions_rejectReason_audioMissing() const {
@@ -874,7 +874,7 @@ QString S::captureSubmissions_rejectReason_extractionFailed() const {
 }
 
 QString S::captureSubmissions_rejectReason_filterApplied() const {
-  return detail::plain("captureSubmissions_rejectReason_filterApplied", u"Applied");
+  return detail::plain("captureSubmissions_rejectReason_filterApplied", u"Filter applied");
 }
 
 QString S::captureSubmissions_rejectReason_handsNotVisible() const {
@@ -930,7 +930,7 @@ QString S::captureSubmissions_rejectReason_wrongTask() const {
 }
 
 QString S::captureSubmissions_requestRecaptureSubtitle() const {
-  return detail::plain("captureSubmissions_requestRecaptureSubtitle", u"Request recapture subtitle");
+  return detail::plain("captureSubmissions_requestRecaptureSubtitle", u"Ask the coworker to record this task again.");
 }
 
 QString S::captureSubmissions_requestRecaptureTitle() const {
@@ -1437,11 +1437,11 @@ QString S::convertPolyline_convertTo4d() const {
 }
 
 QString S::convertPolyline_dialogCancel() const {
-  return detail::plain("convertPolyline_dialogCancel", u"Dialog cancel");
+  return detail::plain("convertPolyline_dialogCancel", u"Cancel");
 }
 
 QString S::convertPolyline_dialogConvert() const {
-  return detail::plain("convertPolyline_dialogConvert", u"Dialog convert");
+  return detail::plain("convertPolyline_dialogConvert", u"Convert");
 }
 
 QString S::convertPolyline_forwardDistance() const {
@@ -1470,7 +1470,7 @@ QString S::convertPolyline_mergeAllFrames() const {
 }
 
 QString S::convertPolyline_mergeDialogTitle() const {
-  return detail::plain("convertPolyline_mergeDialogTitle", u"Merge dialog");
+  return detail::plain("convertPolyline_mergeDialogTitle", u"Merge into a 4D polyline");
 }
 
 QString S::convertPolyline_mergeError() const {
@@ -1485,15 +1485,15 @@ QString S::convertPolyline_mergeSummaryFrames(qint64 a1, qint64 a2) const {
 }
 
 QString S::convertPolyline_mergeSummaryReplace() const {
-  return detail::plain("convertPolyline_mergeSummaryReplace", u"Merge summary replace");
+  return detail::plain("convertPolyline_mergeSummaryReplace", u"The original polylines are replaced.");
 }
 
 QString S::convertPolyline_scopeAllFrames() const {
-  return detail::plain("convertPolyline_scopeAllFrames", u"Scope all frames");
+  return detail::plain("convertPolyline_scopeAllFrames", u"all frames");
 }
 
 QString S::convertPolyline_scopeLoadedFrames() const {
-  return detail::plain("convertPolyline_scopeLoadedFrames", u"Scope loaded frames");
+  return detail::plain("convertPolyline_scopeLoadedFrames", u"loaded frames");
 }
 
 QString S::convertPolyline_splitAcrossFrames() const {
@@ -1501,7 +1501,7 @@ QString S::convertPolyline_splitAcrossFrames() const {
 }
 
 QString S::convertPolyline_splitDialogTitle() const {
-  return detail::plain("convertPolyline_splitDialogTitle", u"Split dialog");
+  return detail::plain("convertPolyline_splitDialogTitle", u"Split across frames");
 }
 
 QString S::convertPolyline_splitError() const {
@@ -1509,11 +1509,11 @@ QString S::convertPolyline_splitError() const {
 }
 
 QString S::convertPolyline_splitSummaryAhead() const {
-  return detail::plain("convertPolyline_splitSummaryAhead", u"Split summary ahead");
+  return detail::plain("convertPolyline_splitSummaryAhead", u"Keeps the part ahead of the ego.");
 }
 
 QString S::convertPolyline_splitSummaryBehind() const {
-  return detail::plain("convertPolyline_splitSummaryBehind", u"Split summary behind");
+  return detail::plain("convertPolyline_splitSummaryBehind", u"Keeps the part behind the ego.");
 }
 
 QString S::convertPolyline_splitSummaryEgo(const QString& a1) const {
@@ -1522,7 +1522,7 @@ QString S::convertPolyline_splitSummaryEgo(const QString& a1) const {
 }
 
 QString S::convertPolyline_splitSummaryReplace() const {
-  return detail::plain("convertPolyline_splitSummaryReplace", u"Split summary replace");
+  return detail::plain("convertPolyline_splitSummaryReplace", u"The original polyline is replaced.");
 }
 
 QString S::convertPolyline_splitSummarySegments(qint64 a1, qint64 a2, qint64 a3, const QString& a4) const {
@@ -1790,7 +1790,7 @@ QString S::cuboidForm_title() const {
 }
 
 QString S::cuboidMaskAi_allFellBack() const {
-  return detail::plain("cuboidMaskAi_allFellBack", u"All fell back");
+  return detail::plain("cuboidMaskAi_allFellBack", u"All masks fell back to lidar projection.");
 }
 
 QString S::cuboidMaskAi_cancelling() const {
@@ -1798,7 +1798,7 @@ QString S::cuboidMaskAi_cancelling() const {
 }
 
 QString S::cuboidMaskAi_dialogTitle() const {
-  return detail::plain("cuboidMaskAi_dialogTitle", u"Dialog");
+  return detail::plain("cuboidMaskAi_dialogTitle", u"Masks from cuboids");
 }
 
 QString S::cuboidMaskAi_downloadingModel() const {
@@ -1820,19 +1820,19 @@ QString S::cuboidMaskAi_partialFallback(qint64 a1, qint64 a2, qint64 a3) const {
 }
 
 QString S::cuboidMaskAi_phaseFinalizing() const {
-  return detail::plain("cuboidMaskAi_phaseFinalizing", u"Phase finalizing");
+  return detail::plain("cuboidMaskAi_phaseFinalizing", u"Finalizing\u2026");
 }
 
 QString S::cuboidMaskAi_phasePreparingImage() const {
-  return detail::plain("cuboidMaskAi_phasePreparingImage", u"Phase preparing image");
+  return detail::plain("cuboidMaskAi_phasePreparingImage", u"Preparing image\u2026");
 }
 
 QString S::cuboidMaskAi_phasePreparingModel() const {
-  return detail::plain("cuboidMaskAi_phasePreparingModel", u"Phase preparing model");
+  return detail::plain("cuboidMaskAi_phasePreparingModel", u"Preparing model\u2026");
 }
 
 QString S::cuboidMaskAi_phaseSegmenting() const {
-  return detail::plain("cuboidMaskAi_phaseSegmenting", u"Phase segmenting");
+  return detail::plain("cuboidMaskAi_phaseSegmenting", u"Segmenting\u2026");
 }
 
 QString S::cuboidMaskAi_progressCuboid(qint64 a1, qint64 a2) const {

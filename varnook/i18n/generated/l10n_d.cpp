@@ -45,15 +45,15 @@ QString S::datasetCreatedFailureTitle() const {
 }
 
 QString S::datasetCreatedSuccessBody() const {
-  return detail::plain("datasetCreatedSuccessBody", u"Success body");
+  return detail::plain("datasetCreatedSuccessBody", u"Your dataset was created.");
 }
 
 QString S::datasetCreatedSuccessTitle() const {
-  return detail::plain("datasetCreatedSuccessTitle", u"Success");
+  return detail::plain("datasetCreatedSuccessTitle", u"Dataset created");
 }
 
 QString S::datasetCreateNewTitle() const {
-  return detail::plain("datasetCreateNewTitle", u"New");
+  return detail::plain("datasetCreateNewTitle", u"New dataset");
 }
 
 QString S::datasetDangerZone_archiveBody() const {
@@ -90,11 +90,11 @@ QString S::datasetDangerZone_manageUnavailable() const {
 }
 
 QString S::datasetDangerZone_visibilityUnknownBody() const {
-  return detail::plain("datasetDangerZone_visibilityUnknownBody", u"Visibility unknown body");
+  return detail::plain("datasetDangerZone_visibilityUnknownBody", u"The visibility of this dataset could not be determined.");
 }
 
 QString S::datasetDirectoryEmpty() const {
-  return detail::plain("datasetDirectoryEmpty", u"Empty");
+  return detail::plain("datasetDirectoryEmpty", u"This folder is empty.");
 }
 
 QString S::datasetDirectoryFolderSemantics(const QString& a1, qint64 a2) const {
@@ -212,11 +212,11 @@ QString S::datasetIndustryTitle() const {
 }
 
 QString S::datasetItemDetail_buttonTooltip_tilesHide() const {
-  return detail::plain("datasetItemDetail_buttonTooltip_tilesHide", u"Tiles hide");
+  return detail::plain("datasetItemDetail_buttonTooltip_tilesHide", u"Hide tiles");
 }
 
 QString S::datasetItemDetail_buttonTooltip_tilesShow() const {
-  return detail::plain("datasetItemDetail_buttonTooltip_tilesShow", u"Tiles show");
+  return detail::plain("datasetItemDetail_buttonTooltip_tilesShow", u"Show tiles");
 }
 
 QString S::DatasetItemDetailPanelLabel() const {
@@ -292,7 +292,7 @@ QString S::datasetItemManagement_confirmationPopup_removeObject_message() const 
 }
 
 QString S::datasetItemManagement_dialog_title() const {
-  return detail::plain("datasetItemManagement_dialog_title", u"Dialog");
+  return detail::plain("datasetItemManagement_dialog_title", u"Manage items");
 }
 
 QString S::datasetItems_newItemsBanner(qint64 a1) const {
@@ -411,7 +411,7 @@ QString S::datasetItemsFiltersLoadingError() const {
 }
 
 QString S::datasetItemsFilterstitle() const {
-  return detail::plain("datasetItemsFilterstitle", u"Filterstitle");
+  return detail::plain("datasetItemsFilterstitle", u"Filters");
 }
 
 QString S::datasetItemsHeaderHideAnnotations() const {
@@ -463,7 +463,7 @@ QString S::datasetItemsHeaderToggleGrid() const {
 }
 
 QString S::datasetItemsHeaderToggleImageView() const {
-  return detail::plain("datasetItemsHeaderToggleImageView", u"Toggle image view");
+  return detail::plain("datasetItemsHeaderToggleImageView", u"Image view");
 }
 
 QString S::datasetItemsHeaderToggleKanban() const {
@@ -483,7 +483,7 @@ QString S::datasetItemsHeaderToggleMetrics() const {
 }
 
 QString S::datasetItemsHeaderToggleObjectView() const {
-  return detail::plain("datasetItemsHeaderToggleObjectView", u"Toggle object view");
+  return detail::plain("datasetItemsHeaderToggleObjectView", u"Object view");
 }
 
 QString S::datasetItemsMoreActions() const {
@@ -491,7 +491,7 @@ QString S::datasetItemsMoreActions() const {
 }
 
 QString S::datasetItemsNoItemUrl() const {
-  return detail::plain("datasetItemsNoItemUrl", u"No item URL");
+  return detail::plain("datasetItemsNoItemUrl", u"This item has no address.");
 }
 
 QString S::datasetItemsObjectViewUncategorized() const {
@@ -628,11 +628,11 @@ QString S::datasetMcap_sequenceExtractionFailedTooltip() const {
 }
 
 QString S::datasetMcap_sequenceHiddenBadge() const {
-  return detail::plain("datasetMcap_sequenceHiddenBadge", u"Sequence hidden");
+  return detail::plain("datasetMcap_sequenceHiddenBadge", u"Hidden");
 }
 
 QString S::datasetMcap_sequenceHide() const {
-  return detail::plain("datasetMcap_sequenceHide", u"Sequence hide");
+  return detail::plain("datasetMcap_sequenceHide", u"Hide sequence");
 }
 
 QString S::datasetMcap_sequenceHideFailed() const {
@@ -648,7 +648,7 @@ QString S::datasetMcap_sequenceResyncingTooltip() const {
 }
 
 QString S::datasetMcap_sequenceUnhide() const {
-  return detail::plain("datasetMcap_sequenceUnhide", u"Sequence unhide");
+  return detail::plain("datasetMcap_sequenceUnhide", u"Show sequence");
 }
 
 QString S::datasetMetrics_tableHeader_annotation() const {
@@ -821,7 +821,7 @@ QString S::datasetReadme_charCount(const MessageArg& a1, const MessageArg& a2) c
 }
 
 QString S::datasetReadme_description() const {
-  return detail::plain("datasetReadme_description", u"Dataset README");
+  return detail::plain("datasetReadme_description", u"Describe this dataset for the people who use it.");
 }
 
 QString S::datasetReadme_editorLabel() const {
@@ -829,7 +829,7 @@ QString S::datasetReadme_editorLabel() const {
 }
 
 QString S::datasetReadme_previewEmpty() const {
-  return detail::plain("datasetReadme_previewEmpty", u"Preview empty");
+  return detail::plain("datasetReadme_previewEmpty", u"Nothing to preview yet.");
 }
 
 QString S::datasetReadme_previewLabel() const {
@@ -861,7 +861,7 @@ QString S::datasetReadme_template() const {
 }
 
 QString S::datasetReadme_title() const {
-  return detail::plain("datasetReadme_title", u"Dataset README");
+  return detail::plain("datasetReadme_title", u"README");
 }
 
 QString S::datasetReadme_tooLong(const MessageArg& a1) const {
@@ -879,7 +879,7 @@ QString S::datasetSequence_gridItem_numberOfFrames(qint64 a1) const {
 }
 
 QString S::datasetSequence_loadItems_empty() const {
-  return detail::plain("datasetSequence_loadItems_empty", u"Empty");
+  return detail::plain("datasetSequence_loadItems_empty", u"No items in this sequence.");
 }
 
 QString S::datasetSequence_loadItems_error() const {
@@ -1071,11 +1071,11 @@ QString S::datasetTags_count(qint64 a1, qint64 a2) const {
 }
 
 QString S::datasetTags_description() const {
-  return detail::plain("datasetTags_description", u"Dataset tags");
+  return detail::plain("datasetTags_description", u"Tags help people find this dataset.");
 }
 
 QString S::datasetTags_empty() const {
-  return detail::plain("datasetTags_empty", u"Empty");
+  return detail::plain("datasetTags_empty", u"No tags yet.");
 }
 
 QString S::datasetTags_errorDuplicate() const {
@@ -1101,11 +1101,11 @@ QString S::datasetTags_errorTooLong(qint64 a1) const {
 }
 
 QString S::datasetTags_inputHint() const {
-  return detail::plain("datasetTags_inputHint", u"Input");
+  return detail::plain("datasetTags_inputHint", u"e.g. lidar");
 }
 
 QString S::datasetTags_inputLabel() const {
-  return detail::plain("datasetTags_inputLabel", u"Input");
+  return detail::plain("datasetTags_inputLabel", u"Tag");
 }
 
 QString S::datasetTags_remove(const QString& a1) const {
@@ -1114,7 +1114,7 @@ QString S::datasetTags_remove(const QString& a1) const {
 }
 
 QString S::datasetTags_title() const {
-  return detail::plain("datasetTags_title", u"Dataset tags");
+  return detail::plain("datasetTags_title", u"Tags");
 }
 
 QString S::datasetTags_updateFailed() const {
@@ -1136,39 +1136,39 @@ QString S::datasetVisibilityConfirmBody(const MessageArg& a1, const QString& a2)
 }
 
 QString S::datasetVisibilityConfirmTitle() const {
-  return detail::plain("datasetVisibilityConfirmTitle", u"Confirm");
+  return detail::plain("datasetVisibilityConfirmTitle", u"Change visibility?");
 }
 
 QString S::datasetVisibilityCopiesNotice() const {
-  return detail::plain("datasetVisibilityCopiesNotice", u"Copies notice");
+  return detail::plain("datasetVisibilityCopiesNotice", u"Copies that others already made are not affected.");
 }
 
 QString S::datasetVisibilityDescriptionPrivate() const {
-  return detail::plain("datasetVisibilityDescriptionPrivate", u"Description private");
+  return detail::plain("datasetVisibilityDescriptionPrivate", u"Only members with access can see this dataset.");
 }
 
 QString S::datasetVisibilityDescriptionPublic() const {
-  return detail::plain("datasetVisibilityDescriptionPublic", u"Description public");
+  return detail::plain("datasetVisibilityDescriptionPublic", u"Anyone can find and view this dataset.");
 }
 
 QString S::datasetVisibilityDescriptionUnlisted() const {
-  return detail::plain("datasetVisibilityDescriptionUnlisted", u"Description unlisted");
+  return detail::plain("datasetVisibilityDescriptionUnlisted", u"Anyone with the link can view this dataset.");
 }
 
 QString S::datasetVisibilityLabelPrivate() const {
-  return detail::plain("datasetVisibilityLabelPrivate", u"Label private");
+  return detail::plain("datasetVisibilityLabelPrivate", u"Private");
 }
 
 QString S::datasetVisibilityLabelPublic() const {
-  return detail::plain("datasetVisibilityLabelPublic", u"Label public");
+  return detail::plain("datasetVisibilityLabelPublic", u"Public");
 }
 
 QString S::datasetVisibilityLabelUnlisted() const {
-  return detail::plain("datasetVisibilityLabelUnlisted", u"Label unlisted");
+  return detail::plain("datasetVisibilityLabelUnlisted", u"Unlisted");
 }
 
 QString S::datasetVisibilityOwnerRestriction() const {
-  return detail::plain("datasetVisibilityOwnerRestriction", u"Owner restriction");
+  return detail::plain("datasetVisibilityOwnerRestriction", u"Only the owner can change visibility.");
 }
 
 QString S::datasetVisibilityUpdateFailed() const {
@@ -1176,7 +1176,7 @@ QString S::datasetVisibilityUpdateFailed() const {
 }
 
 QString S::datasetVisibilityUpdateSuccess() const {
-  return detail::plain("datasetVisibilityUpdateSuccess", u"Update success");
+  return detail::plain("datasetVisibilityUpdateSuccess", u"Visibility updated");
 }
 
 QString S::detailPanelAnnotations() const {

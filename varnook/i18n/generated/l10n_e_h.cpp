@@ -13,11 +13,11 @@ QString S::editor_addMask() const {
 }
 
 QString S::emptyView_billingDisabled_subtitle() const {
-  return detail::plain("emptyView_billingDisabled_subtitle", u"Billing disabled");
+  return detail::plain("emptyView_billingDisabled_subtitle", u"Billing is not enabled for this workspace.");
 }
 
 QString S::emptyView_billingDisabled_title() const {
-  return detail::plain("emptyView_billingDisabled_title", u"Billing disabled");
+  return detail::plain("emptyView_billingDisabled_title", u"Billing not available");
 }
 
 QString S::emptyView_embeddingsUnavailable_subtitle() const {
@@ -85,19 +85,19 @@ QString S::entityBrowse_clearSearch() const {
 }
 
 QString S::entityBrowse_datasetsEmptySubtitle() const {
-  return detail::plain("entityBrowse_datasetsEmptySubtitle", u"Datasets empty subtitle");
+  return detail::plain("entityBrowse_datasetsEmptySubtitle", u"Datasets you create or join appear here.");
 }
 
 QString S::entityBrowse_datasetsEmptyTitle() const {
-  return detail::plain("entityBrowse_datasetsEmptyTitle", u"Datasets empty");
+  return detail::plain("entityBrowse_datasetsEmptyTitle", u"No datasets yet");
 }
 
 QString S::entityBrowse_exportsEmptySubtitle() const {
-  return detail::plain("entityBrowse_exportsEmptySubtitle", u"Exports empty subtitle");
+  return detail::plain("entityBrowse_exportsEmptySubtitle", u"Exports you create appear here.");
 }
 
 QString S::entityBrowse_exportsEmptyTitle() const {
-  return detail::plain("entityBrowse_exportsEmptyTitle", u"Exports empty");
+  return detail::plain("entityBrowse_exportsEmptyTitle", u"No exports yet");
 }
 
 QString S::entityBrowse_failedToLoad(const MessageArg& a1) const {
@@ -131,11 +131,11 @@ QString S::entityBrowse_layoutList() const {
 }
 
 QString S::entityBrowse_modelsEmptySubtitle() const {
-  return detail::plain("entityBrowse_modelsEmptySubtitle", u"Models empty subtitle");
+  return detail::plain("entityBrowse_modelsEmptySubtitle", u"Models you add appear here.");
 }
 
 QString S::entityBrowse_modelsEmptyTitle() const {
-  return detail::plain("entityBrowse_modelsEmptyTitle", u"Models empty");
+  return detail::plain("entityBrowse_modelsEmptyTitle", u"No models yet");
 }
 
 QString S::entityBrowse_noItemsMatchFilters() const {
@@ -148,11 +148,11 @@ QString S::entityBrowse_noResultsForSearch(const QString& a1) const {
 }
 
 QString S::entityBrowse_projectsEmptySubtitle() const {
-  return detail::plain("entityBrowse_projectsEmptySubtitle", u"Projects empty subtitle");
+  return detail::plain("entityBrowse_projectsEmptySubtitle", u"Projects you create or join appear here.");
 }
 
 QString S::entityBrowse_projectsEmptyTitle() const {
-  return detail::plain("entityBrowse_projectsEmptyTitle", u"Projects empty");
+  return detail::plain("entityBrowse_projectsEmptyTitle", u"No projects yet");
 }
 
 QString S::entityBrowse_searchPlaceholder(const MessageArg& a1) const {
@@ -161,19 +161,19 @@ QString S::entityBrowse_searchPlaceholder(const MessageArg& a1) const {
 }
 
 QString S::entityBrowse_slicesEmptySubtitle() const {
-  return detail::plain("entityBrowse_slicesEmptySubtitle", u"Slices empty subtitle");
+  return detail::plain("entityBrowse_slicesEmptySubtitle", u"Slices you create appear here.");
 }
 
 QString S::entityBrowse_slicesEmptyTitle() const {
-  return detail::plain("entityBrowse_slicesEmptyTitle", u"Slices empty");
+  return detail::plain("entityBrowse_slicesEmptyTitle", u"No slices yet");
 }
 
 QString S::entityBrowse_sortNameAscending() const {
-  return detail::plain("entityBrowse_sortNameAscending", u"Name ascending");
+  return detail::plain("entityBrowse_sortNameAscending", u"Name (A\u2013Z)");
 }
 
 QString S::entityBrowse_sortNameDescending() const {
-  return detail::plain("entityBrowse_sortNameDescending", u"Name descending");
+  return detail::plain("entityBrowse_sortNameDescending", u"Name (Z\u2013A)");
 }
 
 QString S::entityTable_favoriteColumnSemanticsLabel() const {
@@ -296,7 +296,7 @@ QString S::exportFormSubmit() const {
 }
 
 QString S::exportFormSuccessMsg() const {
-  return detail::plain("exportFormSuccessMsg", u"Form success");
+  return detail::plain("exportFormSuccessMsg", u"Export started");
 }
 
 QString S::exportListTableDateCreated() const {
@@ -336,7 +336,7 @@ QString S::feedback_annotationEditor_deletionOrAddingNotSupported() const {
 }
 
 QString S::feedback_annotationEditor_masksLoading() const {
-  return detail::plain("feedback_annotationEditor_masksLoading", u"Masks loading");
+  return detail::plain("feedback_annotationEditor_masksLoading", u"Masks are still loading.");
 }
 
 QString S::feedback_annotationEditor_noModificationsDetected() const {
@@ -378,7 +378,7 @@ QString S::feedback_datasetGridCard_archiveMessage(const MessageArg& a1) const {
 }
 
 QString S::feedback_datasetGridCard_archiveTitle() const {
-  return detail::plain("feedback_datasetGridCard_archiveTitle", u"Archive");
+  return detail::plain("feedback_datasetGridCard_archiveTitle", u"Archive dataset");
 }
 
 QString S::feedback_datasetGridCard_favoriteSemanticsLabel() const {
@@ -441,7 +441,7 @@ QString S::feedback_orgManagement_deactivateNotSupported() const {
 }
 
 QString S::feedback_orgManagement_deactivateTitle() const {
-  return detail::plain("feedback_orgManagement_deactivateTitle", u"Deactivate");
+  return detail::plain("feedback_orgManagement_deactivateTitle", u"Deactivate organization");
 }
 
 QString S::feedback_orgManagement_failedToLoad() const {
@@ -453,11 +453,11 @@ QString S::feedback_orgManagement_retry() const {
 }
 
 QString S::feedback_orgManagement_searchHint() const {
-  return detail::plain("feedback_orgManagement_searchHint", u"Search");
+  return detail::plain("feedback_orgManagement_searchHint", u"Search organizations");
 }
 
 QString S::feedback_orgManagement_updateSuccess() const {
-  return detail::plain("feedback_orgManagement_updateSuccess", u"Update success");
+  return detail::plain("feedback_orgManagement_updateSuccess", u"Organization updated");
 }
 
 QString S::feedback_plans_stripeCheckoutComingSoon() const {
@@ -788,11 +788,11 @@ QString S::gsplats_followPath() const {
 }
 
 QString S::gsplats_followPathTooltipDisable() const {
-  return detail::plain("gsplats_followPathTooltipDisable", u"Follow path tooltip disable");
+  return detail::plain("gsplats_followPathTooltipDisable", u"Stop following the path");
 }
 
 QString S::gsplats_followPathTooltipEnable() const {
-  return detail::plain("gsplats_followPathTooltipEnable", u"Follow path tooltip enable");
+  return detail::plain("gsplats_followPathTooltipEnable", u"Follow the camera path");
 }
 
 QString S::gsplats_openLocalFile() const {
@@ -804,7 +804,7 @@ QString S::gsplats_suggestedView() const {
 }
 
 QString S::gsplats_suggestedViewTooltip() const {
-  return detail::plain("gsplats_suggestedViewTooltip", u"Suggested view");
+  return detail::plain("gsplats_suggestedViewTooltip", u"Go to the suggested view");
 }
 
 QString S::gsplats_unsupportedFileType(const QString& a1) const {
@@ -1079,7 +1079,7 @@ QString S::homeButtonBackToHome() const {
 }
 
 QString S::homeButtonLogout() const {
-  return detail::plain("homeButtonLogout", u"Button logout");
+  return detail::plain("homeButtonLogout", u"Log out");
 }
 
 QString S::homeButtonSettings() const {
@@ -1103,7 +1103,7 @@ QString S::homeButtonThemeTitle() const {
 }
 
 QString S::homeButtonTooltip() const {
-  return detail::plain("homeButtonTooltip", u"Button");
+  return detail::plain("homeButtonTooltip", u"Home");
 }
 
 QString S::homeButtonUiScaleAutomatic() const {
@@ -1435,11 +1435,11 @@ QString S::hubImport_status_revision(const MessageArg& a1) const {
 }
 
 QString S::hubImport_status_title() const {
-  return detail::plain("hubImport_status_title", u"Status");
+  return detail::plain("hubImport_status_title", u"Import status");
 }
 
 QString S::hubImport_tab_title() const {
-  return detail::plain("hubImport_tab_title", u"Tab");
+  return detail::plain("hubImport_tab_title", u"Hub import");
 }
 
 }  // namespace varnook::i18n

@@ -5,7 +5,7 @@
 namespace varnook::i18n {
 
 QString S::image_to_3d_add_to_dataset() const {
-  return detail::plain("image_to_3d_add_to_dataset", u"Dataset");
+  return detail::plain("image_to_3d_add_to_dataset", u"Add to dataset");
 }
 
 QString S::image_to_3d_cancel() const {
@@ -82,7 +82,7 @@ QString S::image_to_3d_status_uploading() const {
 }
 
 QString S::image_to_3d_title() const {
-  return detail::plain("image_to_3d_title", u"3D");
+  return detail::plain("image_to_3d_title", u"Image to 3D");
 }
 
 QString S::image_to_3d_upload_description() const {
@@ -143,15 +143,15 @@ QString S::imageColorControls_shadows() const {
 }
 
 QString S::imageIssue_keyboardMarkerHelp() const {
-  return detail::plain("imageIssue_keyboardMarkerHelp", u"Keyboard marker help");
+  return detail::plain("imageIssue_keyboardMarkerHelp", u"Press M to place a marker.");
 }
 
 QString S::imageIssue_label() const {
-  return detail::plain("imageIssue_label", u"Image issue");
+  return detail::plain("imageIssue_label", u"Issue");
 }
 
 QString S::imageIssue_markerHelp() const {
-  return detail::plain("imageIssue_markerHelp", u"Marker help");
+  return detail::plain("imageIssue_markerHelp", u"Click the image to mark where the issue is.");
 }
 
 QString S::imageIssue_placeMarker() const {
@@ -159,7 +159,7 @@ QString S::imageIssue_placeMarker() const {
 }
 
 QString S::imageIssue_reportTitle() const {
-  return detail::plain("imageIssue_reportTitle", u"Report");
+  return detail::plain("imageIssue_reportTitle", u"Report an issue");
 }
 
 QString S::imageLoaderTryAgain() const {
@@ -327,7 +327,7 @@ QString S::imageSegmentationPractice_imageProgress(const QString& a1, const QStr
 }
 
 QString S::imageSegmentationPractice_negativeExampleHint() const {
-  return detail::plain("imageSegmentationPractice_negativeExampleHint", u"Negative example");
+  return detail::plain("imageSegmentationPractice_negativeExampleHint", u"This image has nothing to segment.");
 }
 
 QString S::imageSegmentationPractice_notYetScore(const QString& a1) const {
@@ -341,7 +341,7 @@ QString S::imageSegmentationPractice_passedScore(const QString& a1) const {
 }
 
 QString S::imageSegmentationPractice_sandboxNotice() const {
-  return detail::plain("imageSegmentationPractice_sandboxNotice", u"Sandbox notice");
+  return detail::plain("imageSegmentationPractice_sandboxNotice", u"Practice only: nothing you do here is saved.");
 }
 
 QString S::imageSegmentationPractice_saveAndNextImage() const {
@@ -550,7 +550,7 @@ QString S::issue2d_replyEditUnavailable() const {
 }
 
 QString S::issue2d_replyHint() const {
-  return detail::plain("issue2d_replyHint", u"Reply");
+  return detail::plain("issue2d_replyHint", u"Write a reply");
 }
 
 QString S::issue2d_replyLoadError() const {
@@ -624,7 +624,7 @@ QString S::issue2d_workState_done() const {
 }
 
 QString S::issue2d_workState_labeler() const {
-  return detail::plain("issue2d_workState_labeler", u"Labeler");
+  return detail::plain("issue2d_workState_labeler", u"With the labeler");
 }
 
 QString S::issue2d_workState_rejected() const {
@@ -632,7 +632,7 @@ QString S::issue2d_workState_rejected() const {
 }
 
 QString S::issue2d_workState_reporter() const {
-  return detail::plain("issue2d_workState_reporter", u"Reporter");
+  return detail::plain("issue2d_workState_reporter", u"With the reporter");
 }
 
 QString S::itemCarousel_cameraIdentityUnavailable() const {
@@ -648,7 +648,7 @@ QString S::itemCarousel_sequenceCameraIdentityUnavailable() const {
 }
 
 QString S::itemDetail_colorMode_attributeSubmenu() const {
-  return detail::plain("itemDetail_colorMode_attributeSubmenu", u"Attribute submenu");
+  return detail::plain("itemDetail_colorMode_attributeSubmenu", u"By attribute");
 }
 
 QString S::itemDetail_colorMode_title() const {
@@ -819,15 +819,15 @@ QString S::leftMenuDatasetsMyDatasets() const {
 }
 
 QString S::leftMenuDatasetsNew() const {
-  return detail::plain("leftMenuDatasetsNew", u"New");
+  return detail::plain("leftMenuDatasetsNew", u"New dataset");
 }
 
 QString S::leftMenuDatasetsPublic() const {
-  return detail::plain("leftMenuDatasetsPublic", u"Public");
+  return detail::plain("leftMenuDatasetsPublic", u"Public datasets");
 }
 
 QString S::leftMenuDatasetsTitle() const {
-  return detail::plain("leftMenuDatasetsTitle", u"Title");
+  return detail::plain("leftMenuDatasetsTitle", u"Datasets");
 }
 
 QString S::leftMenuHelpCenter() const {
@@ -843,11 +843,11 @@ QString S::leftMenuProjectsMyProjects() const {
 }
 
 QString S::leftMenuProjectsNew() const {
-  return detail::plain("leftMenuProjectsNew", u"New");
+  return detail::plain("leftMenuProjectsNew", u"New project");
 }
 
 QString S::leftMenuProjectsTitle() const {
-  return detail::plain("leftMenuProjectsTitle", u"Title");
+  return detail::plain("leftMenuProjectsTitle", u"Projects");
 }
 
 QString S::linePriority_blocked() const {
@@ -859,7 +859,7 @@ QString S::linePriority_blockedTitle() const {
 }
 
 QString S::linePriority_noticeBody() const {
-  return detail::plain("linePriority_noticeBody", u"Notice body");
+  return detail::plain("linePriority_noticeBody", u"Work on this line is prioritised.");
 }
 
 QString S::linePriority_reservation() const {
@@ -903,11 +903,11 @@ QString S::linePriority_unknownOutcome() const {
 }
 
 QString S::linePriority_unsavedBody() const {
-  return detail::plain("linePriority_unsavedBody", u"Unsaved body");
+  return detail::plain("linePriority_unsavedBody", u"You have unsaved changes. Switch anyway?");
 }
 
 QString S::linePriority_unsavedTitle() const {
-  return detail::plain("linePriority_unsavedTitle", u"Unsaved");
+  return detail::plain("linePriority_unsavedTitle", u"Unsaved changes");
 }
 
 QString S::linePriority_unsupported() const {
@@ -1331,7 +1331,7 @@ QString S::local_recovery_disabled() const {
 }
 
 QString S::local_recovery_durable() const {
-  return detail::plain("local_recovery_durable", u"Durable");
+  return detail::plain("local_recovery_durable", u"Kept on this device");
 }
 
 QString S::local_recovery_filePreview(qint64 a1, qint64 a2) const {
@@ -1344,7 +1344,7 @@ QString S::local_recovery_finalizing() const {
 }
 
 QString S::local_recovery_ownerChanged() const {
-  return detail::plain("local_recovery_ownerChanged", u"Owner changed");
+  return detail::plain("local_recovery_ownerChanged", u"The signed-in account changed.");
 }
 
 QString S::local_recovery_preparing() const {
@@ -1397,7 +1397,7 @@ QString S::local_upload_dropZoneHint(const QString& a1) const {
 }
 
 QString S::local_upload_dropZoneLabel() const {
-  return detail::plain("local_upload_dropZoneLabel", u"Drop zone");
+  return detail::plain("local_upload_dropZoneLabel", u"Drop files here");
 }
 
 QString S::local_upload_extensionNotAllowed(const QString& a1) const {
@@ -1447,7 +1447,7 @@ QString S::login_continueWithApple() const {
 }
 
 QString S::login_continueWithGitHub() const {
-  return detail::plain("login_continueWithGitHub", u"Continue with git hub");
+  return detail::plain("login_continueWithGitHub", u"Continue with GitHub");
 }
 
 QString S::login_continueWithGoogle() const {
@@ -1511,19 +1511,19 @@ QString S::login_customer_featureManage() const {
 }
 
 QString S::login_customer_footerText() const {
-  return detail::plain("login_customer_footerText", u"Footer");
+  return detail::plain("login_customer_footerText", u"Trusted by data teams worldwide.");
 }
 
 QString S::login_customer_heroSubtitle() const {
-  return detail::plain("login_customer_heroSubtitle", u"Hero subtitle");
+  return detail::plain("login_customer_heroSubtitle", u"Collect, annotate and review data in one place.");
 }
 
 QString S::login_customer_heroTitle() const {
-  return detail::plain("login_customer_heroTitle", u"Hero");
+  return detail::plain("login_customer_heroTitle", u"Ground truth,\nat scale");
 }
 
 QString S::login_customer_heroTitleHighlight() const {
-  return detail::plain("login_customer_heroTitleHighlight", u"Hero title highlight");
+  return detail::plain("login_customer_heroTitleHighlight", u"at scale");
 }
 
 QString S::login_signInToContinue() const {
@@ -1575,23 +1575,23 @@ QString S::login_signup_passwordCannotMatchEmail() const {
 }
 
 QString S::login_signup_passwordNeedsLettersAndNumbers() const {
-  return detail::plain("login_signup_passwordNeedsLettersAndNumbers", u"Password needs letters and numbers");
+  return detail::plain("login_signup_passwordNeedsLettersAndNumbers", u"Use both letters and numbers.");
 }
 
 QString S::login_signup_passwordNeedsSymbol() const {
-  return detail::plain("login_signup_passwordNeedsSymbol", u"Password needs symbol");
+  return detail::plain("login_signup_passwordNeedsSymbol", u"Add at least one symbol.");
 }
 
 QString S::login_signup_passwordRequirementLength() const {
-  return detail::plain("login_signup_passwordRequirementLength", u"Password requirement length");
+  return detail::plain("login_signup_passwordRequirementLength", u"At least 8 characters");
 }
 
 QString S::login_signup_passwordRequirementLettersNumbers() const {
-  return detail::plain("login_signup_passwordRequirementLettersNumbers", u"Password requirement letters numbers");
+  return detail::plain("login_signup_passwordRequirementLettersNumbers", u"Letters and numbers");
 }
 
 QString S::login_signup_passwordRequirementNotEmail() const {
-  return detail::plain("login_signup_passwordRequirementNotEmail", u"Password requirement not email");
+  return detail::plain("login_signup_passwordRequirementNotEmail", u"Not your email address");
 }
 
 QString S::login_signup_passwordRequirements() const {
@@ -1599,15 +1599,15 @@ QString S::login_signup_passwordRequirements() const {
 }
 
 QString S::login_signup_passwordRequirementSymbol() const {
-  return detail::plain("login_signup_passwordRequirementSymbol", u"Password requirement symbol");
+  return detail::plain("login_signup_passwordRequirementSymbol", u"At least one symbol");
 }
 
 QString S::login_signup_passwordTooShort() const {
-  return detail::plain("login_signup_passwordTooShort", u"Password too short");
+  return detail::plain("login_signup_passwordTooShort", u"The password is too short.");
 }
 
 QString S::login_signup_requiredFields() const {
-  return detail::plain("login_signup_requiredFields", u"Required fields");
+  return detail::plain("login_signup_requiredFields", u"Fill in all required fields.");
 }
 
 QString S::login_signup_resendCode() const {
@@ -1632,11 +1632,11 @@ QString S::login_signup_showPassword() const {
 }
 
 QString S::login_signup_subtitle() const {
-  return detail::plain("login_signup_subtitle", u"Signup");
+  return detail::plain("login_signup_subtitle", u"Create your Ostrel account.");
 }
 
 QString S::login_signup_title() const {
-  return detail::plain("login_signup_title", u"Signup");
+  return detail::plain("login_signup_title", u"Sign up");
 }
 
 QString S::login_signup_verificationInstructions() const {
@@ -1648,7 +1648,7 @@ QString S::login_switchToCoworker() const {
 }
 
 QString S::login_switchToCoworkerDesc() const {
-  return detail::plain("login_switchToCoworkerDesc", u"Switch to coworker desc");
+  return detail::plain("login_switchToCoworkerDesc", u"Looking for annotation work? Sign in as a coworker.");
 }
 
 QString S::login_switchToCustomer() const {
@@ -1660,19 +1660,19 @@ QString S::login_switchToCustomerDesc() const {
 }
 
 QString S::login_tos_and() const {
-  return detail::plain("login_tos_and", u"And");
+  return detail::plain("login_tos_and", u" and ");
 }
 
 QString S::login_tos_prefix() const {
-  return detail::plain("login_tos_prefix", u"Prefix");
+  return detail::plain("login_tos_prefix", u"By continuing, you agree to Ostrel's ");
 }
 
 QString S::login_tos_privacy() const {
-  return detail::plain("login_tos_privacy", u"Privacy");
+  return detail::plain("login_tos_privacy", u"Privacy Policy");
 }
 
 QString S::login_tos_terms() const {
-  return detail::plain("login_tos_terms", u"Terms");
+  return detail::plain("login_tos_terms", u"Terms of Service");
 }
 
 QString S::login_usePhoneInstead() const {

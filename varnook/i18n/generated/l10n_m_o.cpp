@@ -274,15 +274,15 @@ QString S::mcapViewer_layoutsMenuTooltip() const {
 }
 
 QString S::mcapViewer_layoutsMissingPanel() const {
-  return detail::plain("mcapViewer_layoutsMissingPanel", u"Layouts missing panel");
+  return detail::plain("mcapViewer_layoutsMissingPanel", u"This layout names a panel that is not available.");
 }
 
 QString S::mcapViewer_layoutsMissingPersona() const {
-  return detail::plain("mcapViewer_layoutsMissingPersona", u"Layouts missing persona");
+  return detail::plain("mcapViewer_layoutsMissingPersona", u"This layout names a persona that is not in the recording.");
 }
 
 QString S::mcapViewer_layoutsMissingTopic() const {
-  return detail::plain("mcapViewer_layoutsMissingTopic", u"Layouts missing topic");
+  return detail::plain("mcapViewer_layoutsMissingTopic", u"This layout names a topic that is not in the recording.");
 }
 
 QString S::mcapViewer_layoutsModified() const {
@@ -418,7 +418,7 @@ QString S::mcapViewer_personasCount(qint64 a1) const {
 }
 
 QString S::mcapViewer_personasNoEvents() const {
-  return detail::plain("mcapViewer_personasNoEvents", u"Personas no events");
+  return detail::plain("mcapViewer_personasNoEvents", u"No persona events");
 }
 
 QString S::mcapViewer_playback() const {
@@ -523,7 +523,7 @@ QString S::modifiersSelector_ExcludeModifierListTitle() const {
 }
 
 QString S::modifiersSelector_formDescription() const {
-  return detail::plain("modifiersSelector_formDescription", u"Form description");
+  return detail::plain("modifiersSelector_formDescription", u"Choose the attributes that annotators set.");
 }
 
 QString S::modifiersSelector_formTitle(qint64 a1) const {
@@ -536,11 +536,11 @@ QString S::modifiersSelector_IncludeModifierListTitle() const {
 }
 
 QString S::modifiersSelector_stepDescription() const {
-  return detail::plain("modifiersSelector_stepDescription", u"Step description");
+  return detail::plain("modifiersSelector_stepDescription", u"Specify attributes");
 }
 
 QString S::modifiersSelector_stepTitle() const {
-  return detail::plain("modifiersSelector_stepTitle", u"Step");
+  return detail::plain("modifiersSelector_stepTitle", u"Attributes");
 }
 
 QString S::modifiersSelector_UnknownModifierListTitle() const {
@@ -611,7 +611,7 @@ QString S::nativeInventory_segmentation3d() const {
 }
 
 QString S::nativeInventory_title() const {
-  return detail::plain("nativeInventory_title", u"Native inventory");
+  return detail::plain("nativeInventory_title", u"Annotation inventory");
 }
 
 QString S::nativeInventory_total(const QString& a1) const {
@@ -737,7 +737,7 @@ QString S::onboardingHandleTitle() const {
 }
 
 QString S::org_account_contactEmailHint() const {
-  return detail::plain("org_account_contactEmailHint", u"Contact email");
+  return detail::plain("org_account_contactEmailHint", u"contact@example.com");
 }
 
 QString S::org_account_contactEmailLabel() const {
@@ -745,7 +745,7 @@ QString S::org_account_contactEmailLabel() const {
 }
 
 QString S::org_account_contactPhoneHint() const {
-  return detail::plain("org_account_contactPhoneHint", u"Contact phone");
+  return detail::plain("org_account_contactPhoneHint", u"+1 555 0100");
 }
 
 QString S::org_account_contactPhoneLabel() const {
@@ -757,7 +757,7 @@ QString S::org_account_description() const {
 }
 
 QString S::org_account_descriptionLabel() const {
-  return detail::plain("org_account_descriptionLabel", u"Account");
+  return detail::plain("org_account_descriptionLabel", u"Description");
 }
 
 QString S::org_account_failedToLoad() const {
@@ -765,11 +765,11 @@ QString S::org_account_failedToLoad() const {
 }
 
 QString S::org_account_handleHelper() const {
-  return detail::plain("org_account_handleHelper", u"Handle helper");
+  return detail::plain("org_account_handleHelper", u"Used in your organization's address.");
 }
 
 QString S::org_account_handleHint() const {
-  return detail::plain("org_account_handleHint", u"Handle");
+  return detail::plain("org_account_handleHint", u"your-organization");
 }
 
 QString S::org_account_handleLabel() const {
@@ -777,15 +777,15 @@ QString S::org_account_handleLabel() const {
 }
 
 QString S::org_account_industryAiMl() const {
-  return detail::plain("org_account_industryAiMl", u"Industry AI ml");
+  return detail::plain("org_account_industryAiMl", u"AI / ML");
 }
 
 QString S::org_account_industryAutonomousVehicle() const {
-  return detail::plain("org_account_industryAutonomousVehicle", u"Industry autonomous vehicle");
+  return detail::plain("org_account_industryAutonomousVehicle", u"Autonomous vehicles");
 }
 
 QString S::org_account_industryHint() const {
-  return detail::plain("org_account_industryHint", u"Industry");
+  return detail::plain("org_account_industryHint", u"Choose an industry");
 }
 
 QString S::org_account_industryLabel() const {
@@ -793,11 +793,11 @@ QString S::org_account_industryLabel() const {
 }
 
 QString S::org_account_industryOther() const {
-  return detail::plain("org_account_industryOther", u"Industry other");
+  return detail::plain("org_account_industryOther", u"Other");
 }
 
 QString S::org_account_industryRobotics() const {
-  return detail::plain("org_account_industryRobotics", u"Industry robotics");
+  return detail::plain("org_account_industryRobotics", u"Robotics");
 }
 
 QString S::org_account_nameLabel() const {
@@ -829,11 +829,11 @@ QString S::org_account_visibilityLabel() const {
 }
 
 QString S::org_account_visibilityPrivate() const {
-  return detail::plain("org_account_visibilityPrivate", u"Visibility private");
+  return detail::plain("org_account_visibilityPrivate", u"Private");
 }
 
 QString S::org_account_visibilityPublic() const {
-  return detail::plain("org_account_visibilityPublic", u"Visibility public");
+  return detail::plain("org_account_visibilityPublic", u"Public");
 }
 
 QString S::org_account_websiteLabel() const {
@@ -1066,7 +1066,7 @@ QString S::org_invite_welcomeTitle() const {
 }
 
 QString S::org_list_createInSettings() const {
-  return detail::plain("org_list_createInSettings", u"Create in settings");
+  return detail::plain("org_list_createInSettings", u"Create an organization in settings.");
 }
 
 QString S::org_list_failedToLoad() const {
@@ -1103,7 +1103,7 @@ QString S::org_members_allRoles() const {
 }
 
 QString S::org_members_description() const {
-  return detail::plain("org_members_description", u"Members");
+  return detail::plain("org_members_description", u"People in this organization and their roles.");
 }
 
 QString S::org_members_emailHint() const {
@@ -1164,7 +1164,7 @@ QString S::org_members_removeMemberTooltip() const {
 }
 
 QString S::org_members_roleAdmin() const {
-  return detail::plain("org_members_roleAdmin", u"Role admin");
+  return detail::plain("org_members_roleAdmin", u"Admin");
 }
 
 QString S::org_members_roleLabel() const {
@@ -1172,11 +1172,11 @@ QString S::org_members_roleLabel() const {
 }
 
 QString S::org_members_roleMember() const {
-  return detail::plain("org_members_roleMember", u"Role member");
+  return detail::plain("org_members_roleMember", u"Member");
 }
 
 QString S::org_members_roleOwner() const {
-  return detail::plain("org_members_roleOwner", u"Role owner");
+  return detail::plain("org_members_roleOwner", u"Owner");
 }
 
 QString S::org_members_roleUpdated_message() const {
@@ -1184,7 +1184,7 @@ QString S::org_members_roleUpdated_message() const {
 }
 
 QString S::org_members_searchHint() const {
-  return detail::plain("org_members_searchHint", u"Search");
+  return detail::plain("org_members_searchHint", u"Search members");
 }
 
 QString S::org_members_sectionDescription() const {
@@ -1200,7 +1200,7 @@ QString S::org_members_title() const {
 }
 
 QString S::org_members_tryDifferentSearch() const {
-  return detail::plain("org_members_tryDifferentSearch", u"Try different search");
+  return detail::plain("org_members_tryDifferentSearch", u"Try a different search.");
 }
 
 QString S::org_members_viewProfile() const {
@@ -1300,7 +1300,7 @@ QString S::org_settings_descriptionLabel() const {
 }
 
 QString S::org_settings_websiteHint() const {
-  return detail::plain("org_settings_websiteHint", u"Website");
+  return detail::plain("org_settings_websiteHint", u"https://example.com");
 }
 
 QString S::org_settings_websiteLabel() const {
@@ -1316,7 +1316,7 @@ QString S::org_teams_addMember() const {
 }
 
 QString S::org_teams_addMembersDescription() const {
-  return detail::plain("org_teams_addMembersDescription", u"Add members description");
+  return detail::plain("org_teams_addMembersDescription", u"Choose members to add to this team.");
 }
 
 QString S::org_teams_backToTeams() const {
@@ -1336,7 +1336,7 @@ QString S::org_teams_createTeam() const {
 }
 
 QString S::org_teams_createTeamDescription() const {
-  return detail::plain("org_teams_createTeamDescription", u"Create team description");
+  return detail::plain("org_teams_createTeamDescription", u"Group members into a team.");
 }
 
 QString S::org_teams_deleteConfirmMessage(const MessageArg& a1) const {
@@ -1345,7 +1345,7 @@ QString S::org_teams_deleteConfirmMessage(const MessageArg& a1) const {
 }
 
 QString S::org_teams_deleteConfirmTitle() const {
-  return detail::plain("org_teams_deleteConfirmTitle", u"Delete confirm");
+  return detail::plain("org_teams_deleteConfirmTitle", u"Delete team?");
 }
 
 QString S::org_teams_description() const {
@@ -1377,15 +1377,15 @@ QString S::org_teams_failedToLoadTeam() const {
 }
 
 QString S::org_teams_identityChanged() const {
-  return detail::plain("org_teams_identityChanged", u"Identity changed");
+  return detail::plain("org_teams_identityChanged", u"Your account changed. Reload to continue.");
 }
 
 QString S::org_teams_membersSection() const {
-  return detail::plain("org_teams_membersSection", u"Members section");
+  return detail::plain("org_teams_membersSection", u"Members");
 }
 
 QString S::org_teams_nameSupported() const {
-  return detail::plain("org_teams_nameSupported", u"Name supported");
+  return detail::plain("org_teams_nameSupported", u"Letters, numbers, spaces and hyphens are supported.");
 }
 
 QString S::org_teams_noMembersYet() const {
@@ -1401,7 +1401,7 @@ QString S::org_teams_openTeams() const {
 }
 
 QString S::org_teams_refreshState() const {
-  return detail::plain("org_teams_refreshState", u"Refresh state");
+  return detail::plain("org_teams_refreshState", u"Refresh");
 }
 
 QString S::org_teams_removeMemberConfirm(const QString& a1) const {
@@ -1410,7 +1410,7 @@ QString S::org_teams_removeMemberConfirm(const QString& a1) const {
 }
 
 QString S::org_teams_removeMemberTitle() const {
-  return detail::plain("org_teams_removeMemberTitle", u"Remove member");
+  return detail::plain("org_teams_removeMemberTitle", u"Remove member?");
 }
 
 QString S::org_teams_teamLead() const {
@@ -1430,7 +1430,7 @@ QString S::org_teams_title() const {
 }
 
 QString S::org_teams_writeAcknowledged() const {
-  return detail::plain("org_teams_writeAcknowledged", u"Write acknowledged");
+  return detail::plain("org_teams_writeAcknowledged", u"Saved");
 }
 
 QString S::org_teams_writeRejected() const {
@@ -1486,7 +1486,7 @@ QString S::organizationType_label() const {
 }
 
 QString S::organizationType_nonProfit() const {
-  return detail::plain("organizationType_nonProfit", u"Non profit");
+  return detail::plain("organizationType_nonProfit", u"Non-profit");
 }
 
 QString S::organizationType_university() const {
@@ -1498,7 +1498,7 @@ QString S::organizationType_unspecified() const {
 }
 
 QString S::orgLogo_add() const {
-  return detail::plain("orgLogo_add", u"Add");
+  return detail::plain("orgLogo_add", u"Add logo");
 }
 
 QString S::orgLogo_cancel() const {
@@ -1506,7 +1506,7 @@ QString S::orgLogo_cancel() const {
 }
 
 QString S::orgLogo_change() const {
-  return detail::plain("orgLogo_change", u"Change");
+  return detail::plain("orgLogo_change", u"Change logo");
 }
 
 QString S::orgLogo_failed() const {

@@ -5,7 +5,7 @@
 namespace varnook::i18n {
 
 QString S::pageFrame_supportButton_tooltip() const {
-  return detail::plain("pageFrame_supportButton_tooltip", u"Support button");
+  return detail::plain("pageFrame_supportButton_tooltip", u"Support");
 }
 
 QString S::paginationItemsPerPage(const MessageArg& a1) const {
@@ -447,19 +447,19 @@ QString S::project_createFromPlusMenu() const {
 }
 
 QString S::project_crossOrganizationCloneConfirmationAction() const {
-  return detail::plain("project_crossOrganizationCloneConfirmationAction", u"Cross organization clone confirmation");
+  return detail::plain("project_crossOrganizationCloneConfirmationAction", u"Clone anyway");
 }
 
 QString S::project_crossOrganizationConfirmationAction() const {
-  return detail::plain("project_crossOrganizationConfirmationAction", u"Cross organization confirmation");
+  return detail::plain("project_crossOrganizationConfirmationAction", u"Continue");
 }
 
 QString S::project_crossOrganizationConfirmationMessage() const {
-  return detail::plain("project_crossOrganizationConfirmationMessage", u"Cross organization confirmation message");
+  return detail::plain("project_crossOrganizationConfirmationMessage", u"The dataset belongs to another organization. Continue?");
 }
 
 QString S::project_crossOrganizationConfirmationTitle() const {
-  return detail::plain("project_crossOrganizationConfirmationTitle", u"Cross organization confirmation");
+  return detail::plain("project_crossOrganizationConfirmationTitle", u"Another organization");
 }
 
 QString S::project_noProjectsYet() const {
@@ -539,7 +539,7 @@ QString S::projectBlockMetricsUnattemptedTasks() const {
 }
 
 QString S::projectBlockObjectTitle() const {
-  return detail::plain("projectBlockObjectTitle", u"Block object");
+  return detail::plain("projectBlockObjectTitle", u"Object");
 }
 
 QString S::projectBlockQualityControlTitle() const {
@@ -611,7 +611,7 @@ QString S::projectBuilderFormCommonSelectPort() const {
 }
 
 QString S::projectBuilderFormCommonSubtitle() const {
-  return detail::plain("projectBuilderFormCommonSubtitle", u"Builder form common subtitle");
+  return detail::plain("projectBuilderFormCommonSubtitle", u"Configure this step of the project.");
 }
 
 QString S::projectBuilderFormDatasourceItemsCountSelectorButtonSync() const {
@@ -720,7 +720,7 @@ QString S::projectPublishing() const {
 }
 
 QString S::projectRedirectingOnProjectPage() const {
-  return detail::plain("projectRedirectingOnProjectPage", u"Redirecting on project page\u2026");
+  return detail::plain("projectRedirectingOnProjectPage", u"Opening the project page\u2026");
 }
 
 QString S::projects_statusSavedRefreshFailed() const {
@@ -845,7 +845,7 @@ QString S::projectTracking_workTime() const {
 }
 
 QString S::publicDatasetPage_exporeAllDatasets() const {
-  return detail::plain("publicDatasetPage_exporeAllDatasets", u"Expore all datasets");
+  return detail::plain("publicDatasetPage_exporeAllDatasets", u"Explore all datasets");
 }
 
 QString S::publicDatasets_card_papersCount(qint64 a1) const {
@@ -924,7 +924,7 @@ QString S::publicDatasets_facets_resultsCount(qint64 a1) const {
 }
 
 QString S::publicDatasets_searchPlaceholder() const {
-  return detail::plain("publicDatasets_searchPlaceholder", u"Search");
+  return detail::plain("publicDatasets_searchPlaceholder", u"Search public datasets");
 }
 
 QString S::publicDatasets_sort_downloads() const {
@@ -956,15 +956,15 @@ QString S::publicDatasets_sort_recent() const {
 }
 
 QString S::publicDatasetsPage_didNotFindQuestion() const {
-  return detail::plain("publicDatasetsPage_didNotFindQuestion", u"Did not find question");
+  return detail::plain("publicDatasetsPage_didNotFindQuestion", u"Didn't find what you need?");
 }
 
 QString S::publicDatasetsPage_header() const {
-  return detail::plain("publicDatasetsPage_header", u"Header");
+  return detail::plain("publicDatasetsPage_header", u"Public datasets");
 }
 
 QString S::publicDatasetsPage_pageDescription() const {
-  return detail::plain("publicDatasetsPage_pageDescription", u"Page description");
+  return detail::plain("publicDatasetsPage_pageDescription", u"Open datasets shared by the community.");
 }
 
 QString S::publicViewer_couldNotLoadDatasets() const {
@@ -1002,15 +1002,15 @@ QString S::publicViewer_profilePrivateHint() const {
 }
 
 QString S::publicViewer_sequenceColumnFrames() const {
-  return detail::plain("publicViewer_sequenceColumnFrames", u"Sequence column frames");
+  return detail::plain("publicViewer_sequenceColumnFrames", u"Frames");
 }
 
 QString S::publicViewer_sequenceColumnKey() const {
-  return detail::plain("publicViewer_sequenceColumnKey", u"Sequence column key");
+  return detail::plain("publicViewer_sequenceColumnKey", u"Key");
 }
 
 QString S::publicViewer_sequenceColumnUid() const {
-  return detail::plain("publicViewer_sequenceColumnUid", u"Sequence column UID");
+  return detail::plain("publicViewer_sequenceColumnUid", u"UID");
 }
 
 QString S::publicViewer_signIn() const {
@@ -1174,7 +1174,7 @@ QString S::qualityControlForm_EnterCount() const {
 }
 
 QString S::qualityControlForm_formDescription() const {
-  return detail::plain("qualityControlForm_formDescription", u"Form description");
+  return detail::plain("qualityControlForm_formDescription", u"Choose how work is reviewed.");
 }
 
 QString S::qualityControlForm_formTitle(qint64 a1) const {
@@ -1199,15 +1199,15 @@ QString S::qualityControlForm_RequiredConsensusTitle() const {
 }
 
 QString S::qualityControlForm_stepDescription() const {
-  return detail::plain("qualityControlForm_stepDescription", u"Step description");
+  return detail::plain("qualityControlForm_stepDescription", u"Specify quality control");
 }
 
 QString S::qualityControlForm_stepTitle() const {
-  return detail::plain("qualityControlForm_stepTitle", u"Step");
+  return detail::plain("qualityControlForm_stepTitle", u"Quality Control");
 }
 
 QString S::reportAnnotation_correctLabel_hint() const {
-  return detail::plain("reportAnnotation_correctLabel_hint", u"Correct label");
+  return detail::plain("reportAnnotation_correctLabel_hint", u"Search labels");
 }
 
 QString S::reportAnnotation_correctLabel_noMatch() const {
@@ -1219,7 +1219,7 @@ QString S::reportAnnotation_correctLabel_title() const {
 }
 
 QString S::reportAnnotation_description() const {
-  return detail::plain("reportAnnotation_description", u"Report annotation");
+  return detail::plain("reportAnnotation_description", u"Describe the problem (optional)");
 }
 
 QString S::reportAnnotation_error_failedToLoadNextPage() const {
@@ -1236,7 +1236,7 @@ QString S::reportAnnotation_id(const MessageArg& a1) const {
 }
 
 QString S::reportAnnotation_listEmpty() const {
-  return detail::plain("reportAnnotation_listEmpty", u"List empty");
+  return detail::plain("reportAnnotation_listEmpty", u"No reports yet.");
 }
 
 QString S::reportAnnotation_listHeader_dataset() const {
@@ -1248,7 +1248,7 @@ QString S::reportAnnotation_listHeader_itemKey() const {
 }
 
 QString S::reportAnnotation_listHeader_message() const {
-  return detail::plain("reportAnnotation_listHeader_message", u"List header");
+  return detail::plain("reportAnnotation_listHeader_message", u"Message");
 }
 
 QString S::reportAnnotation_listHeader_reason() const {
@@ -1260,7 +1260,7 @@ QString S::reportAnnotation_listHeader_reportedAt() const {
 }
 
 QString S::reportAnnotation_notes_keyboardHint() const {
-  return detail::plain("reportAnnotation_notes_keyboardHint", u"Keyboard");
+  return detail::plain("reportAnnotation_notes_keyboardHint", u"Press Enter to send");
 }
 
 QString S::reportAnnotation_reportReason_name_annotationBadlyDrawn() const {
@@ -1304,7 +1304,7 @@ QString S::reportAnnotation_reportReason_name_roadBoundaryReferenceError() const
 }
 
 QString S::reportAnnotation_reportReason_title() const {
-  return detail::plain("reportAnnotation_reportReason_title", u"Report reason");
+  return detail::plain("reportAnnotation_reportReason_title", u"Reason");
 }
 
 QString S::reportAnnotation_sendButton() const {
@@ -1341,7 +1341,7 @@ QString S::reviewPlayground_title() const {
 }
 
 QString S::reviewPlayground_webOnly() const {
-  return detail::plain("reviewPlayground_webOnly", u"Web only");
+  return detail::plain("reviewPlayground_webOnly", u"The review playground is available on the web only.");
 }
 
 QString S::rrdInspector_error() const {

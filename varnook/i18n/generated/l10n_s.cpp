@@ -25,7 +25,7 @@ QString S::s3_auth_iamRole() const {
 }
 
 QString S::s3_auth_permissionsHint() const {
-  return detail::plain("s3_auth_permissionsHint", u"Permissions");
+  return detail::plain("s3_auth_permissionsHint", u"The role needs read access to the bucket.");
 }
 
 QString S::s3_auth_roleArn() const {
@@ -33,11 +33,11 @@ QString S::s3_auth_roleArn() const {
 }
 
 QString S::s3_auth_setupInstructions() const {
-  return detail::plain("s3_auth_setupInstructions", u"Setup instructions");
+  return detail::plain("s3_auth_setupInstructions", u"Create an IAM role that trusts Ostrel with the policy below.");
 }
 
 QString S::s3_auth_setupTitle() const {
-  return detail::plain("s3_auth_setupTitle", u"Setup");
+  return detail::plain("s3_auth_setupTitle", u"Set up access");
 }
 
 QString S::s3_auth_trustPolicy() const {
@@ -113,7 +113,7 @@ QString S::scopeSelector_addScope() const {
 }
 
 QString S::scopeSelector_formDescription() const {
-  return detail::plain("scopeSelector_formDescription", u"Form description");
+  return detail::plain("scopeSelector_formDescription", u"Choose what is annotated.");
 }
 
 QString S::scopeSelector_formTitle(qint64 a1) const {
@@ -122,11 +122,11 @@ QString S::scopeSelector_formTitle(qint64 a1) const {
 }
 
 QString S::scopeSelector_stepDescription() const {
-  return detail::plain("scopeSelector_stepDescription", u"Step description");
+  return detail::plain("scopeSelector_stepDescription", u"Specify scope");
 }
 
 QString S::scopeSelector_stepTitle() const {
-  return detail::plain("scopeSelector_stepTitle", u"Step");
+  return detail::plain("scopeSelector_stepTitle", u"Scope");
 }
 
 QString S::searchUserAdd() const {
@@ -385,19 +385,19 @@ QString S::semsegEditor_bulkSelectHint() const {
 }
 
 QString S::semsegEditor_cameraNoSegmentationTarget_message() const {
-  return detail::plain("semsegEditor_cameraNoSegmentationTarget_message", u"Camera no segmentation target");
+  return detail::plain("semsegEditor_cameraNoSegmentationTarget_message", u"This camera has no image to segment.");
 }
 
 QString S::semsegEditor_changeClassConfirm() const {
-  return detail::plain("semsegEditor_changeClassConfirm", u"Change class confirm");
+  return detail::plain("semsegEditor_changeClassConfirm", u"Change class");
 }
 
 QString S::semsegEditor_changeClassDontAskAgainFor() const {
-  return detail::plain("semsegEditor_changeClassDontAskAgainFor", u"Change class don't ask again for");
+  return detail::plain("semsegEditor_changeClassDontAskAgainFor", u"Don't ask again for");
 }
 
 QString S::semsegEditor_changeClassDontAskOff() const {
-  return detail::plain("semsegEditor_changeClassDontAskOff", u"Change class don't ask off");
+  return detail::plain("semsegEditor_changeClassDontAskOff", u"Always ask");
 }
 
 QString S::semsegEditor_changeClassMessage(const QString& a1, const MessageArg& a2, const MessageArg& a3) const {
@@ -491,7 +491,7 @@ QString S::semsegEditor_masksChanged_finishEditFirst() const {
 }
 
 QString S::semsegEditor_masksChanged_message() const {
-  return detail::plain("semsegEditor_masksChanged_message", u"Masks changed");
+  return detail::plain("semsegEditor_masksChanged_message", u"Someone else changed the masks of this image.");
 }
 
 QString S::semsegEditor_masksChanged_reloadFailed() const {
@@ -531,7 +531,7 @@ QString S::semsegEditor_noPredefinedLabels() const {
 }
 
 QString S::semsegEditor_noPredefinedLabelsHint() const {
-  return detail::plain("semsegEditor_noPredefinedLabelsHint", u"No predefined labels");
+  return detail::plain("semsegEditor_noPredefinedLabelsHint", u"Add labels to the project to use them here.");
 }
 
 QString S::semsegEditor_openFailed() const {
@@ -552,7 +552,7 @@ QString S::semsegEditor_restoreDraft_restore() const {
 }
 
 QString S::semsegEditor_restoreDraft_serverChanged() const {
-  return detail::plain("semsegEditor_restoreDraft_serverChanged", u"Server changed");
+  return detail::plain("semsegEditor_restoreDraft_serverChanged", u"The masks on the server changed since this draft was saved.");
 }
 
 QString S::semsegEditor_restoreDraft_title() const {
@@ -564,7 +564,7 @@ QString S::semsegEditor_saveMasks() const {
 }
 
 QString S::semsegEditor_saveStillInProgress() const {
-  return detail::plain("semsegEditor_saveStillInProgress", u"Save still in progress");
+  return detail::plain("semsegEditor_saveStillInProgress", u"Saving is still in progress.");
 }
 
 QString S::semsegEditor_selectMasksToMerge() const {
@@ -601,7 +601,7 @@ QString S::semsegEditor_uncertain() const {
 }
 
 QString S::semsegFindings_title() const {
-  return detail::plain("semsegFindings_title", u"Semseg findings");
+  return detail::plain("semsegFindings_title", u"Segmentation findings");
 }
 
 QString S::semsegUnmasked_failed() const {
@@ -626,7 +626,7 @@ QString S::semsegUnmasked_ready(qint64 a1) const {
 }
 
 QString S::semsegUnmasked_title() const {
-  return detail::plain("semsegUnmasked_title", u"Semseg unmasked");
+  return detail::plain("semsegUnmasked_title", u"Find unmasked regions");
 }
 
 QString S::sequence_couldNotSelectObject() const {
@@ -662,7 +662,7 @@ QString S::sequence_isolateSelectedPolyline() const {
 }
 
 QString S::sequence_isolateSelectedPolylineTooltip() const {
-  return detail::plain("sequence_isolateSelectedPolylineTooltip", u"Isolate selected polyline");
+  return detail::plain("sequence_isolateSelectedPolylineTooltip", u"Show only the selected polyline");
 }
 
 QString S::sequence_lineOverrideConfirm() const {
@@ -724,11 +724,11 @@ QString S::sequence_objectFramesUnknown() const {
 }
 
 QString S::sequence_objectHasNoBoxOnThatFrame() const {
-  return detail::plain("sequence_objectHasNoBoxOnThatFrame", u"Object has no box on that frame");
+  return detail::plain("sequence_objectHasNoBoxOnThatFrame", u"This object has no box on that frame.");
 }
 
 QString S::sequence_objectHasNoCuboidInEditor() const {
-  return detail::plain("sequence_objectHasNoCuboidInEditor", u"Object has no cuboid in editor");
+  return detail::plain("sequence_objectHasNoCuboidInEditor", u"This object has no cuboid in the editor.");
 }
 
 QString S::sequence_unableToNavigate() const {
@@ -736,7 +736,7 @@ QString S::sequence_unableToNavigate() const {
 }
 
 QString S::sequenceDeliverable_pendingSavePublishedReload() const {
-  return detail::plain("sequenceDeliverable_pendingSavePublishedReload", u"Pending save published reload");
+  return detail::plain("sequenceDeliverable_pendingSavePublishedReload", u"A newer version was published. Reload before saving.");
 }
 
 QString S::sequenceDetail_calibration_applyTo() const {
@@ -900,7 +900,7 @@ QString S::sequenceDetail_cocTimeline_draftBadge() const {
 }
 
 QString S::sequenceDetail_cocTimeline_empty() const {
-  return detail::plain("sequenceDetail_cocTimeline_empty", u"Empty");
+  return detail::plain("sequenceDetail_cocTimeline_empty", u"No changes yet.");
 }
 
 QString S::sequenceDetail_cocTimeline_panelTitle() const {
@@ -961,11 +961,11 @@ QString S::sequenceDetail_contextualQcNotice_singleEditMultiple(qint64 a1) const
 }
 
 QString S::sequenceDetail_deleteIssueConfirm_message() const {
-  return detail::plain("sequenceDetail_deleteIssueConfirm_message", u"Delete issue confirm");
+  return detail::plain("sequenceDetail_deleteIssueConfirm_message", u"Delete this issue? This cannot be undone.");
 }
 
 QString S::sequenceDetail_deleteIssueConfirm_title() const {
-  return detail::plain("sequenceDetail_deleteIssueConfirm_title", u"Delete issue confirm");
+  return detail::plain("sequenceDetail_deleteIssueConfirm_title", u"Delete issue?");
 }
 
 QString S::sequenceDetail_deleteIssueError_message() const {
@@ -977,11 +977,11 @@ QString S::sequenceDetail_deleteIssueError_title() const {
 }
 
 QString S::sequenceDetail_deleteIssueSuccess_message() const {
-  return detail::plain("sequenceDetail_deleteIssueSuccess_message", u"Delete issue success");
+  return detail::plain("sequenceDetail_deleteIssueSuccess_message", u"The issue was deleted.");
 }
 
 QString S::sequenceDetail_deleteIssueSuccess_title() const {
-  return detail::plain("sequenceDetail_deleteIssueSuccess_title", u"Delete issue success");
+  return detail::plain("sequenceDetail_deleteIssueSuccess_title", u"Issue deleted");
 }
 
 QString S::sequenceDetail_detached_version(const MessageArg& a1) const {
@@ -1035,7 +1035,7 @@ QString S::sequenceDetail_metrics_box2dLabelMismatch(const QString& a1, const QS
 }
 
 QString S::sequenceDetail_metrics_box2dLabelMismatchTab() const {
-  return detail::plain("sequenceDetail_metrics_box2dLabelMismatchTab", u"Box 2D label mismatch");
+  return detail::plain("sequenceDetail_metrics_box2dLabelMismatchTab", u"Label mismatch");
 }
 
 QString S::sequenceDetail_metrics_egoTurnNotice(qint64 a1, qint64 a2, qint64 a3) const {
@@ -1048,7 +1048,7 @@ QString S::sequenceDetail_metrics_endsEarlyTab() const {
 }
 
 QString S::sequenceDetail_metrics_flippedAgainstTravel() const {
-  return detail::plain("sequenceDetail_metrics_flippedAgainstTravel", u"Flipped against travel");
+  return detail::plain("sequenceDetail_metrics_flippedAgainstTravel", u"Heading points against the direction of travel");
 }
 
 QString S::sequenceDetail_metrics_flippedOnFrames() const {
@@ -1056,7 +1056,7 @@ QString S::sequenceDetail_metrics_flippedOnFrames() const {
 }
 
 QString S::sequenceDetail_metrics_flippedSharpTurn() const {
-  return detail::plain("sequenceDetail_metrics_flippedSharpTurn", u"Flipped sharp turn");
+  return detail::plain("sequenceDetail_metrics_flippedSharpTurn", u"Heading flips in a sharp turn");
 }
 
 QString S::sequenceDetail_metrics_flippedTab() const {
@@ -1089,15 +1089,15 @@ QString S::sequenceDetail_metrics_overlapTab() const {
 }
 
 QString S::sequenceDetail_metrics_sizeAxisHeight() const {
-  return detail::plain("sequenceDetail_metrics_sizeAxisHeight", u"Size axis height");
+  return detail::plain("sequenceDetail_metrics_sizeAxisHeight", u"height");
 }
 
 QString S::sequenceDetail_metrics_sizeAxisLength() const {
-  return detail::plain("sequenceDetail_metrics_sizeAxisLength", u"Size axis length");
+  return detail::plain("sequenceDetail_metrics_sizeAxisLength", u"length");
 }
 
 QString S::sequenceDetail_metrics_sizeAxisWidth() const {
-  return detail::plain("sequenceDetail_metrics_sizeAxisWidth", u"Size axis width");
+  return detail::plain("sequenceDetail_metrics_sizeAxisWidth", u"width");
 }
 
 QString S::sequenceDetail_metrics_sizeChanges(const QString& a1, const QString& a2, const QString& a3) const {
@@ -1106,7 +1106,7 @@ QString S::sequenceDetail_metrics_sizeChanges(const QString& a1, const QString& 
 }
 
 QString S::sequenceDetail_metrics_sizeSwapped() const {
-  return detail::plain("sequenceDetail_metrics_sizeSwapped", u"Size swapped");
+  return detail::plain("sequenceDetail_metrics_sizeSwapped", u"Length and width are swapped");
 }
 
 QString S::sequenceDetail_metrics_sizeTab() const {
@@ -1124,7 +1124,7 @@ QString S::sequenceDetail_metrics_speedOverCap(const QString& a1, qint64 a2, qin
 }
 
 QString S::sequenceDetail_metrics_speedSharedWithNeighbours() const {
-  return detail::plain("sequenceDetail_metrics_speedSharedWithNeighbours", u"Speed shared with neighbours");
+  return detail::plain("sequenceDetail_metrics_speedSharedWithNeighbours", u"Moves together with its neighbours");
 }
 
 QString S::sequenceDetail_metrics_speedTab() const {
@@ -1150,7 +1150,7 @@ QString S::sequenceDetail_metrics_trackGapTab() const {
 }
 
 QString S::sequenceDetail_metrics_unstableJumps() const {
-  return detail::plain("sequenceDetail_metrics_unstableJumps", u"Unstable jumps");
+  return detail::plain("sequenceDetail_metrics_unstableJumps", u"Position jumps between frames");
 }
 
 QString S::sequenceDetail_metrics_unstableTab() const {
@@ -1158,7 +1158,7 @@ QString S::sequenceDetail_metrics_unstableTab() const {
 }
 
 QString S::sequenceDetail_metrics_unstableWanders() const {
-  return detail::plain("sequenceDetail_metrics_unstableWanders", u"Unstable wanders");
+  return detail::plain("sequenceDetail_metrics_unstableWanders", u"Position wanders while still");
 }
 
 QString S::sequenceDetail_openExportValidatorTooltip() const {
@@ -1338,23 +1338,23 @@ QString S::sequenceOutcome_autonomy() const {
 }
 
 QString S::sequenceOutcome_autonomyAutonomous() const {
-  return detail::plain("sequenceOutcome_autonomyAutonomous", u"Autonomy autonomous");
+  return detail::plain("sequenceOutcome_autonomyAutonomous", u"Autonomous");
 }
 
 QString S::sequenceOutcome_autonomyHumanDemonstration() const {
-  return detail::plain("sequenceOutcome_autonomyHumanDemonstration", u"Autonomy human demonstration");
+  return detail::plain("sequenceOutcome_autonomyHumanDemonstration", u"Human demonstration");
 }
 
 QString S::sequenceOutcome_autonomyIntervention() const {
-  return detail::plain("sequenceOutcome_autonomyIntervention", u"Autonomy intervention");
+  return detail::plain("sequenceOutcome_autonomyIntervention", u"Intervention");
 }
 
 QString S::sequenceOutcome_autonomySharedAutonomy() const {
-  return detail::plain("sequenceOutcome_autonomySharedAutonomy", u"Autonomy shared autonomy");
+  return detail::plain("sequenceOutcome_autonomySharedAutonomy", u"Shared autonomy");
 }
 
 QString S::sequenceOutcome_autonomyTeleoperation() const {
-  return detail::plain("sequenceOutcome_autonomyTeleoperation", u"Autonomy teleoperation");
+  return detail::plain("sequenceOutcome_autonomyTeleoperation", u"Teleoperation");
 }
 
 QString S::sequenceOutcome_empty() const {
@@ -1362,7 +1362,7 @@ QString S::sequenceOutcome_empty() const {
 }
 
 QString S::sequenceOutcome_endSeconds() const {
-  return detail::plain("sequenceOutcome_endSeconds", u"End seconds");
+  return detail::plain("sequenceOutcome_endSeconds", u"End (s)");
 }
 
 QString S::sequenceOutcome_failureStage() const {
@@ -1390,7 +1390,7 @@ QString S::sequenceOutcome_filterTitle() const {
 }
 
 QString S::sequenceOutcome_handActionsHint() const {
-  return detail::plain("sequenceOutcome_handActionsHint", u"Hand actions");
+  return detail::plain("sequenceOutcome_handActionsHint", u"Actions of each hand");
 }
 
 QString S::sequenceOutcome_handActionsReadOnly() const {
@@ -1398,11 +1398,11 @@ QString S::sequenceOutcome_handActionsReadOnly() const {
 }
 
 QString S::sequenceOutcome_handLeft() const {
-  return detail::plain("sequenceOutcome_handLeft", u"Hand left");
+  return detail::plain("sequenceOutcome_handLeft", u"Left hand");
 }
 
 QString S::sequenceOutcome_handRight() const {
-  return detail::plain("sequenceOutcome_handRight", u"Hand right");
+  return detail::plain("sequenceOutcome_handRight", u"Right hand");
 }
 
 QString S::sequenceOutcome_history() const {
@@ -1426,15 +1426,15 @@ QString S::sequenceOutcome_loadError() const {
 }
 
 QString S::sequenceOutcome_membershipHeldOutEval() const {
-  return detail::plain("sequenceOutcome_membershipHeldOutEval", u"Membership held out eval");
+  return detail::plain("sequenceOutcome_membershipHeldOutEval", u"Held-out evaluation");
 }
 
 QString S::sequenceOutcome_membershipNone() const {
-  return detail::plain("sequenceOutcome_membershipNone", u"Membership none");
+  return detail::plain("sequenceOutcome_membershipNone", u"None");
 }
 
 QString S::sequenceOutcome_membershipTrain() const {
-  return detail::plain("sequenceOutcome_membershipTrain", u"Membership train");
+  return detail::plain("sequenceOutcome_membershipTrain", u"Training");
 }
 
 QString S::sequenceOutcome_mistakeType() const {
@@ -1462,39 +1462,39 @@ QString S::sequenceOutcome_numberError() const {
 }
 
 QString S::sequenceOutcome_outcomeAborted() const {
-  return detail::plain("sequenceOutcome_outcomeAborted", u"Outcome aborted");
+  return detail::plain("sequenceOutcome_outcomeAborted", u"Aborted");
 }
 
 QString S::sequenceOutcome_outcomeExpertSuccess() const {
-  return detail::plain("sequenceOutcome_outcomeExpertSuccess", u"Outcome expert success");
+  return detail::plain("sequenceOutcome_outcomeExpertSuccess", u"Expert success");
 }
 
 QString S::sequenceOutcome_outcomeFailure() const {
-  return detail::plain("sequenceOutcome_outcomeFailure", u"Outcome failure");
+  return detail::plain("sequenceOutcome_outcomeFailure", u"Failure");
 }
 
 QString S::sequenceOutcome_outcomeInefficientStrategy() const {
-  return detail::plain("sequenceOutcome_outcomeInefficientStrategy", u"Outcome inefficient strategy");
+  return detail::plain("sequenceOutcome_outcomeInefficientStrategy", u"Inefficient strategy");
 }
 
 QString S::sequenceOutcome_outcomeIntervention() const {
-  return detail::plain("sequenceOutcome_outcomeIntervention", u"Outcome intervention");
+  return detail::plain("sequenceOutcome_outcomeIntervention", u"Intervention");
 }
 
 QString S::sequenceOutcome_outcomeMistakeAndRecovery() const {
-  return detail::plain("sequenceOutcome_outcomeMistakeAndRecovery", u"Outcome mistake and recovery");
+  return detail::plain("sequenceOutcome_outcomeMistakeAndRecovery", u"Mistake and recovery");
 }
 
 QString S::sequenceOutcome_outcomeNovelStrategy() const {
-  return detail::plain("sequenceOutcome_outcomeNovelStrategy", u"Outcome novel strategy");
+  return detail::plain("sequenceOutcome_outcomeNovelStrategy", u"Novel strategy");
 }
 
 QString S::sequenceOutcome_outcomePartialSuccess() const {
-  return detail::plain("sequenceOutcome_outcomePartialSuccess", u"Outcome partial success");
+  return detail::plain("sequenceOutcome_outcomePartialSuccess", u"Partial success");
 }
 
 QString S::sequenceOutcome_outcomeSlowSuccess() const {
-  return detail::plain("sequenceOutcome_outcomeSlowSuccess", u"Outcome slow success");
+  return detail::plain("sequenceOutcome_outcomeSlowSuccess", u"Slow success");
 }
 
 QString S::sequenceOutcome_outcomeUnknown() const {
@@ -1502,7 +1502,7 @@ QString S::sequenceOutcome_outcomeUnknown() const {
 }
 
 QString S::sequenceOutcome_outcomeUnsafe() const {
-  return detail::plain("sequenceOutcome_outcomeUnsafe", u"Outcome unsafe");
+  return detail::plain("sequenceOutcome_outcomeUnsafe", u"Unsafe");
 }
 
 QString S::sequenceOutcome_permissionDenied() const {
@@ -1514,7 +1514,7 @@ QString S::sequenceOutcome_progress() const {
 }
 
 QString S::sequenceOutcome_progressPercent() const {
-  return detail::plain("sequenceOutcome_progressPercent", u"Progress percent");
+  return detail::plain("sequenceOutcome_progressPercent", u"Progress (%)");
 }
 
 QString S::sequenceOutcome_provenance() const {
@@ -1590,7 +1590,7 @@ QString S::sequenceOutcome_speed() const {
 }
 
 QString S::sequenceOutcome_startSeconds() const {
-  return detail::plain("sequenceOutcome_startSeconds", u"Start seconds");
+  return detail::plain("sequenceOutcome_startSeconds", u"Start (s)");
 }
 
 QString S::sequenceOutcome_subtaskLabel() const {
@@ -1611,7 +1611,7 @@ QString S::sequenceOutcome_timeRange(const QString& a1, const QString& a2) const
 }
 
 QString S::sequenceOutcome_title() const {
-  return detail::plain("sequenceOutcome_title", u"Sequence outcome");
+  return detail::plain("sequenceOutcome_title", u"Outcome");
 }
 
 QString S::sequenceOutcome_useCurrentTime() const {
@@ -1863,7 +1863,7 @@ QString S::sequenceQuickActions_showPolylineWalls() const {
 }
 
 QString S::sequenceView_customRange_hint() const {
-  return detail::plain("sequenceView_customRange_hint", u"Custom range");
+  return detail::plain("sequenceView_customRange_hint", u"e.g. 10-50");
 }
 
 QString S::sequenceView_customRange_menuItem() const {
@@ -3224,7 +3224,7 @@ QString S::sliceOverview_sourceDatasets_title() const {
 }
 
 QString S::slicePanel_creationStartedMessage() const {
-  return detail::plain("slicePanel_creationStartedMessage", u"Creation started message");
+  return detail::plain("slicePanel_creationStartedMessage", u"The slice is being created. It appears in your list when ready.");
 }
 
 QString S::slicePanel_creationStartedTitle() const {
@@ -3317,7 +3317,7 @@ QString S::subjectSelector_addSubject() const {
 }
 
 QString S::subjectSelector_formDescription() const {
-  return detail::plain("subjectSelector_formDescription", u"Form description");
+  return detail::plain("subjectSelector_formDescription", u"Choose what is labelled.");
 }
 
 QString S::subjectSelector_formTitle(qint64 a1) const {
@@ -3326,11 +3326,11 @@ QString S::subjectSelector_formTitle(qint64 a1) const {
 }
 
 QString S::subjectSelector_stepDescription() const {
-  return detail::plain("subjectSelector_stepDescription", u"Step description");
+  return detail::plain("subjectSelector_stepDescription", u"Specify subject");
 }
 
 QString S::subjectSelector_stepTitle() const {
-  return detail::plain("subjectSelector_stepTitle", u"Step");
+  return detail::plain("subjectSelector_stepTitle", u"Subject");
 }
 
 QString S::supportChat_close() const {

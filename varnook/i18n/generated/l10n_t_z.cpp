@@ -341,11 +341,11 @@ QString S::toolbarEnterFullScreen() const {
 }
 
 QString S::toolbarExportCreate() const {
-  return detail::plain("toolbarExportCreate", u"Export create");
+  return detail::plain("toolbarExportCreate", u"Create export");
 }
 
 QString S::toolbarExportGoToList() const {
-  return detail::plain("toolbarExportGoToList", u"Export go to list");
+  return detail::plain("toolbarExportGoToList", u"Go to exports");
 }
 
 QString S::toolbarNextPage() const {
@@ -561,7 +561,7 @@ QString S::troubleshoot_someChecksFailed() const {
 }
 
 QString S::troubleshoot_subtitle() const {
-  return detail::plain("troubleshoot_subtitle", u"Troubleshoot");
+  return detail::plain("troubleshoot_subtitle", u"Check this device and connection.");
 }
 
 QString S::troubleshoot_summaryCompletedIn(const QString& a1) const {
@@ -842,7 +842,7 @@ QString S::uploadItemsFormS3IgnoredPathsHint() const {
 }
 
 QString S::uploadItemsFormS3PrivateKey() const {
-  return detail::plain("uploadItemsFormS3PrivateKey", u"S 3 private key");
+  return detail::plain("uploadItemsFormS3PrivateKey", u"S3 secret key");
 }
 
 QString S::uploadItemsFormS3PrivateKeyHint() const {
@@ -850,7 +850,7 @@ QString S::uploadItemsFormS3PrivateKeyHint() const {
 }
 
 QString S::uploadItemsFormS3PublicKey() const {
-  return detail::plain("uploadItemsFormS3PublicKey", u"S 3 public key");
+  return detail::plain("uploadItemsFormS3PublicKey", u"S3 access key");
 }
 
 QString S::uploadItemsFormS3PublicKeyHint() const {
@@ -1140,11 +1140,11 @@ QString S::viewerShare_copyView() const {
 }
 
 QString S::waitlistAccessBody() const {
-  return detail::plain("waitlistAccessBody", u"Body");
+  return detail::plain("waitlistAccessBody", u"You are on the waitlist. We will let you know when your access is ready.");
 }
 
 QString S::waitlistAccessCheck() const {
-  return detail::plain("waitlistAccessCheck", u"Check");
+  return detail::plain("waitlistAccessCheck", u"Check access");
 }
 
 QString S::waitlistAccessChecking() const {
@@ -1156,11 +1156,11 @@ QString S::waitlistAccessError() const {
 }
 
 QString S::waitlistAccessPending() const {
-  return detail::plain("waitlistAccessPending", u"Pending");
+  return detail::plain("waitlistAccessPending", u"Your access is still pending.");
 }
 
 QString S::waitlistAccessTitle() const {
-  return detail::plain("waitlistAccessTitle", u"Title");
+  return detail::plain("waitlistAccessTitle", u"Waitlist");
 }
 
 QString S::wallet_automaticPayment() const {
@@ -1305,7 +1305,7 @@ QString S::workBatch_tasksAvailable(qint64 a1) const {
 }
 
 QString S::workBatch_title() const {
-  return detail::plain("workBatch_title", u"Work batch");
+  return detail::plain("workBatch_title", u"Tasks");
 }
 
 QString S::workBatch_unavailable() const {
