@@ -4,6 +4,23 @@ catalogue data from the key manifest in varnook/i18n/manifest/.
 
     python3 varnook/i18n/generator/generate.py          # write the generated files
     python3 varnook/i18n/generator/generate.py --check  # exit 1 if any committed file differs
+
+Manifest rows (manifest/<letters>.json, one JSON object per key):
+    key         the member's name and the lookup key, exactly as spelled
+    kind        "plain", "args", "plural" or "select"
+    args        argument types in parameter order: "int", "double", "String", "Object"
+    text        English text: a string, or a list of literal strings and 1-based argument
+                positions (plain and args)
+    forms       plural: English forms by CLDR category (zero, one, two, few, many, other)
+    plural      plural: position of the count
+    cases       select: English text by case name, always with "other"
+    select      select: position of the choice
+    fixedArgs   a getter whose lookup still receives these values; `catalogueText` is then its
+                English catalogue entry with the placeholder, `text` the literal default
+    wording     "provisional" where the English text was chosen here rather than given
+manifest/common_s_jx.json lists the CommonSJx members: name, the `S` key it answers with, its
+argument types, `order` (member argument positions in the key's parameter order) and `special`
+for members written by hand in varnook/i18n/common_s_jx.cpp.
 """
 import argparse
 import json
@@ -269,7 +286,6 @@ def common_source(common):
             continue  # written by hand in common_s_jx.cpp
         order = m.get('order', list(range(1, len(m['args']) + 1)))
         call_args = ', '.join('a%d' % i for i in order)
-        unused = '' if m['args'] else ''
         out.append('QString CommonSJx::%s(%s) const {\n  return S::of(context).%s(%s);\n}\n\n' % (
             m['name'], common_params(m), m['key'], call_args))
     out.append('}  // namespace varnook::i18n\n')
