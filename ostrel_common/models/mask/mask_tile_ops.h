@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "ostrel_common/models/mask/segmentation_mask_2d.h"
 
@@ -191,11 +193,18 @@ inline void setRowRun(TileCursor& cursor, std::int64_t tilesPerRow, std::int64_t
                       std::int64_t x0, std::int64_t x1, bool value) {
   const std::int64_t rowKey = (y >> 6) * tilesPerRow;
   const std::int64_t rowOff = (y & 63) * 64;
+  const int byte = value ? 1 : 0;
   std::int64_t x = x0;
   while (x <= x1) {
-    std::int64_t pieceEnd = std::min(x1, (x >> 6) * 64 + 63);
+    const std::int64_t pieceEnd = std::min(x1, x | 63);
     MaskTile* tile = value ? cursor.findOrCreate(rowKey + (x >> 6)) : cursor.find(rowKey + (x >> 6));
-    if (tile) std::memset(tile->bytes + rowOff + (x & 63), value ? 1 : 0, pieceEnd - x + 1);
+    if (tile) {
+      std::uint8_t* p = tile->bytes + rowOff + (x & 63);
+      // Whole tile rows are the common case of large fills: a fixed size lets the compiler
+      // inline the stores instead of calling memset once per 64 bytes.
+      if (pieceEnd - x == 63) std::memset(p, byte, 64);
+      else std::memset(p, byte, static_cast<std::size_t>(pieceEnd - x + 1));
+    }
     x = pieceEnd + 1;
   }
 }

@@ -104,55 +104,48 @@ SegmentationMask2D SegmentationMask2D::dilated(int radius) const {
   const std::int64_t w = x1 - x0 + 1, h = y1 - y0 + 1;
   ensureTiles_();
 
-  // Horizontal pass, row by row, in place through one scratch row.
-  std::vector<std::uint8_t> grid(static_cast<std::size_t>(w * h));
-  std::vector<std::uint8_t> scratch(w);
+  // A pixel is marked when a set pixel lies within r columns (horizontal pass) of a row within
+  // r rows (vertical pass). The horizontal pass widens each run of set pixels by r on both
+  // sides; the vertical pass keeps, per column, how many rows of the sliding window
+  // [y - r, y + r] have the column marked. Both are linear in the window, whatever the radius.
   TileCursor cursor(tiles_);
-  for (std::int64_t y = 0; y < h; ++y) {
-    std::uint8_t* row = grid.data() + y * w;
-    readRow(cursor, tilesPerRow_, y0 + y, x0, w, scratch.data());
-    std::int64_t last = -(r + 1);
-    for (std::int64_t x = 0; x < w; ++x) {
-      if (scratch[x]) last = x;
-      row[x] = x - last <= r;
+  std::vector<std::uint8_t> line(w), widened(w);
+  auto horizontal = [&](std::int64_t row, std::uint8_t* out) {
+    readRow(cursor, tilesPerRow_, y0 + row, x0, w, line.data());
+    std::memset(out, 0, w);
+    const int n = static_cast<int>(w);
+    int i = findFirstNot(line.data(), 0, n, 0);
+    while (i < n) {
+      const int e = findFirstNot(line.data(), i, n, 1);
+      const std::int64_t from = std::max<std::int64_t>(i - r, 0);
+      const std::int64_t to = std::min<std::int64_t>(e + r, w);
+      std::memset(out + from, 1, to - from);
+      i = e < n ? findFirstNot(line.data(), e, n, 0) : n;
     }
-    std::int64_t nextSet = w + r;
-    for (std::int64_t x = w - 1; x >= 0; --x) {
-      if (scratch[x]) nextSet = x;
-      if (nextSet - x <= r) row[x] = 1;
-    }
-  }
-
-  // Vertical pass along every column at once, forward then backward.
-  std::vector<std::uint8_t> marked(static_cast<std::size_t>(w * h));
-  std::vector<std::int64_t> edge(w, -(r + 1));
-  for (std::int64_t y = 0; y < h; ++y) {
-    const std::uint8_t* b = grid.data() + y * w;
-    std::uint8_t* c = marked.data() + y * w;
-    for (std::int64_t x = 0; x < w; ++x) {
-      if (b[x]) edge[x] = y;
-      c[x] = y - edge[x] <= r;
-    }
-  }
-  std::fill(edge.begin(), edge.end(), h + r);
-  for (std::int64_t y = h - 1; y >= 0; --y) {
-    const std::uint8_t* b = grid.data() + y * w;
-    std::uint8_t* c = marked.data() + y * w;
-    for (std::int64_t x = 0; x < w; ++x) {
-      if (b[x]) edge[x] = y;
-      c[x] |= edge[x] - y <= r;
-    }
-  }
-
+  };
+  std::vector<std::uint32_t> counts(w, 0);
+  auto addRow = [&](std::int64_t row, std::uint32_t sign) {  // sign: 1 to add, -1 to remove
+    horizontal(row, widened.data());
+    std::uint32_t* c = counts.data();
+    const std::uint8_t* b = widened.data();
+    for (std::int64_t x = 0; x < w; ++x) c[x] += sign * b[x];
+  };
   SegmentationMask2D result = empty(width_, height_);
   result.ensureTiles_();
   TileCursor out(result.tiles_);
+  std::vector<std::uint8_t> marked(w);
   bool any = false;
+  // Rows of the window before the first output row.
+  for (std::int64_t row = 0; row < std::min<std::int64_t>(r, h); ++row) addRow(row, 1);
   for (std::int64_t y = 0; y < h; ++y) {
-    const std::uint8_t* c = marked.data() + y * w;
-    if (!anyNonZero(c, static_cast<std::size_t>(w))) continue;
+    if (y + r < h) addRow(y + r, 1);
+    if (y - r - 1 >= 0) addRow(y - r - 1, static_cast<std::uint32_t>(-1));
+    const std::uint32_t* c = counts.data();
+    std::uint8_t* m = marked.data();
+    for (std::int64_t x = 0; x < w; ++x) m[x] = c[x] != 0;
+    if (!anyNonZero(m, static_cast<std::size_t>(w))) continue;
     any = true;
-    writeRow(out, result.tilesPerRow_, y0 + y, x0, w, c);
+    writeRow(out, result.tilesPerRow_, y0 + y, x0, w, m);
   }
   if (any) result.invalidateCaches_();
   return result;

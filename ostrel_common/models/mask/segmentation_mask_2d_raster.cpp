@@ -168,7 +168,7 @@ void SegmentationMask2D::rasterCircle_(int cx, int cy, int radius, bool value) {
       setRowRun(cursor, tilesPerRow_, y, s, e, value);
       touched.add(s, e, y);
     }
-  }
+    }
   if (value) {
     if (touched.any) expandBoundingBox_(touched.minX, touched.minY, touched.maxX, touched.maxY);
     invalidateCachesKeepBoundingBox_();
