@@ -139,6 +139,8 @@ class FixedLengthSource : public QIODevice {
   }
 
   bool isSequential() const override { return true; }
+  // Read once; Qt asks to rewind when it considers a resend.
+  bool reset() override { return false; }
   qint64 bytesAvailable() const override {
     return (buffer_.size() - pos_) + QIODevice::bytesAvailable();
   }
@@ -227,7 +229,14 @@ struct Exchange : std::enable_shared_from_this<Exchange> {
   std::optional<std::chrono::milliseconds> idleTimeout;
 
   ~Exchange() {
-    guard.reset();  // drops every connection and timer first
+    // The last reference may go inside a slot run by `guard` itself, so the guard is deleted
+    // later; everything that could still call into this object is cut off now.
+    if (reply) QObject::disconnect(reply, nullptr, guard.get(), nullptr);
+    for (QTimer* t : guard->findChildren<QTimer*>()) {
+      t->stop();
+      QObject::disconnect(t, nullptr, guard.get(), nullptr);
+    }
+    guard.release()->deleteLater();
     if (reply) {
       if (!reply->isFinished()) reply->abort();
       reply->deleteLater();
@@ -347,9 +356,11 @@ struct Exchange : std::enable_shared_from_this<Exchange> {
   }
 };
 
-// Awaits the next recorded event of an exchange.
+// Awaits the next recorded event of an exchange. Holds a plain pointer: the awaiting frame
+// keeps the exchange alive, and GCC 12 may destroy a temporary awaiter twice, which a
+// reference-counted member would turn into a double release.
 struct NextEvent {
-  std::shared_ptr<Exchange> ex;
+  Exchange* ex;
   bool await_ready() const noexcept { return ex->dirty; }
   void await_suspend(std::coroutine_handle<> h) noexcept { ex->waiter = h; }
   void await_resume() noexcept { ex->dirty = false; }
@@ -420,7 +431,7 @@ QCoro::Task<std::optional<QByteArray>> ResponseStream::next() {
       ex->endDelivered = true;
       co_return std::nullopt;
     }
-    co_await detail::NextEvent{ex};
+    co_await detail::NextEvent{ex.get()};
   }
 }
 
@@ -466,8 +477,8 @@ QCoro::Task<std::shared_ptr<Exchange>> HttpClient::start(Request& request) {
                     QNetworkRequest::ManualRedirectPolicy);
   qreq.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   qreq.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-  qreq.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                    QNetworkRequest::AlwaysNetwork);
+  // The manager has no cache; this keeps it so if one is ever set. (AlwaysNetwork would add
+  // "Cache-Control" and "Pragma" headers of its own.)
   qreq.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
   // Headers in order; repeated names are sent once, at the first place, joined by ", " (Qt
@@ -563,7 +574,7 @@ QCoro::Task<std::shared_ptr<Exchange>> HttpClient::start(Request& request) {
     ex->finished = true;
   }
 
-  while (!ex->headReady && !ex->finished) co_await detail::NextEvent{ex};
+  while (!ex->headReady && !ex->finished) co_await detail::NextEvent{ex.get()};
   if (!ex->headReady) {
     if (auto f = ex->failure()) throw *f;
     throw HttpTransportException(TransportErrorKind::Protocol,
