@@ -76,6 +76,9 @@ TEST_F(STest, EnglishDefaultsWriteArgumentsByTheirTextForms) {
   EXPECT_EQ(s.entityBrowse_noResultsForSearch("x{1}''"), "No results for \"x{1}''\"");
   EXPECT_EQ(s.activitySearch_noTermsMatch("car"), QString::fromUtf8("No terms match “car”."));
   EXPECT_EQ(s.learning_pleaseCompleteRequiredLesson().left(2), "\n\n");
+  // Doubled apostrophes are the text's own, in the default and in the English catalogue alike.
+  EXPECT_EQ(s.org_account_description(), "Manage your organization''s profile information.");
+  EXPECT_EQ(S::load(Locale("en")).org_account_description(), "Manage your organization''s profile information.");
 }
 
 TEST_F(STest, FixedArgumentGettersHandTheirValueToTheCatalogue) {
