@@ -49,8 +49,8 @@ TEST(EnumReaders, ListReaderKeepsLengthAndOrder) {
 TEST(EnumMembers, TextFormValuesAndWireTexts) {
   EXPECT_EQ(toString(OrganizationDetailIndustry::aiMl), "OrganizationDetailIndustry.aiMl");
   EXPECT_EQ(toString(OrganizationDetailOrganizationType::null_), "OrganizationDetailOrganizationType.$null");
-  EXPECT_EQ(wireValue(DatasetVisibility::public_), "public");
-  EXPECT_TRUE(wireValue(DatasetVisibility::swaggerGeneratedUnknown).is_null());
+  EXPECT_STREQ(wireText(DatasetVisibility::public_), "public");
+  EXPECT_EQ(wireText(DatasetVisibility::swaggerGeneratedUnknown), nullptr);
   const auto values = enumValues<DatasetDataType>();
   ASSERT_EQ(values.size(), 7u);
   EXPECT_EQ(values.front(), DatasetDataType::swaggerGeneratedUnknown);

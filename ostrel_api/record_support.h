@@ -116,10 +116,14 @@ template <class E>
 std::string toString(E value) {
   return detail::enumText(enumInfo(E{}), static_cast<int>(value));
 }
-// The member's wire text; null for the catch-all.
+// The member's wire text; nullptr for the catch-all, which has none.
 template <class E>
   requires std::is_enum_v<E>
-Json wireValue(E value);
+const char* wireText(E value) {
+  const EnumInfo& info = enumInfo(E{});
+  const int index = static_cast<int>(value);
+  return index > 0 && index < info.count ? info.wires[index] : nullptr;
+}
 template <class E>
   requires std::is_enum_v<E>
 std::vector<E> enumValues() {

@@ -7,6 +7,7 @@
 
 namespace ostrel_api {
 
+// The member's wire text as JSON; null for the catch-all.
 template <class E>
   requires std::is_enum_v<E>
 Json wireValue(E value) {
