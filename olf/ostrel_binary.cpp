@@ -55,21 +55,20 @@ bool validUtf8(std::span<const std::uint8_t> s) {
   return true;
 }
 
-template <typename T>
-void storeAs(NativeTypedArray& array, std::size_t at, std::span<const std::uint8_t> bytes) {
-  auto& typed = static_cast<ostrel_binary::NativeArray<T>&>(array);
-  const std::size_t count = bytes.size() / sizeof(T);
-  if (at > typed.length() || count > typed.length() - at) {
+// Copies whole little-endian elements of `width` bytes into the array's raw bytes at element `at`.
+void storeElements(NativeTypedArray& array, std::size_t at, std::span<const std::uint8_t> bytes) {
+  const std::size_t width = array.bytesPerElement();
+  const std::size_t count = bytes.size() / width;
+  if (at > array.length() || count > array.length() - at) {
     throw ostrel_binary::RangeError("Element copy past the end of the array");
   }
-  T* out = typed.data() + at;
-  if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
-    if (count) std::memcpy(out, bytes.data(), count * sizeof(T));
+  if (count == 0) return;
+  std::uint8_t* out = array.rawBytes().data() + at * width;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, bytes.data(), count * width);
   } else {
     for (std::size_t k = 0; k < count; ++k) {
-      std::uint8_t tmp[sizeof(T)];
-      for (std::size_t b = 0; b < sizeof(T); ++b) tmp[b] = bytes[k * sizeof(T) + sizeof(T) - 1 - b];
-      std::memcpy(out + k, tmp, sizeof(T));
+      for (std::size_t b = 0; b < width; ++b) out[k * width + b] = bytes[k * width + width - 1 - b];
     }
   }
 }
@@ -247,12 +246,7 @@ std::unique_ptr<NativeTypedArray> allocateArray(OstrelBinaryType type, std::size
 }
 
 void storeLittleEndian(NativeTypedArray& array, std::size_t at, std::span<const std::uint8_t> bytes) {
-  switch (array.bytesPerElement()) {
-    case 1: return storeAs<std::uint8_t>(array, at, bytes);
-    case 2: return storeAs<std::uint16_t>(array, at, bytes);
-    case 4: return storeAs<std::uint32_t>(array, at, bytes);
-    default: return storeAs<std::uint64_t>(array, at, bytes);
-  }
+  storeElements(array, at, bytes);
 }
 
 }  // namespace rules

@@ -151,7 +151,7 @@ std::size_t decodeBlockReference(std::span<const std::uint8_t> src, std::span<st
     }
     if (lit > dst.size() - op) throw RangeError("LZ4 literals run past the end of the output");
     if (lit > n - ip) tooFewElements();
-    std::memcpy(dst.data() + op, p + ip, lit);
+    if (lit > 0) std::memcpy(dst.data() + op, p + ip, lit);
     op += lit;
     ip += lit;
     if (ip >= n) break;
@@ -218,7 +218,7 @@ Bytes decompressLz4Frame(std::span<const std::uint8_t> bytes, std::uint64_t size
     if (word & 0x80000000u) {
       if (len > out.size() - op) throw RangeError("LZ4 stored block runs past the end of the output");
       if (len > n - ip) tooFewElements();
-      std::memcpy(out.data() + op, bytes.data() + ip, len);
+      if (len > 0) std::memcpy(out.data() + op, bytes.data() + ip, len);
       op += len;
     } else {
       if (len > n - ip) throw RangeError("LZ4 block runs past the end of the frame");

@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::exception&) {
   }
   if (a != b) __builtin_trap();
-  if (a && std::memcmp(fast.data(), ref.data(), *a) != 0) __builtin_trap();
+  if (a && *a > 0 && std::memcmp(fast.data(), ref.data(), *a) != 0) __builtin_trap();
   return 0;
 }
