@@ -436,8 +436,9 @@ void FakeServer::serve(std::shared_ptr<Connection> connection) {
     {
       const std::string& line = request.requestLine;
       const std::size_t s1 = line.find(' ');
-      const std::size_t s2 = s1 == std::string::npos ? s1 : line.find(' ', s1 + 1);
-      if (s1 == std::string::npos || s2 == std::string::npos) {
+      // The version is after the last space, so a target with a stray space is still recorded.
+      const std::size_t s2 = line.rfind(' ');
+      if (s1 == std::string::npos || s2 == s1) {
         writeAll(fd, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         connection->close();
         return;
