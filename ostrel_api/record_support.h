@@ -1,6 +1,7 @@
 #pragma once
 // What every API record shares: nested record handles, the copy wrapper, deep hashing, the
 // JSON reader and writer helpers and the enumeration tables. The generated code builds on it.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,37 @@ class Ref {
 
  private:
   std::shared_ptr<const T> ptr_;
+};
+
+// An API record: what every generated record class offers.
+template <class T>
+concept ApiRecord = requires(const T& record) {
+  { T::kClassName };
+  record.toJson();
+  { record.hashCode() } -> std::convertible_to<std::size_t>;
+};
+
+// Lets nlohmann encode records, record handles and lists of them wherever they sit in a plain
+// JSON value: `Json j = std::vector<Dataset>{...};`.
+template <class J, ApiRecord T>
+void to_json(J& json, const T& record) {
+  json = record.toJson();
+}
+template <class J, class T>
+void to_json(J& json, const Ref<T>& record) {
+  if (record) {
+    json = record->toJson();
+  } else {
+    json = nullptr;
+  }
+}
+
+// For unordered containers of records.
+struct RecordHash {
+  template <ApiRecord T>
+  std::size_t operator()(const T& record) const {
+    return record.hashCode();
+  }
 };
 
 // The argument of copyWithWrapped: a given wrapper replaces the field, null included.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "ostrel_api/generated/models.h"
 
@@ -220,6 +221,26 @@ TEST(CopyOperations, CopyWithKeepsOrReplacesAndShares) {
   Modifier modifier;
   modifier.name = "Occluded";
   EXPECT_EQ(modifier.copyWith({.include = true}).include, true);
+}
+
+}  // namespace
+}  // namespace ostrel_api
+
+namespace ostrel_api {
+namespace {
+
+TEST(JsonEncoding, RecordsInsidePlainValuesEncodeAsTheirMaps) {
+  const Dataset d = Dataset::fromJson(Json::parse(R"({"name": "a", "slug": "b"})"));
+  Json list = std::vector<Dataset>{d, d};
+  ASSERT_TRUE(list.is_array());
+  EXPECT_EQ(list[1].at("slug"), "b");
+  Json map = Json::object();
+  map["dataset"] = d;
+  map["owner"] = Ref<OwnerSummary>();
+  EXPECT_EQ(map.at("dataset"), d.toJson());
+  EXPECT_TRUE(map.at("owner").is_null());
+  std::unordered_set<Dataset, RecordHash> set{d, d};
+  EXPECT_EQ(set.size(), 1u);
 }
 
 }  // namespace
