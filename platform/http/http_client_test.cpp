@@ -109,6 +109,38 @@ TEST_F(HttpClientTest, TimeoutAbortsAHeldAnswer) {
   server.release("never");
 }
 
+TEST_F(HttpClientTest, IdleTimeoutCountsFromTheLastByte) {
+  FakeResponse r;
+  r.framing = Framing::Chunked;
+  r.part("a").part("b", 150ms).part("c", 150ms).part("never", 0ms, "stalled");
+  server.on("GET", "/trickle", r);
+  Request request = get("/trickle");
+  request.idleTimeout = 400ms;  // longer than each pause, shorter than the whole body
+  ResponseStream s = run(client.stream(request));
+  QByteArray got;
+  try {
+    while (auto chunk = run(s.next())) got += *chunk;
+    ADD_FAILURE() << "stalled body ended like a complete one";
+  } catch (const HttpTransportException& e) {
+    EXPECT_EQ(e.kind(), TransportErrorKind::Timeout);
+  }
+  EXPECT_EQ(got, "abc");
+  server.release("stalled");
+}
+
+TEST_F(HttpClientTest, HeadAnswerHasHeadersButNoBody) {
+  server.on("HEAD", "/file", FakeResponse::text(200, "0123456789"));
+  Request r = get("/file");
+  r.method = "HEAD";
+  Response response = run(client.send(r));
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.headers.value("content-length"), "10");
+  EXPECT_TRUE(response.body.isEmpty());
+  // The connection is still usable afterwards.
+  server.on("GET", "/file", FakeResponse::text(200, "0123456789"));
+  EXPECT_EQ(run(client.send(get("/file"))).body, "0123456789");
+}
+
 TEST_F(HttpClientTest, NonHttpUrlsAreRefusedBeforeSending) {
   for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "/relative"}) {
     Request r;
