@@ -104,6 +104,31 @@ TEST(FakeServer, KeepsConnectionsAliveAndAnswersUnmatchedWith404) {
   EXPECT_EQ(server.connectionCount(), 1);
 }
 
+TEST(FakeServer, ExactRoutesBeforeTheLongestPrefix) {
+  FakeServer server;
+  auto answer = [](std::string text) {
+    return [text](const RecordedRequest&) { return FakeResponse::text(200, text); };
+  };
+  server.onPrefix("GET", "/d/", answer("short"));
+  server.onPrefix("GET", "/d/o/", answer("long"));
+  server.on("GET", "/d/o/exact", FakeResponse::text(200, "exact"));
+  RawClient client(server.port());
+  client.send("GET /d/o/exact HTTP/1.1\r\n\r\nGET /d/o/s/ HTTP/1.1\r\n\r\n"
+              "GET /d/x HTTP/1.1\r\n\r\nPOST /d/o/s/ HTTP/1.1\r\n\r\n");
+  const std::string got = client.readUntil(
+      [](const std::string& r) { return r.find("no route") != std::string::npos; });
+  const auto exact = got.find("exact");
+  const auto longer = got.find("long");
+  const auto shorter = got.find("short");
+  ASSERT_NE(exact, std::string::npos);
+  ASSERT_NE(longer, std::string::npos);
+  ASSERT_NE(shorter, std::string::npos);
+  EXPECT_LT(exact, longer);
+  EXPECT_LT(longer, shorter);
+  server.clearRequests();
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
 TEST(FakeServer, WritesChunksAtGatesAndCanCutTheBody) {
   FakeServer server;
   FakeResponse r;

@@ -6,6 +6,21 @@
 // the peer) throws HttpTransportException. TLS verification is always on; redirects are followed
 // only as the request's policy says; cookies are neither stored nor sent automatically.
 // Nothing here logs bodies, header values or query values.
+//
+//   HttpClient client;                       // one per thread; lives on that thread
+//   Request r;
+//   r.url = QUrl("https://api.example.com/datasets/");
+//   r.query = {{"_v", version}, {"cursor", cursor}};   // sent in this order
+//   r.headers.add("Authorization", "Bearer " + token, /*sensitive=*/true);
+//   Response answer = co_await client.send(r);        // 404 is an answer, not an error
+//
+//   ResponseStream s = co_await client.stream(r);     // status and headers first
+//   while (std::optional<QByteArray> piece = co_await s.next()) consume(*piece);
+//
+// Answer headers: Qt joins repeated answer headers into one value separated by ", " (as HTTP
+// allows); "Set-Cookie" lines are kept apart. With "Content-Encoding: gzip" or "deflate" the
+// body is handed over decoded (Qt asks for those encodings unless the caller sets
+// "Accept-Encoding" itself).
 #include <QCoroTask>
 #include <QPointer>
 #include <memory>

@@ -238,6 +238,16 @@ void FakeServer::on(std::string method, std::string path, FakeResponse response)
      [response = std::move(response)](const RecordedRequest&) { return response; });
 }
 
+void FakeServer::onPrefix(std::string method, std::string prefix, Handler handler) {
+  std::lock_guard lock(mutex_);
+  prefixRoutes_[{std::move(method), std::move(prefix)}] = std::move(handler);
+}
+
+void FakeServer::clearRequests() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
 void FakeServer::onUnmatched(Handler handler) {
   std::lock_guard lock(mutex_);
   unmatched_ = std::move(handler);
@@ -555,8 +565,19 @@ FakeResponse FakeServer::dispatch(const RecordedRequest& request) {
   {
     std::lock_guard lock(mutex_);
     auto it = routes_.find({request.method, request.path});
-    if (it != routes_.end()) handler = it->second;
-    else handler = unmatched_;
+    if (it != routes_.end()) {
+      handler = it->second;
+    } else {
+      std::size_t best = 0;
+      for (const auto& [key, h] : prefixRoutes_) {
+        if (key.first == request.method && request.path.starts_with(key.second) &&
+            (!handler || key.second.size() > best)) {
+          handler = h;
+          best = key.second.size();
+        }
+      }
+      if (!handler) handler = unmatched_;
+    }
   }
   if (!handler) return FakeResponse::text(404, "no route");
   try {

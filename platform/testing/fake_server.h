@@ -108,12 +108,17 @@ class FakeServer {
   // exception from it gives a 500.
   void on(std::string method, std::string path, Handler handler);
   void on(std::string method, std::string path, FakeResponse response);
+  // Requests whose path starts with `prefix` and that no exact route takes; the longest
+  // prefix wins ("/datasets/" for "/datasets/{owner}/{slug}/").
+  void onPrefix(std::string method, std::string prefix, Handler handler);
   // Handler for requests no route matches (instead of 404).
   void onUnmatched(Handler handler);
 
   // Recorded requests, in the order their bodies were complete.
   std::vector<RecordedRequest> requests() const;
   std::size_t requestCount() const;
+  // Forgets the recorded requests (routes, gates and connections stay).
+  void clearRequests();
   // Waits until at least `count` requests are recorded.
   bool waitForRequests(std::size_t count,
                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
@@ -157,6 +162,7 @@ class FakeServer {
   mutable std::condition_variable changed_;
   bool stopping_ = false;
   std::map<std::pair<std::string, std::string>, Handler> routes_;
+  std::map<std::pair<std::string, std::string>, Handler> prefixRoutes_;
   Handler unmatched_;
   std::vector<RecordedRequest> requests_;
   std::map<std::string, bool> gates_;      // released gates
