@@ -201,6 +201,11 @@ std::vector<T> orEmpty(std::optional<std::vector<T>>&& list) {
   return list ? std::move(*list) : std::vector<T>{};
 }
 
+template <class T>
+std::optional<std::vector<T>> orEmptyList(std::optional<std::vector<T>>&& list) {
+  return list ? std::move(list) : std::optional<std::vector<T>>(std::in_place);
+}
+
 [[noreturn]] void throwTypeError(const char* className, std::string_view key, std::string_view what);
 
 // Reads the keys of one JSON object in field order. Keys are looked up from where the last one

@@ -245,3 +245,24 @@ TEST(JsonEncoding, RecordsInsidePlainValuesEncodeAsTheirMaps) {
 
 }  // namespace
 }  // namespace ostrel_api
+
+namespace ostrel_api {
+namespace {
+
+TEST(NullableLists, ProgramBuiltRecordsMayLeaveThemNull) {
+  Project project;
+  project.name = "p";
+  EXPECT_TRUE(project.toJson().at("slices").is_null());
+  EXPECT_EQ(project.toJson().at("datasets"), Json::array());
+  const Project read = Project::fromJson(Json::parse(R"({"name": "p"})"));
+  ASSERT_TRUE(read.slices.has_value());
+  EXPECT_EQ(read.toJson().at("slices"), Json::array());
+
+  Industry industry;
+  EXPECT_TRUE(industry.toJson().at("images").is_null());
+  Subject subject;
+  EXPECT_EQ(subject.toJson().at("images"), Json::array());
+}
+
+}  // namespace
+}  // namespace ostrel_api

@@ -622,7 +622,7 @@ Project Project::fromJson(const Json& json) {
   out.organization_uid = r.optText("organization_uid");
   out.datasets = detail::orEmpty(r.recordList<ProjectDataset>("datasets"));
   out.dataset_uids = detail::orEmpty(r.textList("dataset_uids"));
-  out.slices = detail::orEmpty(r.recordList<ProjectSlice>("slices"));
+  out.slices = detail::orEmptyList(r.recordList<ProjectSlice>("slices"));
   out.created_at = r.optDate("created_at");
   out.updated_at = r.optDate("updated_at");
   out.finished_at = r.optDate("finished_at");

@@ -289,7 +289,7 @@ struct Project {
   std::optional<std::string> organization_uid;
   std::vector<Ref<ProjectDataset>> datasets;
   std::vector<std::string> dataset_uids;
-  std::vector<Ref<ProjectSlice>> slices;
+  std::optional<std::vector<Ref<ProjectSlice>>> slices;
   std::optional<DateTime> created_at;
   std::optional<DateTime> updated_at;
   std::optional<DateTime> finished_at;

@@ -531,7 +531,7 @@ Industry Industry::fromJson(const Json& json) {
   out.uid = r.optText("uid");
   out.name = r.reqText("name");
   out.icon_name = r.optText("icon_name");
-  out.images = detail::orEmpty(r.recordList<ProjectConfigImage>("images"));
+  out.images = detail::orEmptyList(r.recordList<ProjectConfigImage>("images"));
   out.article_uid = r.optText("article_uid");
   out.article_id = r.optInt("article_id");
   out.annotator_module_id = r.optInt("annotator_module_id");

@@ -240,7 +240,7 @@ struct Industry {
   std::optional<std::string> uid;
   std::string name;
   std::optional<std::string> icon_name;
-  std::vector<Ref<ProjectConfigImage>> images;
+  std::optional<std::vector<Ref<ProjectConfigImage>>> images;
   std::optional<std::string> article_uid;
   std::optional<std::int64_t> article_id;
   std::optional<std::int64_t> annotator_module_id;

@@ -63,6 +63,9 @@ class Field:
         self.omit_null = raw.get("omit_null", False)
         self.elem_nullable = raw.get("elem_nullable", False)
         self.secret = raw.get("secret", False)
+        # A list that reads as empty when absent but that a record built by the program may
+        # leave null, written as null.
+        self.nullable_list = raw.get("nullable_list", False)
         self.member = ident(self.key)
 
 
@@ -164,7 +167,7 @@ def member_type(f):
     if t.startswith("list:"):
         inner = elem_type(t[5:], f.elem_nullable)
         vec = "std::vector<%s>" % inner
-        return vec if f.default == "empty" else "std::optional<%s>" % vec
+        return vec if f.default == "empty" and not f.nullable_list else "std::optional<%s>" % vec
     if t.startswith("record:"):
         return "Ref<%s>" % class_ident(t[7:])
     if t in ("any", "object"):
@@ -240,6 +243,8 @@ def read_expr(f):
             call = "r.realListList(%s)" % k
         else:
             raise SystemExit("unsupported list " + t)
+        if f.default == "empty" and f.nullable_list:
+            return "detail::orEmptyList(%s)" % call
         if f.default == "empty":
             return "detail::orEmpty(%s)" % call
         return call
