@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kHeaderBytes = 5;
 constexpr std::int64_t kGzipSlack = 1048576;
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 bool validUtf8(std::span<const std::uint8_t> s) {
   std::size_t i = 0;
@@ -147,17 +147,17 @@ void checkVersion(int version, OstrelBinaryExtension extension, std::string_view
   if (version == 1 || version == 2) return;
   if (version == 3) {
     if (extension == OstrelBinaryExtension::olp) return;
-    throw OstrelBinaryError("Version 3 is fixed-point .olp geometry, but " + quoted(source) + " is ." +
+    throw OstrelBinaryError("Version 3 is fixed-point .olp geometry, but " + inQuotes(source) + " is ." +
                             std::string(memberName(extension)) +
                             ". Refusing to decode it as a v1 payload.");
   }
-  throw OstrelBinaryError("Unsupported file version: " + std::to_string(version) + " in " + quoted(source));
+  throw OstrelBinaryError("Unsupported file version: " + std::to_string(version) + " in " + inQuotes(source));
 }
 
 void checkGeometryRawType(int version, OstrelBinaryExtension extension, OstrelBinaryType type,
                           std::string_view source) {
   if (version == 3 && extension == OstrelBinaryExtension::olp && type != OstrelBinaryType::int16Array) {
-    throw OstrelBinaryError("Version 3 .olp geometry in " + quoted(source) +
+    throw OstrelBinaryError("Version 3 .olp geometry in " + inQuotes(source) +
                                 " requires OstrelBinaryType.int16Array and decodedCoordinates(); "
                                 "refusing legacy " +
                                 std::string(memberName(type)) + " interpretation.",

@@ -25,6 +25,10 @@ class SharedSlot {
 
  public:
   SharedSlot() : state_(std::make_shared<State>()) {}
+  // Copies share the result. There is deliberately no move: a moved-from slot would have no
+  // state, and every handle must stay usable.
+  SharedSlot(const SharedSlot&) = default;
+  SharedSlot& operator=(const SharedSlot&) = default;
 
   bool isDone() const { return state_->done(); }
   bool hasError() const { return state_->error != nullptr; }
