@@ -125,6 +125,26 @@ TEST_F(OstrelBinaryHttp, EndsEarly) {
   EXPECT_EQ(errorText([&] { await(carry.byteArray()); }), "OLF payload in \"carry.oli\" ended at 1 of 1 elements");
 }
 
+// Arrays above 64 MiB grow with the bytes that arrive instead of being reserved up front.
+TEST_F(OstrelBinaryHttp, LargeArraysGrowWithTheBody) {
+  server.on("GET", "/l/short.oli", FakeResponse::text(200, olfText(1, R"({"_total_points":200000000})", "abc")));
+  const OstrelBinary shortBin = run(fromUri(server.url("/l/short.oli"), OstrelBinaryType::float64Array));
+  EXPECT_EQ(errorText([&] { await(shortBin.byteArray()); }),
+            "OLF payload in \"short.oli\" ended at 0 of 200000000 elements");
+
+  const std::size_t n = (64u << 20) / 4 + 1000;
+  std::string payload(n * 4, '\0');
+  for (std::size_t i = 0; i < n; ++i) payload[4 * i] = char(i & 0xFF);
+  server.on("GET", "/l/big.oli",
+            FakeResponse::text(200, olfText(1, "{\"_total_points\":" + std::to_string(n) + "}", payload)));
+  const OstrelBinary big = run(fromUri(server.url("/l/big.oli"), OstrelBinaryType::uint32Array));
+  const ByteArray array = await(big.byteArray());
+  const auto& words = dynamic_cast<const ostrel_binary::Uint32Array&>(*array);
+  ASSERT_EQ(words.length(), n);
+  EXPECT_EQ(words[n - 1], std::uint32_t((n - 1) & 0xFF));
+  EXPECT_EQ(words[257], 1u);
+}
+
 TEST_F(OstrelBinaryHttp, RefusalsAfterTheHeader) {
   server.on("GET", "/x/nopoints.oli", FakeResponse::text(200, olfText(1, "{}", "abc")));
   const OstrelBinary bin = run(fromUri(server.url("/x/nopoints.oli"), OstrelBinaryType::uint8Array));
