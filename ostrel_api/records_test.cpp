@@ -266,3 +266,27 @@ TEST(NullableLists, ProgramBuiltRecordsMayLeaveThemNull) {
 
 }  // namespace
 }  // namespace ostrel_api
+
+namespace ostrel_api {
+namespace {
+
+TEST(CopyOperations, OrganizationAndSessionDefinitionCopies) {
+  OrganizationDetail org = OrganizationDetail::fromJson(Json::parse(R"({"name": "Acme", "slug": "acme", "logo": "l.png"})"));
+  const OrganizationDetail copy = org.copyWith({.readme = "# Hello"});
+  EXPECT_EQ(copy.readme, "# Hello");
+  EXPECT_EQ(copy.logo, "l.png");
+  OrganizationDetail expected = org;
+  expected.readme = "# Hello";
+  EXPECT_EQ(copy, expected);
+
+  const SessionDefinition def = SessionDefinition::fromJson(Json::parse(R"({"session_task_count": 5, "priority": 1, "session_duration": 30})"));
+  SessionTaskTimeouts timeouts;
+  timeouts.soft_warning_timeout_ms = 1000;
+  const SessionDefinition adopted = def.copyWith({.session_duration = 45, .session_task_timeouts = timeouts});
+  EXPECT_EQ(adopted.session_duration, 45);
+  EXPECT_EQ(adopted.session_task_timeouts->soft_warning_timeout_ms, 1000);
+  EXPECT_EQ(adopted.session_task_count, 5);
+}
+
+}  // namespace
+}  // namespace ostrel_api
