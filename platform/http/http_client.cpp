@@ -354,6 +354,26 @@ struct Exchange : std::enable_shared_from_this<Exchange> {
     if (headReady && !isTransportError(e)) return std::nullopt;
     return make(kindOf(e), reply->errorString());
   }
+
+  // Qt 6.4 ends a reply normally when the peer closes the connection in the middle of the body,
+  // whatever the framing said. A body shorter than its Content-Length is caught here. (The same
+  // can happen to a chunked body cut between chunks; Qt gives no way to tell that apart.)
+  std::optional<HttpTransportException> shortBody() const {
+    if (method == "HEAD" || status < 200 || status == 204 || status == 304) return std::nullopt;
+    const auto encoding = headers.value("content-encoding");
+    if (encoding && encoding->trimmed().compare("identity", Qt::CaseInsensitive) != 0) {
+      return std::nullopt;  // handed over decoded; the length counts encoded bytes
+    }
+    const auto length = headers.value("content-length");
+    if (!length) return std::nullopt;
+    bool ok = false;
+    const qint64 expected = length->trimmed().toLongLong(&ok);
+    if (!ok || expected < 0 || received >= expected) return std::nullopt;
+    return HttpTransportException(
+        TransportErrorKind::ConnectionClosed,
+        describe(TransportErrorKind::ConnectionClosed, method, url,
+                 QStringLiteral("body ended after %1 of %2 bytes").arg(received).arg(expected)));
+  }
 };
 
 // Awaits the next recorded event of an exchange. Holds a plain pointer: the awaiting frame
@@ -428,6 +448,7 @@ QCoro::Task<std::optional<QByteArray>> ResponseStream::next() {
     }
     if (ex->finished) {
       if (auto f = ex->failure()) throw *f;
+      if (auto f = ex->shortBody()) throw *f;
       ex->endDelivered = true;
       co_return std::nullopt;
     }
