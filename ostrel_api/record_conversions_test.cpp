@@ -27,8 +27,8 @@ TEST(PublicDatasetConversion, FeaturedDatasetBecomesDatasetWithSameValues) {
   EXPECT_EQ(d.tags, featured.tags);
   EXPECT_EQ(*d.owner_summary, *featured.owner_summary);
   EXPECT_EQ(d.metadata, featured.metadata);
-  ASSERT_EQ(d.projects.size(), 1u);
-  EXPECT_EQ(d.projects[0]->name, "p");
+  ASSERT_EQ(d.projects.value().size(), 1u);
+  EXPECT_EQ((*d.projects)[0]->name, "p");
 
   // A value only the public enumeration lists reads as null in the Dataset.
   Json other = map;

@@ -15,8 +15,8 @@ Json datasetMap() { return parse(R"({"name": "Cars", "slug": "cars"})"); }
 
 TEST(DatasetRecord, MissingKeysReadAsDefaultsAndWriteBack) {
   const Dataset d = Dataset::fromJson(datasetMap());
-  EXPECT_FALSE(d.create_metadata);
-  EXPECT_TRUE(d.tags.empty());
+  EXPECT_EQ(d.create_metadata, false);
+  EXPECT_EQ(d.tags, std::vector<std::string>{});
   EXPECT_FALSE(d.readme.has_value());
   const Json out = d.toJson();
   EXPECT_EQ(out.at("create_metadata"), false);
@@ -149,12 +149,15 @@ TEST(NestedRecords, RequiredFieldsAndEnumFallbacks) {
 TEST(NestedRecords, BooleanDefaults) {
   EXPECT_FALSE(DatasetObjectEdition::fromJson(parse(R"({"action": "delete", "object_uuid": "o"})")).toJson().at("fr_class_changed").get<bool>());
   const auto task = TaskDefinition::fromJson(parse(R"({"type": "t", "object": "car"})"));
-  EXPECT_TRUE(task.does_require_review);
-  EXPECT_FALSE(TaskDefinition::fromJson(parse(R"({"type": "t", "object": "car", "does_require_review": false})"))
-                   .does_require_review);
+  EXPECT_EQ(task.does_require_review, true);
+  EXPECT_EQ(task.modifiers, std::vector<Ref<Modifier>>{});
+  EXPECT_EQ(TaskDefinition::fromJson(parse(R"({"type": "t", "object": "car", "does_require_review": false})"))
+                .does_require_review,
+            false);
   EXPECT_THROW(TaskDefinition::fromJson(parse(R"({"type": "t", "object": "car", "children": [{"type": "t"}]})")),
                ApiTypeError);
-  EXPECT_TRUE(ClaimSessionRequest::fromJson(Json::object()).has_lidar);
+  EXPECT_EQ(ClaimSessionRequest::fromJson(Json::object()).toJson().dump(), R"({"has_lidar":true,"platform":null})");
+  EXPECT_EQ(ClaimSessionRequest{}.toJson().dump(), R"({"has_lidar":null,"platform":null})");
 }
 
 TEST(NestedRecords, ListsWithoutDefaultStayAbsent) {
@@ -215,8 +218,8 @@ TEST(CopyOperations, CopyWithKeepsOrReplacesAndShares) {
   const Dataset d = Dataset::fromJson(m);
   const Dataset copy = d.copyWith({.tags = std::vector<std::string>{"new"}});
   EXPECT_EQ(copy.tags, std::vector<std::string>{"new"});
-  ASSERT_EQ(copy.predefined_labels.size(), 1u);
-  EXPECT_EQ(copy.predefined_labels[0].get(), d.predefined_labels[0].get());
+  ASSERT_EQ(copy.predefined_labels.value().size(), 1u);
+  EXPECT_EQ((*copy.predefined_labels)[0].get(), (*d.predefined_labels)[0].get());
 
   Modifier modifier;
   modifier.name = "Occluded";
@@ -250,6 +253,24 @@ namespace ostrel_api {
 namespace {
 
 TEST(NullableLists, ProgramBuiltRecordsMayLeaveThemNull) {
+  // Reading defaults apply to reading only: what the program leaves unset is written as null.
+  DatasetObjectEdition deletion;
+  deletion.action = DatasetObjectEditionAction::delete_;
+  deletion.object_uuid = "o1";
+  const Json written = deletion.toJson();
+  EXPECT_EQ(written.size(), 14u);
+  EXPECT_TRUE(written.at("fr_class_changed").is_null());
+  EXPECT_EQ(DatasetObjectEdition::fromJson(written).fr_class_changed, false);
+  TaskDefinition task;
+  task.type = "cuboid";
+  task.object = "car";
+  EXPECT_TRUE(task.toJson().at("modifiers").is_null());
+  EXPECT_EQ(task.toJson().at("children"), Json::array());
+  Dataset created;
+  created.name = "n";
+  created.slug = "s";
+  EXPECT_TRUE(created.toJson().at("tags").is_null());
+
   Project project;
   project.name = "p";
   EXPECT_TRUE(project.toJson().at("slices").is_null());

@@ -21,7 +21,7 @@ Dataset Dataset::fromJson(const Json& json) {
   out.is_sequence = r.optBool("is_sequence");
   out.sequence_status_workflow = r.optRecord<SequenceStatusWorkflow>("sequence_status_workflow");
   out.slug = r.reqText("slug");
-  out.featured_items_url = detail::orEmpty(r.textList("featured_items_url"));
+  out.featured_items_url = detail::orEmptyList(r.textList("featured_items_url"));
   out.item_count = r.optInt("item_count");
   out.semantic_search_enabled = r.optBool("semantic_search_enabled");
   out.content_watermark_enabled = r.optBool("content_watermark_enabled");
@@ -36,7 +36,7 @@ Dataset Dataset::fromJson(const Json& json) {
   out.created_at = r.optDate("created_at");
   out.updated_at = r.optDate("updated_at");
   out.visibility = datasetVisibilityNullableFromJson(r.valueOrNull("visibility"));
-  out.projects = detail::orEmpty(r.recordList<ProjectBase>("projects"));
+  out.projects = detail::orEmptyList(r.recordList<ProjectBase>("projects"));
   out.project_count = r.optInt("project_count");
   out.liked = r.optBool("liked");
   out.industry = r.optInt("industry");
@@ -51,14 +51,14 @@ Dataset Dataset::fromJson(const Json& json) {
   out.creator = r.optText("creator");
   out.description = r.optText("description");
   out.readme = r.optText("readme");
-  out.tags = detail::orEmpty(r.textList("tags"));
-  out.unique_subjects = detail::orEmpty(r.textList("unique_subjects"));
-  out.unique_classify_tags = detail::orEmpty(r.textList("unique_classify_tags"));
+  out.tags = detail::orEmptyList(r.textList("tags"));
+  out.unique_subjects = detail::orEmptyList(r.textList("unique_subjects"));
+  out.unique_classify_tags = detail::orEmptyList(r.textList("unique_classify_tags"));
   out.annotations_count = r.optInt("annotations_count");
   out.size_bytes = r.optInt("size_bytes");
-  out.predefined_labels = detail::orEmpty(r.recordList<DatasetPredefinedLabel>("predefined_labels"));
-  out.indexable_metadata = detail::orEmpty(r.recordList<DatasetIndexableMetadata>("indexable_metadata"));
-  out.related_datasets = detail::orEmpty(r.recordList<RelatedDataset>("related_datasets"));
+  out.predefined_labels = detail::orEmptyList(r.recordList<DatasetPredefinedLabel>("predefined_labels"));
+  out.indexable_metadata = detail::orEmptyList(r.recordList<DatasetIndexableMetadata>("indexable_metadata"));
+  out.related_datasets = detail::orEmptyList(r.recordList<RelatedDataset>("related_datasets"));
   out.create_metadata = r.optBool("create_metadata").value_or(false);
   out.metadata = r.optAny("metadata");
   out.sync = r.optAny("sync");
@@ -275,7 +275,7 @@ void Dataset::redactSecrets(Json& json) {
 
 Dataset Dataset::copyWith(const CopyWithArgs& args) const {
   Dataset out = *this;
-  if (args.tags) out.tags = *args.tags;
+  if (args.tags) out.tags = args.tags;
   if (args.updated_at) out.updated_at = args.updated_at;
   return out;
 }

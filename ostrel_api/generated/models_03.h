@@ -255,7 +255,7 @@ struct DatasetItemUploadPhase1FilesResponse {
 
   std::string method;
   std::string url;
-  bool finalize_required = false;
+  std::optional<bool> finalize_required;
   JsonValue headers;
   std::optional<std::string> key;
   std::optional<std::string> bucket;
@@ -285,8 +285,8 @@ struct DatasetObjectEdition {
   std::optional<std::int64_t> frame_index;
   std::optional<DatasetObjectEditionOrigin> origin;
   JsonValue original_snapshot;
-  bool fr_class_changed = false;
-  bool seq_class_changed = false;
+  std::optional<bool> fr_class_changed;
+  std::optional<bool> seq_class_changed;
 
   static DatasetObjectEdition fromJson(const Json& json);
   Json toJson() const;
@@ -370,7 +370,7 @@ struct ResultUpdateObjectUid {
   static constexpr const char* kClassName = "ResultUpdateObjectUid";
 
   std::optional<std::string> object_uuid;
-  bool apply_to_all = false;
+  std::optional<bool> apply_to_all;
 
   static ResultUpdateObjectUid fromJson(const Json& json);
   Json toJson() const;

@@ -82,7 +82,7 @@ struct ResultExport {
   std::string name;
   ResultExportFormat format = ResultExportFormat::swaggerGeneratedUnknown;
   std::optional<std::string> filter_query_string;
-  bool accepted_only = false;
+  std::optional<bool> accepted_only;
   std::optional<std::string> error_code;
   std::optional<std::int64_t> total_task_count;
   std::optional<std::int64_t> exported_task_count;
@@ -122,9 +122,9 @@ struct Convert3DObjectsTo2DInput {
   std::vector<std::int64_t> frame_numbers;
   std::optional<std::string> object_tracking_uid;
   std::vector<std::string> camera_images;
-  bool recreate_if_deleted = false;
-  bool force_creation_if_not_projected = false;
-  bool force_box_creation_if_not_projected = false;
+  std::optional<bool> recreate_if_deleted;
+  std::optional<bool> force_creation_if_not_projected;
+  std::optional<bool> force_box_creation_if_not_projected;
   std::optional<Convert3DObjectsTo2DInputRefinementModel> refinement_model;
 
   static Convert3DObjectsTo2DInput fromJson(const Json& json);

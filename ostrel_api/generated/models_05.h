@@ -231,7 +231,7 @@ struct SequenceWorkstreamStatusChange {
 
   std::string status;
   std::optional<std::string> reason;
-  bool record_initial_only = false;
+  std::optional<bool> record_initial_only;
 
   static SequenceWorkstreamStatusChange fromJson(const Json& json);
   Json toJson() const;
@@ -410,7 +410,7 @@ struct SequenceAnnotationUploaderInput {
   static constexpr const char* kClassName = "SequenceAnnotationUploaderInput";
 
   std::vector<std::string> frame_keys;
-  bool finalize_required = false;
+  std::optional<bool> finalize_required;
   std::vector<std::int64_t> frame_sizes;
 
   static SequenceAnnotationUploaderInput fromJson(const Json& json);
@@ -425,7 +425,7 @@ struct SequenceAnnotationUploadFinalizeInput {
   static constexpr const char* kClassName = "SequenceAnnotationUploadFinalizeInput";
 
   std::vector<std::string> file_keys;
-  bool cleanup_only = false;
+  std::optional<bool> cleanup_only;
 
   static SequenceAnnotationUploadFinalizeInput fromJson(const Json& json);
   Json toJson() const;

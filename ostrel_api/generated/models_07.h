@@ -394,7 +394,7 @@ struct ProjectCreateFromExisting {
   std::optional<std::string> slice_uid;
   std::optional<std::string> lidar_dataset_uid;
   std::string name;
-  bool copy_collaborators = true;
+  std::optional<bool> copy_collaborators;
 
   static ProjectCreateFromExisting fromJson(const Json& json);
   Json toJson() const;

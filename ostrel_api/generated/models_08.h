@@ -123,7 +123,7 @@ struct ProjectConfigLabel {
   std::vector<Ref<ProjectConfigImage>> images;
   std::optional<std::int64_t> annotator_module_id;
   std::optional<std::int64_t> reviewer_module_id;
-  bool is_countable = false;
+  std::optional<bool> is_countable;
 
   static ProjectConfigLabel fromJson(const Json& json);
   Json toJson() const;

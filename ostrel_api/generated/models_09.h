@@ -262,7 +262,7 @@ struct ClaimSessionRequest {
   std::optional<std::int64_t> capture_upload_cohort_version;
   std::optional<std::vector<std::int64_t>> capture_upload_integrity_versions;
   std::optional<std::vector<std::int64_t>> capture_upload_protocols;
-  bool has_lidar = true;
+  std::optional<bool> has_lidar;
   std::optional<ClaimSessionRequestPlatform> platform;
 
   static ClaimSessionRequest fromJson(const Json& json);

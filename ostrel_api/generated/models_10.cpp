@@ -114,7 +114,7 @@ TaskDefinition TaskDefinition::fromJson(const Json& json) {
   out.name = r.optText("name");
   out.subject = r.optRecord<Subject>("subject");
   out.scope = r.optRecord<Scope>("scope");
-  out.modifiers = detail::orEmpty(r.recordList<Modifier>("modifiers"));
+  out.modifiers = detail::orEmptyList(r.recordList<Modifier>("modifiers"));
   out.classification_by = r.optRecord<ClassificationBy>("classification_by");
   out.redundancy_rate = r.optInt("redundancy_rate");
   out.does_require_review = r.optBool("does_require_review").value_or(true);

@@ -65,10 +65,10 @@ struct TaskDefinition {
   std::optional<std::string> name;
   Ref<Subject> subject;
   Ref<Scope> scope;
-  std::vector<Ref<Modifier>> modifiers;
+  std::optional<std::vector<Ref<Modifier>>> modifiers;
   Ref<ClassificationBy> classification_by;
   std::optional<std::int64_t> redundancy_rate;
-  bool does_require_review = true;
+  std::optional<bool> does_require_review;
   std::optional<std::string> session_definition_uid;
   std::optional<std::string> review_session_definition_uid;
   std::optional<std::string> station_uid;
@@ -103,7 +103,7 @@ struct PracticeTaskExpandRequest {
   std::optional<std::string> title;
   std::optional<std::string> instructions;
   std::optional<std::string> points_chunk_box;
-  bool is_qc = false;
+  std::optional<bool> is_qc;
   std::optional<std::string> article_uid;
   std::optional<std::string> sequence_version_uid;
   JsonValue micro_practice;

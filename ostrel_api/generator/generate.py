@@ -176,14 +176,13 @@ def member_type(f):
         return t[5:] if f.default == "unknown" else "std::optional<%s>" % t[5:]
     base = {"text": "std::string", "integer": "std::int64_t", "real": "double", "boolean": "bool",
             "datetime": "DateTime", "date": "DateTime"}[t]
-    if f.required or isinstance(f.default, bool):
+    # A boolean with a reading default still holds null in a record built by the program.
+    if f.required:
         return base
     return "std::optional<%s>" % base
 
 
 def member_init(f):
-    if isinstance(f.default, bool):
-        return " = %s" % ("true" if f.default else "false")
     if f.type.startswith("enum:") and f.default == "unknown":
         return " = %s::swaggerGeneratedUnknown" % f.type[5:]
     mt = member_type(f)
