@@ -14,9 +14,7 @@ void ByteReader::check(std::uint64_t size) const {
 
 std::uint64_t ByteReader::readLe(unsigned width) {
   check(width);
-  std::uint64_t v = 0;
-  const std::uint8_t* p = view_.data() + offset_;
-  for (unsigned i = width; i-- > 0;) v = (v << 8) | p[i];
+  const std::uint64_t v = loadLittleEndian(view_.data() + offset_, width);
   offset_ += width;
   return v;
 }

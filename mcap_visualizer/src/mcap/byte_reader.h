@@ -1,6 +1,8 @@
 #pragma once
 // Little-endian cursor over a byte window that checks its bounds on every read.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,19 @@
 #include "mcap_visualizer/src/utils/linked_map.h"
 
 namespace mcap_visualizer {
+
+// The `width` bytes at p (1 to 8) as a little-endian unsigned number.
+inline std::uint64_t loadLittleEndian(const std::uint8_t* p, unsigned width) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, width);
+    return v;
+  } else {
+    std::uint64_t v = 0;
+    for (unsigned i = width; i-- > 0;) v = (v << 8) | p[i];
+    return v;
+  }
+}
 
 class ByteReader {
  public:

@@ -37,8 +37,26 @@ struct Walk {
   std::string firstFailure;
 };
 
+// Message records that a walk can reach, counted by hopping over the framings only, so the
+// result lists are allocated once.
+std::size_t countMessageRecords(const Bytes& records) {
+  std::size_t count = 0;
+  std::size_t at = 0;
+  const std::size_t size = records.size();
+  while (size - at >= 9) {
+    const std::uint64_t length = loadLittleEndian(records.data() + at + 1, 8);
+    if (length > size - at - 9) break;
+    count += records[at] == static_cast<std::uint8_t>(Opcode::message);
+    at += 9 + static_cast<std::size_t>(length);
+  }
+  return count;
+}
+
 Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffset) {
   Walk walk;
+  const std::size_t expected = countMessageRecords(records);
+  walk.chunk->messages.reserve(expected);
+  walk.chunk->located.reserve(expected);
   ByteReader reader(records, 0);
   while (reader.remaining() > 0) {
     const std::size_t recordOffset = reader.offset();

@@ -149,8 +149,19 @@ SummaryOffset parseSummaryOffset(ByteReader& r) {
 }  // namespace
 
 Message RecordParser::parseMessage(const Bytes& body) const {
-  ByteReader r(body, 0);
-  return parseMessageBody(r);
+  if (body.size() < 22) {
+    ByteReader r(body, 0);
+    return parseMessageBody(r);  // fails with the bounds error of the first short field
+  }
+  // The hot path of chunk walks: fixed fields straight from the body.
+  const std::uint8_t* p = body.data();
+  Message m;
+  m.channelId = static_cast<std::uint16_t>(loadLittleEndian(p, 2));
+  m.sequence = static_cast<std::uint32_t>(loadLittleEndian(p + 2, 4));
+  m.logTime = static_cast<std::int64_t>(loadLittleEndian(p + 6, 8));
+  m.publishTime = static_cast<std::int64_t>(loadLittleEndian(p + 14, 8));
+  m.data = body.slice(22, body.size());
+  return m;
 }
 
 Record RecordParser::deserializeRecord(std::uint8_t opcode, const Bytes& body) const {
