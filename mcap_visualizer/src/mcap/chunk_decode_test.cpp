@@ -111,13 +111,8 @@ TEST_F(ChunkFixture, DecompressionFailures) {
   // A raw LZ4 block whose match reaches before the start of the output.
   ChunkSpec spec{messages(2), "lz4"};
   build(spec, [](Buf& f, WrittenChunk& w) {
-    const Buf bad = {0x10, 'x', 0x09, 0x00};
-    // Same length as the written records would be simplest; replace the records field and
-    // keep the framing lengths consistent by padding with a literal-only tail.
-    Buf records = bad;
-    const std::size_t oldSize = f.size();
-    (void)oldSize;
-    std::copy(records.begin(), records.end(), f.begin() + static_cast<long>(w.recordsFileOffset));
+    const Buf bad = {0x10, 'x', 0x09, 0x00};  // one literal, then a match 9 bytes back
+    std::copy(bad.begin(), bad.end(), f.begin() + static_cast<long>(w.recordsFileOffset));
   });
   auto chunk = load();
   EXPECT_TRUE(chunk->messages.empty());
