@@ -27,8 +27,10 @@ struct PendingCapture {
   }
 };
 
+// Holds no ownership: GCC 12 may destroy a co_await operand twice, which an owning member
+// would turn into a lost reference. The awaiting frame keeps the capture alive.
 struct PendingAwaiter {
-  std::shared_ptr<PendingCapture> pending;
+  PendingCapture* pending;
   bool await_ready() const noexcept { return pending->done; }
   void await_suspend(std::coroutine_handle<> h) { pending->waiters.push_back(h); }
   QByteArray await_resume() const {
@@ -126,7 +128,8 @@ QCoro::Task<QByteArray> SegmentationImageInfo::toBytes() {
     state->pending = pending;
     platform::runDetached(runCapture(state, pending));
   }
-  co_return co_await PendingAwaiter{pending};
+  PendingAwaiter awaiter{pending.get()};
+  co_return co_await awaiter;
 }
 
 }  // namespace ostrel_common

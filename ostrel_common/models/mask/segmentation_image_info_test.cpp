@@ -43,16 +43,16 @@ struct Outcome {
   std::string error;
 };
 
-void start(SegmentationImageInfo& info, Outcome& out) {
-  platform::runDetached([&info, &out]() -> QCoro::Task<> {
-    try {
-      out.bytes = co_await info.toBytes();
-    } catch (const SegmentationImageCaptureException& e) {
-      out.error = e.message();
-    }
-    out.done = true;
-  });
+QCoro::Task<> bytesInto(SegmentationImageInfo* info, Outcome* out) {
+  try {
+    out->bytes = co_await info->toBytes();
+  } catch (const SegmentationImageCaptureException& e) {
+    out->error = e.message();
+  }
+  out->done = true;
 }
+
+void start(SegmentationImageInfo& info, Outcome& out) { platform::runDetached(bytesInto(&info, &out)); }
 
 TEST_F(SegmentationImageInfoTest, ConcurrentCallersShareOneCaptureThenTheBytesAreCached) {
   SegmentationImageInfo info(image(), [] () -> QCoro::Task<QByteArray> { co_return QByteArray(); }, resolver());
