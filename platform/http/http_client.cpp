@@ -498,6 +498,8 @@ QCoro::Task<std::shared_ptr<Exchange>> HttpClient::start(Request& request) {
                     QNetworkRequest::ManualRedirectPolicy);
   qreq.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   qreq.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  // Credentials go only where the caller puts them, never from Qt's per-host cache.
+  qreq.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
   // The manager has no cache; this keeps it so if one is ever set. (AlwaysNetwork would add
   // "Cache-Control" and "Pragma" headers of its own.)
   qreq.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

@@ -20,6 +20,7 @@
 // A body cut short by the peer is an error when the answer has a Content-Length and no
 // Content-Encoding. Qt 6.4 may end a cut chunked or compressed body as if complete, and offers
 // no raw byte count to check it against; callers that parse such bodies still see the cut.
+// A caller that needs every length checked sets "Accept-Encoding: identity".
 //
 // Answer headers: Qt joins repeated answer headers into one value separated by ", " (as HTTP
 // allows); "Set-Cookie" lines are kept apart. With "Content-Encoding: gzip" or "deflate" the
