@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostrel_telemetry/telemetry.h"
+
 namespace ostrel_api {
 namespace {
 
@@ -25,6 +27,35 @@ Dataset datasetFromPublicDatasetDetailJson(const Json& response) {
   const auto count = response.find("sequence_count");
   map["item_count"] = count == response.end() ? Json() : *count;
   return Dataset::fromJson(map);
+}
+
+Dataset datasetFromDatasetList(const DatasetList& row) { return Dataset::fromJson(row.toJson()); }
+
+std::vector<SessionDefinition> sessionDefinitionsFromCatalogPage(const Json& page) {
+  std::vector<SessionDefinition> out;
+  if (!page.is_object()) return out;
+  const auto results = page.find("results");
+  if (results == page.end() || !results->is_array()) return out;
+  out.reserve(results->size());
+  for (const Json& element : *results) {
+    try {
+      if (!element.is_object()) {
+        out.push_back(SessionDefinition::fromJson(element));  // throws the reader's type error
+        continue;
+      }
+      Json row = element;
+      const auto pay = row.find("expected_pay");
+      if (pay != row.end() && !pay->is_object()) row.erase("expected_pay");
+      const auto clips = row.find("remaining_clips");
+      if (clips != row.end() && !clips->is_number()) row.erase("remaining_clips");
+      const auto priced = row.find("capture_recording_price_required");
+      if (priced != row.end() && priced->is_boolean() && priced->get<bool>()) row["expected_pay"] = nullptr;
+      out.push_back(SessionDefinition::fromJson(row));
+    } catch (const ApiDecodeException& error) {
+      ostrel_telemetry::debugPrint(std::string("[SessionCatalog] skipped a session definition: ") + error.what());
+    }
+  }
+  return out;
 }
 
 ProjectConfig projectConfigFromClientJson(const Json& response) {

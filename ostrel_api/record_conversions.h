@@ -3,6 +3,7 @@
 // depart from a record's own reader.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ostrel_api/generated/models.h"
 
@@ -16,6 +17,15 @@ Dataset datasetFromPublicDataset(const PublicDataset& dataset);
 // The public detail answer read as a Dataset: for a sequence dataset "sequence_count" stands in
 // for "item_count". Throws ApiDecodeException like the Dataset reader.
 Dataset datasetFromPublicDatasetDetailJson(const Json& response);
+
+// A dataset list row as a Dataset: the row's written map read by the Dataset reader.
+Dataset datasetFromDatasetList(const DatasetList& row);
+
+// The session definitions of one session catalogue page: each element of "results" read by
+// itself, after dropping an "expected_pay" that is not an object and a "remaining_clips" that is
+// not a number, and clearing "expected_pay" when "capture_recording_price_required" is true. An
+// element that fails to read is reported and left out, so one bad row never fails the page.
+std::vector<SessionDefinition> sessionDefinitionsFromCatalogPage(const Json& page);
 
 // The REST client's reader of the project catalogue: every key as the record's own reader
 // except "tasks", which it leaves unread, so the catalogue's task list is always empty.

@@ -134,3 +134,40 @@ TEST(McapMappers, MessageChecks) {
 
 }  // namespace
 }  // namespace ostrel_api
+
+namespace ostrel_api {
+namespace {
+
+TEST(SessionCatalogPage, BadRowsAreLeftOutAndPayIsCleaned) {
+  const Json page = Json::parse(R"({"next": null, "results": [
+      {"uid": "a", "session_task_count": 3, "priority": 1, "expected_pay": "12 USD", "remaining_clips": "many"},
+      {"uid": "b", "priority": 1},
+      7,
+      {"uid": "c", "session_task_count": 2, "priority": 0, "expected_pay": {"minor_units": 500, "currency": "USD"},
+       "capture_recording_price_required": true},
+      {"uid": "d", "session_task_count": 2, "priority": 0, "expected_pay": {"minor_units": 500}, "remaining_clips": 4}
+  ]})");
+  const auto definitions = sessionDefinitionsFromCatalogPage(page);
+  ASSERT_EQ(definitions.size(), 3u);
+  EXPECT_EQ(definitions[0].uid, "a");
+  EXPECT_TRUE(definitions[0].expected_pay.isNull());
+  EXPECT_FALSE(definitions[0].remaining_clips.has_value());
+  EXPECT_EQ(definitions[1].uid, "c");
+  EXPECT_TRUE(definitions[1].expected_pay.isNull());
+  EXPECT_EQ(definitions[2].expected_pay.get(), Json::parse(R"({"minor_units": 500})"));
+  EXPECT_EQ(definitions[2].remaining_clips, 4);
+  EXPECT_TRUE(sessionDefinitionsFromCatalogPage(Json::array()).empty());
+}
+
+TEST(DatasetListConversion, ListRowReadsAsDataset) {
+  const DatasetList row = DatasetList::fromJson(Json::parse(
+      R"({"name": "n", "slug": "s", "outcome": {"ok": [1]}, "tags": ["a"], "size_bytes": 512.9, "status": "created"})"));
+  const Dataset d = datasetFromDatasetList(row);
+  EXPECT_EQ(d.outcome, row.outcome);
+  EXPECT_EQ(d.size_bytes, 512);
+  EXPECT_EQ(d.status, "created");
+  EXPECT_EQ(d.tags, std::vector<std::string>{"a"});
+}
+
+}  // namespace
+}  // namespace ostrel_api
