@@ -164,5 +164,25 @@ TEST(ChunkCacheTest, FirstMessagesForChannels) {
   EXPECT_EQ(p.chunkReads(), 3u);
 }
 
+TEST(ChunkCacheTest, HostileChunkIndexesFailWithTypedErrorsOrDecodeToNothing) {
+  Opened o = open(oneChunkFile({msg(1, 1)}));
+  ChunkIndex before = o.reader->summary().chunkIndexes[0];
+  before.chunkStartOffset = -5;
+  EXPECT_THROW(run(o.reader->loadChunkChannelMessages(before, Ids{1})), RangeError);
+  ChunkIndex huge = o.reader->summary().chunkIndexes[0];
+  huge.chunkLength = INT64_MAX;  // the end wraps below the start
+  EXPECT_THROW(run(o.reader->loadChunkChannelMessages(huge, Ids{1})), RangeError);
+  ChunkIndex past = o.reader->summary().chunkIndexes[0];
+  past.chunkStartOffset = 1 << 30;
+  EXPECT_THROW(run(o.reader->loadChunkChannelMessages(past, Ids{1})), RangeError);
+  // A length reaching past the file end is clamped by the source; the record inside still decodes.
+  ChunkIndex longer = o.reader->summary().chunkIndexes[0];
+  longer.chunkLength = 1 << 30;
+  longer.messageIndexOffsets = {};
+  longer.messageIndexLength = 0;
+  EXPECT_EQ(run(o.reader->loadChunkChannelMessages(longer, Ids{1})).size(), 1u);
+  EXPECT_FALSE(o.reader->isInFlight_(before.chunkStartOffset));
+}
+
 }  // namespace
 }  // namespace mcap_visualizer

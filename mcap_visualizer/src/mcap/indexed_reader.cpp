@@ -125,12 +125,27 @@ QCoro::Task<void> McapIndexedReader::initialize() {
   summary = co_await withSecondary_(std::move(summary));
   summary_ = std::move(summary);
 
-  const auto range = summary_->timeRange();
-  log("[IndexedReader] Initialized: " + std::to_string(summary_->schemas.size()) + " schemas, " +
-      std::to_string(summary_->channels.size()) + " channels, " +
-      std::to_string(summary_->chunkIndexes.size()) + " chunk indexes, timeRange=" +
-      (range ? "(" + std::to_string(range->first) + ", " + std::to_string(range->second) + ")"
-             : std::string("null")));
+  log(initializedLine(*summary_));
+}
+
+std::string McapIndexedReader::initializedLine(const McapSummary& summary) {
+  std::string line = "[IndexedReader] Initialized: ";
+  line += std::to_string(summary.schemas.size());
+  line += " schemas, ";
+  line += std::to_string(summary.channels.size());
+  line += " channels, ";
+  line += std::to_string(summary.chunkIndexes.size());
+  line += " chunk indexes, timeRange=";
+  if (const auto range = summary.timeRange()) {
+    line += '(';
+    line += std::to_string(range->first);
+    line += ", ";
+    line += std::to_string(range->second);
+    line += ')';
+  } else {
+    line += "null";
+  }
+  return line;
 }
 
 McapSummary McapIndexedReader::parseSummary(const Bytes& bytes, const Header& header) {

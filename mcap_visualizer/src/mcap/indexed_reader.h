@@ -171,6 +171,7 @@ class McapIndexedReader : public std::enable_shared_from_this<McapIndexedReader>
 
   std::shared_ptr<McapIndexedReader> keepAlive();
   McapSummary parseSummary(const Bytes& bytes, const Header& header);
+  static std::string initializedLine(const McapSummary& summary);
   QCoro::Task<McapSummary> withSecondary_(McapSummary primary);
   void removeInFlight(std::int64_t offset, const SharedResult<DecodedChunkPtr>& pending);
   QCoro::Task<void> fetchAndDecodeRun_(std::vector<ChunkIndex> run,
