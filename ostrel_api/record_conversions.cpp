@@ -13,7 +13,42 @@ Json parseStored(std::string_view text, const char* what) {
   return json;
 }
 
+template <class E>
+Json wireJson(const std::optional<E>& member) {
+  const char* text = member ? wireText(*member) : nullptr;
+  return text != nullptr ? Json(text) : Json();
+}
+
 }  // namespace
+
+SessionDefinitionList toSessionDefinitionList(const SessionDefinition& d) {
+  SessionDefinitionList out;
+  out.uid = d.uid;
+  out.task_name = sessionDefinitionListTaskNameFromJson(wireJson(d.task_name));
+  out.task_type = sessionDefinitionListTaskTypeFromJson(wireJson(d.task_type));
+  out.session_task_count = d.session_task_count;
+  out.is_review_task = d.is_review_task;
+  out.priority = d.priority;
+  out.industry = d.industry;
+  out.subject = d.subject;
+  out.classification_by = d.classification_by;
+  out.modifiers = d.modifiers;
+  out.scope = d.scope;
+  out.tool = d.tool;
+  out.tool_config = d.tool_config;
+  out.image_url = d.image_url;
+  out.is_favorite = d.is_favorite;
+  out.is_featured = d.is_featured;
+  out.difficulty = sessionDefinitionListDifficultyNullableFromJson(wireJson(d.difficulty));
+  out.pay_tier = sessionDefinitionListPayTierNullableFromJson(wireJson(d.pay_tier));
+  out.estimated_duration_seconds = d.estimated_duration_seconds;
+  out.surge_multiplier = d.surge_multiplier;
+  out.data_type = d.data_type;
+  out.expected_pay = d.expected_pay;
+  out.remaining_clips = d.remaining_clips;
+  out.project_uid = d.project_uid;
+  return out;
+}
 
 Dataset datasetFromPublicDataset(const PublicDataset& dataset) { return Dataset::fromJson(dataset.toJson()); }
 

@@ -27,6 +27,11 @@ Dataset datasetFromDatasetList(const DatasetList& row);
 // element that fails to read is reported and left out, so one bad row never fails the page.
 std::vector<SessionDefinition> sessionDefinitionsFromCatalogPage(const Json& page);
 
+// The short form of a session definition, sharing its nested records. Each enumeration moves
+// through its wire text: task type and name with the non-null readers (a null becomes the
+// catch-all), difficulty and pay tier with the nullable ones (a null stays null).
+SessionDefinitionList toSessionDefinitionList(const SessionDefinition& definition);
+
 // The REST client's reader of the project catalogue: every key as the record's own reader
 // except "tasks", which it leaves unread, so the catalogue's task list is always empty.
 ProjectConfig projectConfigFromClientJson(const Json& response);

@@ -171,3 +171,23 @@ TEST(DatasetListConversion, ListRowReadsAsDataset) {
 
 }  // namespace
 }  // namespace ostrel_api
+
+namespace ostrel_api {
+namespace {
+
+TEST(SessionDefinitionListForm, EnumerationsMoveThroughWireTexts) {
+  const SessionDefinition full = SessionDefinition::fromJson(Json::parse(R"({"uid": "d1", "session_task_count": 4,
+      "priority": 2, "task_type": "image-annotation", "difficulty": "hard", "subject": {"name": "Car", "name_plural": "Cars"},
+      "has_sessions": true})"));
+  const SessionDefinitionList list = toSessionDefinitionList(full);
+  EXPECT_EQ(list.uid, "d1");
+  EXPECT_EQ(list.task_type, SessionDefinitionListTaskType::imageAnnotation);
+  EXPECT_EQ(list.task_name, SessionDefinitionListTaskName::swaggerGeneratedUnknown);  // null went through the non-null reader
+  EXPECT_EQ(list.difficulty, SessionDefinitionListDifficulty::hard);
+  EXPECT_FALSE(list.pay_tier.has_value());
+  EXPECT_EQ(list.subject.get(), full.subject.get());
+  EXPECT_EQ(list.toJson().size(), 24u);
+}
+
+}  // namespace
+}  // namespace ostrel_api
