@@ -1,0 +1,108 @@
+#include "platform/secure_store/secure_store.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/testing/qt_test_env.h"
+
+namespace platform {
+namespace {
+
+template <typename T>
+T run(QCoro::Task<T> task) {
+  std::optional<T> result;
+  std::exception_ptr error;
+  bool done = false;
+  auto wrapper = [&]() -> QCoro::Task<> {
+    try {
+      result = co_await std::move(task);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    done = true;
+  };
+  wrapper();
+  if (!platform::testing::waitUntil([&] { return done; })) throw std::runtime_error("task did not finish");
+  if (error) std::rethrow_exception(error);
+  return std::move(*result);
+}
+
+void run(QCoro::Task<> task) {
+  run([&]() -> QCoro::Task<int> {
+    co_await std::move(task);
+    co_return 0;
+  }());
+}
+
+// Points every per-user location at a temporary directory for the test's duration.
+class ScopedHome {
+ public:
+  ScopedHome() {
+    for (const char* name : kVars) saved_.emplace_back(name, qgetenv(name));
+    for (const char* name : kVars) qputenv(name, dir_.path().toUtf8());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  ~ScopedHome() {
+    for (const auto& [name, value] : saved_) {
+      if (value.isNull()) qunsetenv(name);
+      else qputenv(name, value);
+    }
+    if (!dbus_.isNull()) qputenv("DBUS_SESSION_BUS_ADDRESS", dbus_);
+  }
+  QString path() const { return dir_.path(); }
+
+ private:
+  static constexpr const char* kVars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                          "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
+  QTemporaryDir dir_;
+  QByteArray dbus_ = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+bool fileContains(const QString& path, const QByteArray& needle) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.readAll().contains(needle);
+}
+
+class SecureStoreTest : public platform::testing::QtTest {};
+
+TEST_F(SecureStoreTest, WithoutSecretServiceSecretsStayInMemoryAndNeverReachDisk) {
+  ScopedHome home;
+  const std::string secret = "id-token-3f9a7c-secret";
+  {
+    KeychainSecureStore store("varnook-tests");
+    EXPECT_TRUE(store.isUsingMemoryFallback());
+    EXPECT_EQ(run(store.read("idtoken")), std::nullopt);
+    run(store.write("idtoken", secret));
+    run(store.write("binary", std::string("a\0b", 3)));
+    EXPECT_EQ(run(store.read("idtoken")), secret);
+    EXPECT_EQ(run(store.read("binary")), std::string("a\0b", 3));
+    run(store.remove("idtoken"));
+    run(store.remove("never-written"));
+    EXPECT_EQ(run(store.read("idtoken")), std::nullopt);
+    run(store.write("idtoken", secret));
+  }
+  // Nothing under the per-user directories, nor in the app's default settings file.
+  QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    EXPECT_FALSE(fileContains(file, QByteArray::fromStdString(secret))) << file.toStdString();
+  }
+  EXPECT_FALSE(fileContains(QSettings().fileName(), QByteArray::fromStdString(secret)));
+  // A new store (a new run) does not find the secret.
+  KeychainSecureStore next("varnook-tests");
+  EXPECT_EQ(run(next.read("idtoken")), std::nullopt);
+}
+
+TEST_F(SecureStoreTest, MemoryStoresAreIndependent) {
+  MemorySecureStore a, b;
+  run(a.write("k", "1"));
+  EXPECT_EQ(run(a.read("k")), "1");
+  EXPECT_EQ(run(b.read("k")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform
