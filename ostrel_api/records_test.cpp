@@ -311,3 +311,20 @@ TEST(CopyOperations, OrganizationAndSessionDefinitionCopies) {
 
 }  // namespace
 }  // namespace ostrel_api
+
+#include "ostrel_api/diagnostics.h"
+
+namespace ostrel_api {
+namespace {
+
+TEST(Diagnostics, ListsOfRecordsAreMaskedLikeSingleRecords) {
+  const Dataset d = Dataset::fromJson(Json::parse(
+      R"({"name": "a", "slug": "b", "provider_config": {"s3_secret_access_key": "s3cret"}})"));
+  EXPECT_EQ(redactedApiDiagnostic(d), d.toString());
+  const std::string text = redactedApiDiagnostic(std::vector<Dataset>{d, d});
+  EXPECT_EQ(text.find("s3cret"), std::string::npos);
+  EXPECT_NE(text.find("[redacted]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrel_api

@@ -316,6 +316,8 @@ std::string SequenceStatusWorkflow::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SequenceStatusWorkflow::redactSecrets(Json&) {}
+
 // ---- SequenceStatusDefinition
 
 SequenceStatusDefinition SequenceStatusDefinition::fromJson(const Json& json) {
@@ -351,6 +353,8 @@ std::size_t SequenceStatusDefinition::hashCode() const {
 std::string SequenceStatusDefinition::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SequenceStatusDefinition::redactSecrets(Json&) {}
 
 // ---- OwnerSummary
 
@@ -390,6 +394,8 @@ std::size_t OwnerSummary::hashCode() const {
 std::string OwnerSummary::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void OwnerSummary::redactSecrets(Json&) {}
 
 // ---- Organization
 
@@ -435,6 +441,8 @@ std::size_t Organization::hashCode() const {
 std::string Organization::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void Organization::redactSecrets(Json&) {}
 
 // ---- ProjectBase
 
@@ -492,6 +500,8 @@ std::size_t ProjectBase::hashCode() const {
 std::string ProjectBase::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProjectBase::redactSecrets(Json&) {}
 
 // ---- DatasetProviderConfig
 
@@ -661,6 +671,8 @@ std::string DatasetPredefinedLabel::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetPredefinedLabel::redactSecrets(Json&) {}
+
 // ---- DatasetIndexableMetadata
 
 DatasetIndexableMetadata DatasetIndexableMetadata::fromJson(const Json& json) {
@@ -690,6 +702,8 @@ std::size_t DatasetIndexableMetadata::hashCode() const {
 std::string DatasetIndexableMetadata::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetIndexableMetadata::redactSecrets(Json&) {}
 
 // ---- RelatedDataset
 
@@ -738,6 +752,8 @@ std::size_t RelatedDataset::hashCode() const {
 std::string RelatedDataset::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void RelatedDataset::redactSecrets(Json&) {}
 
 // ---- PublicDataset
 
@@ -1180,6 +1196,8 @@ std::string PublicDatasetDetail::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void PublicDatasetDetail::redactSecrets(Json&) {}
+
 // ---- DatasetList
 
 DatasetList DatasetList::fromJson(const Json& json) {
@@ -1360,6 +1378,8 @@ std::string DatasetList::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetList::redactSecrets(Json&) {}
+
 // ---- DatasetListItem
 
 DatasetListItem DatasetListItem::fromJson(const Json& json) {
@@ -1432,6 +1452,8 @@ std::string DatasetListItem::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetListItem::redactSecrets(Json&) {}
+
 // ---- SiblingDataset
 
 SiblingDataset SiblingDataset::fromJson(const Json& json) {
@@ -1465,6 +1487,8 @@ std::string SiblingDataset::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SiblingDataset::redactSecrets(Json&) {}
+
 // ---- SwaggerDocDataset
 
 SwaggerDocDataset SwaggerDocDataset::fromJson(const Json& json) {
@@ -1494,6 +1518,8 @@ std::size_t SwaggerDocDataset::hashCode() const {
 std::string SwaggerDocDataset::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SwaggerDocDataset::redactSecrets(Json&) {}
 
 // ---- FeaturedCategory
 
@@ -1525,6 +1551,8 @@ std::string FeaturedCategory::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void FeaturedCategory::redactSecrets(Json&) {}
+
 // ---- FeaturedDataset
 
 FeaturedDataset FeaturedDataset::fromJson(const Json& json) {
@@ -1551,6 +1579,8 @@ std::size_t FeaturedDataset::hashCode() const {
 std::string FeaturedDataset::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void FeaturedDataset::redactSecrets(Json&) {}
 
 // ---- License
 
@@ -1609,6 +1639,8 @@ std::string License::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void License::redactSecrets(Json&) {}
+
 // ---- DatasetNameValidation
 
 DatasetNameValidation DatasetNameValidation::fromJson(const Json& json) {
@@ -1641,6 +1673,8 @@ std::size_t DatasetNameValidation::hashCode() const {
 std::string DatasetNameValidation::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetNameValidation::redactSecrets(Json&) {}
 
 // ---- DatasetSyncConfig
 
@@ -1680,6 +1714,8 @@ std::size_t DatasetSyncConfig::hashCode() const {
 std::string DatasetSyncConfig::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetSyncConfig::redactSecrets(Json&) {}
 
 // ---- ManualUploadedDataset
 
@@ -1723,6 +1759,8 @@ std::string ManualUploadedDataset::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ManualUploadedDataset::redactSecrets(Json&) {}
+
 // ---- DatasetDirectoryPage
 
 DatasetDirectoryPage DatasetDirectoryPage::fromJson(const Json& json) {
@@ -1762,6 +1800,8 @@ std::string DatasetDirectoryPage::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetDirectoryPage::redactSecrets(Json&) {}
+
 // ---- DatasetDirectoryBreadcrumb
 
 DatasetDirectoryBreadcrumb DatasetDirectoryBreadcrumb::fromJson(const Json& json) {
@@ -1794,5 +1834,7 @@ std::size_t DatasetDirectoryBreadcrumb::hashCode() const {
 std::string DatasetDirectoryBreadcrumb::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetDirectoryBreadcrumb::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

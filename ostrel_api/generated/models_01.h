@@ -102,7 +102,7 @@ struct Dataset {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 
   // A field given a value takes it; an absent one keeps the copied value.
@@ -127,6 +127,8 @@ struct SequenceStatusWorkflow {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceStatusDefinition {
@@ -143,6 +145,8 @@ struct SequenceStatusDefinition {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct OwnerSummary {
@@ -160,6 +164,8 @@ struct OwnerSummary {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Organization {
@@ -179,6 +185,8 @@ struct Organization {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectBase {
@@ -202,6 +210,8 @@ struct ProjectBase {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetProviderConfig {
@@ -243,7 +253,7 @@ struct DatasetProviderConfig {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -265,6 +275,8 @@ struct DatasetPredefinedLabel {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetIndexableMetadata {
@@ -279,6 +291,8 @@ struct DatasetIndexableMetadata {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct RelatedDataset {
@@ -299,6 +313,8 @@ struct RelatedDataset {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PublicDataset {
@@ -386,7 +402,7 @@ struct PublicDataset {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -454,6 +470,8 @@ struct PublicDatasetDetail {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetList {
@@ -518,6 +536,8 @@ struct DatasetList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetListItem {
@@ -546,6 +566,8 @@ struct DatasetListItem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SiblingDataset {
@@ -561,6 +583,8 @@ struct SiblingDataset {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SwaggerDocDataset {
@@ -575,6 +599,8 @@ struct SwaggerDocDataset {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct FeaturedCategory {
@@ -589,6 +615,8 @@ struct FeaturedCategory {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct FeaturedDataset {
@@ -602,6 +630,8 @@ struct FeaturedDataset {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct License {
@@ -625,6 +655,8 @@ struct License {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetNameValidation {
@@ -640,6 +672,8 @@ struct DatasetNameValidation {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetSyncConfig {
@@ -657,6 +691,8 @@ struct DatasetSyncConfig {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ManualUploadedDataset {
@@ -675,6 +711,8 @@ struct ManualUploadedDataset {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetDirectoryPage {
@@ -692,6 +730,8 @@ struct DatasetDirectoryPage {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetDirectoryBreadcrumb {
@@ -707,6 +747,8 @@ struct DatasetDirectoryBreadcrumb {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

@@ -72,6 +72,8 @@ std::string DatasetDirectoryEntry::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetDirectoryEntry::redactSecrets(Json&) {}
+
 // ---- DatasetDownloadHandoffSummary
 
 DatasetDownloadHandoffSummary DatasetDownloadHandoffSummary::fromJson(const Json& json) {
@@ -129,6 +131,8 @@ std::string DatasetDownloadHandoffSummary::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetDownloadHandoffSummary::redactSecrets(Json&) {}
+
 // ---- DatasetDownloadHandoffDay
 
 DatasetDownloadHandoffDay DatasetDownloadHandoffDay::fromJson(const Json& json) {
@@ -161,6 +165,8 @@ std::size_t DatasetDownloadHandoffDay::hashCode() const {
 std::string DatasetDownloadHandoffDay::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetDownloadHandoffDay::redactSecrets(Json&) {}
 
 // ---- HubImport
 
@@ -276,6 +282,8 @@ std::string HubImport::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void HubImport::redactSecrets(Json&) {}
+
 // ---- HubImportList
 
 HubImportList HubImportList::fromJson(const Json& json) {
@@ -302,6 +310,8 @@ std::size_t HubImportList::hashCode() const {
 std::string HubImportList::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void HubImportList::redactSecrets(Json&) {}
 
 // ---- HFBucketObjects
 
@@ -332,6 +342,8 @@ std::size_t HFBucketObjects::hashCode() const {
 std::string HFBucketObjects::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void HFBucketObjects::redactSecrets(Json&) {}
 
 // ---- HFBucketObject
 
@@ -369,6 +381,8 @@ std::string HFBucketObject::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void HFBucketObject::redactSecrets(Json&) {}
+
 // ---- HFBucketObjectUrlRequest
 
 HFBucketObjectUrlRequest HFBucketObjectUrlRequest::fromJson(const Json& json) {
@@ -395,6 +409,8 @@ std::size_t HFBucketObjectUrlRequest::hashCode() const {
 std::string HFBucketObjectUrlRequest::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void HFBucketObjectUrlRequest::redactSecrets(Json&) {}
 
 // ---- HFBucketObjectUrl
 
@@ -434,6 +450,8 @@ std::size_t HFBucketObjectUrl::hashCode() const {
 std::string HFBucketObjectUrl::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void HFBucketObjectUrl::redactSecrets(Json&) {}
 
 // ---- CoworkerPayout
 
@@ -516,6 +534,8 @@ std::string CoworkerPayout::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void CoworkerPayout::redactSecrets(Json&) {}
+
 // ---- PayoutLocalEstimate
 
 PayoutLocalEstimate PayoutLocalEstimate::fromJson(const Json& json) {
@@ -552,6 +572,8 @@ std::string PayoutLocalEstimate::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void PayoutLocalEstimate::redactSecrets(Json&) {}
+
 // ---- WeeklyCaptureBonusLine
 
 WeeklyCaptureBonusLine WeeklyCaptureBonusLine::fromJson(const Json& json) {
@@ -584,6 +606,8 @@ std::size_t WeeklyCaptureBonusLine::hashCode() const {
 std::string WeeklyCaptureBonusLine::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void WeeklyCaptureBonusLine::redactSecrets(Json&) {}
 
 // ---- PayoutEarnings
 
@@ -623,6 +647,8 @@ std::size_t PayoutEarnings::hashCode() const {
 std::string PayoutEarnings::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void PayoutEarnings::redactSecrets(Json&) {}
 
 // ---- PayoutEarningsAmounts
 
@@ -666,6 +692,8 @@ std::string PayoutEarningsAmounts::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void PayoutEarningsAmounts::redactSecrets(Json&) {}
+
 // ---- PayoutEarningsLocalEstimate
 
 PayoutEarningsLocalEstimate PayoutEarningsLocalEstimate::fromJson(const Json& json) {
@@ -704,6 +732,8 @@ std::size_t PayoutEarningsLocalEstimate::hashCode() const {
 std::string PayoutEarningsLocalEstimate::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void PayoutEarningsLocalEstimate::redactSecrets(Json&) {}
 
 // ---- Category
 
@@ -747,6 +777,8 @@ std::string Category::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Category::redactSecrets(Json&) {}
+
 // ---- ArticleList
 
 ArticleList ArticleList::fromJson(const Json& json) {
@@ -788,6 +820,8 @@ std::size_t ArticleList::hashCode() const {
 std::string ArticleList::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ArticleList::redactSecrets(Json&) {}
 
 // ---- ArticleRetrieve
 
@@ -840,6 +874,8 @@ std::string ArticleRetrieve::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ArticleRetrieve::redactSecrets(Json&) {}
+
 // ---- ArticleFeedback
 
 ArticleFeedback ArticleFeedback::fromJson(const Json& json) {
@@ -866,6 +902,8 @@ std::size_t ArticleFeedback::hashCode() const {
 std::string ArticleFeedback::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ArticleFeedback::redactSecrets(Json&) {}
 
 // ---- ClientEventCreate
 
@@ -900,6 +938,8 @@ std::string ClientEventCreate::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ClientEventCreate::redactSecrets(Json&) {}
+
 // ---- PageSessionEventBulkUpdate
 
 PageSessionEventBulkUpdate PageSessionEventBulkUpdate::fromJson(const Json& json) {
@@ -929,6 +969,8 @@ std::size_t PageSessionEventBulkUpdate::hashCode() const {
 std::string PageSessionEventBulkUpdate::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void PageSessionEventBulkUpdate::redactSecrets(Json&) {}
 
 // ---- PageSessionEventCreate
 
@@ -963,6 +1005,8 @@ std::string PageSessionEventCreate::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void PageSessionEventCreate::redactSecrets(Json&) {}
+
 // ---- PageSessionEventDurationSet
 
 PageSessionEventDurationSet PageSessionEventDurationSet::fromJson(const Json& json) {
@@ -995,6 +1039,8 @@ std::size_t PageSessionEventDurationSet::hashCode() const {
 std::string PageSessionEventDurationSet::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void PageSessionEventDurationSet::redactSecrets(Json&) {}
 
 // ---- Search
 
@@ -1031,5 +1077,7 @@ std::size_t Search::hashCode() const {
 std::string Search::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void Search::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

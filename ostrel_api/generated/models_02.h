@@ -37,6 +37,8 @@ struct DatasetDirectoryEntry {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetDownloadHandoffSummary {
@@ -60,6 +62,8 @@ struct DatasetDownloadHandoffSummary {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetDownloadHandoffDay {
@@ -75,6 +79,8 @@ struct DatasetDownloadHandoffDay {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct HubImport {
@@ -117,6 +123,8 @@ struct HubImport {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct HubImportList {
@@ -130,6 +138,8 @@ struct HubImportList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct HFBucketObjects {
@@ -144,6 +154,8 @@ struct HFBucketObjects {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct HFBucketObject {
@@ -160,6 +172,8 @@ struct HFBucketObject {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct HFBucketObjectUrlRequest {
@@ -173,6 +187,8 @@ struct HFBucketObjectUrlRequest {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct HFBucketObjectUrl {
@@ -190,6 +206,8 @@ struct HFBucketObjectUrl {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct CoworkerPayout {
@@ -221,6 +239,8 @@ struct CoworkerPayout {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PayoutLocalEstimate {
@@ -237,6 +257,8 @@ struct PayoutLocalEstimate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct WeeklyCaptureBonusLine {
@@ -252,6 +274,8 @@ struct WeeklyCaptureBonusLine {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PayoutEarnings {
@@ -269,6 +293,8 @@ struct PayoutEarnings {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PayoutEarningsAmounts {
@@ -287,6 +313,8 @@ struct PayoutEarningsAmounts {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PayoutEarningsLocalEstimate {
@@ -304,6 +332,8 @@ struct PayoutEarningsLocalEstimate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Category {
@@ -322,6 +352,8 @@ struct Category {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ArticleList {
@@ -340,6 +372,8 @@ struct ArticleList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ArticleRetrieve {
@@ -361,6 +395,8 @@ struct ArticleRetrieve {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ArticleFeedback {
@@ -374,6 +410,8 @@ struct ArticleFeedback {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ClientEventCreate {
@@ -389,6 +427,8 @@ struct ClientEventCreate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PageSessionEventBulkUpdate {
@@ -403,6 +443,8 @@ struct PageSessionEventBulkUpdate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PageSessionEventCreate {
@@ -418,6 +460,8 @@ struct PageSessionEventCreate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PageSessionEventDurationSet {
@@ -433,6 +477,8 @@ struct PageSessionEventDurationSet {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Search {
@@ -449,6 +495,8 @@ struct Search {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

@@ -45,6 +45,8 @@ std::string SearchDataset::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SearchDataset::redactSecrets(Json&) {}
+
 // ---- SearchProject
 
 SearchProject SearchProject::fromJson(const Json& json) {
@@ -81,6 +83,8 @@ std::string SearchProject::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SearchProject::redactSecrets(Json&) {}
+
 // ---- TimeSyncResponse
 
 TimeSyncResponse TimeSyncResponse::fromJson(const Json& json) {
@@ -110,6 +114,8 @@ std::size_t TimeSyncResponse::hashCode() const {
 std::string TimeSyncResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void TimeSyncResponse::redactSecrets(Json&) {}
 
 // ---- DatasetItem
 
@@ -198,6 +204,8 @@ std::string DatasetItem::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetItem::redactSecrets(Json&) {}
+
 // ---- DatasetItemAnnotationList
 
 DatasetItemAnnotationList DatasetItemAnnotationList::fromJson(const Json& json) {
@@ -227,6 +235,8 @@ std::size_t DatasetItemAnnotationList::hashCode() const {
 std::string DatasetItemAnnotationList::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetItemAnnotationList::redactSecrets(Json&) {}
 
 // ---- DatasetItemAnnotationNode
 
@@ -273,6 +283,8 @@ std::string DatasetItemAnnotationNode::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetItemAnnotationNode::redactSecrets(Json&) {}
+
 // ---- DatasetItemAnnotation
 
 DatasetItemAnnotation DatasetItemAnnotation::fromJson(const Json& json) {
@@ -309,6 +321,8 @@ std::string DatasetItemAnnotation::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetItemAnnotation::redactSecrets(Json&) {}
+
 // ---- AnnotationProject
 
 AnnotationProject AnnotationProject::fromJson(const Json& json) {
@@ -338,6 +352,8 @@ std::size_t AnnotationProject::hashCode() const {
 std::string AnnotationProject::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void AnnotationProject::redactSecrets(Json&) {}
 
 // ---- AnnotationUser
 
@@ -375,6 +391,8 @@ std::string AnnotationUser::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationUser::redactSecrets(Json&) {}
+
 // ---- RelatedItem
 
 RelatedItem RelatedItem::fromJson(const Json& json) {
@@ -407,6 +425,8 @@ std::size_t RelatedItem::hashCode() const {
 std::string RelatedItem::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void RelatedItem::redactSecrets(Json&) {}
 
 // ---- DatasetItemCrop
 
@@ -441,6 +461,8 @@ std::string DatasetItemCrop::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetItemCrop::redactSecrets(Json&) {}
+
 // ---- CropAnnotationsIn2dSerailizer
 
 CropAnnotationsIn2dSerailizer CropAnnotationsIn2dSerailizer::fromJson(const Json& json) {
@@ -470,6 +492,8 @@ std::size_t CropAnnotationsIn2dSerailizer::hashCode() const {
 std::string CropAnnotationsIn2dSerailizer::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void CropAnnotationsIn2dSerailizer::redactSecrets(Json&) {}
 
 // ---- SearchDatasetItem
 
@@ -513,6 +537,8 @@ std::string SearchDatasetItem::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SearchDatasetItem::redactSecrets(Json&) {}
+
 // ---- DatasetItemUploadPhase1FilesInput
 
 DatasetItemUploadPhase1FilesInput DatasetItemUploadPhase1FilesInput::fromJson(const Json& json) {
@@ -548,6 +574,8 @@ std::size_t DatasetItemUploadPhase1FilesInput::hashCode() const {
 std::string DatasetItemUploadPhase1FilesInput::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetItemUploadPhase1FilesInput::redactSecrets(Json&) {}
 
 // ---- DatasetItemUploadPhase1FilesResponse
 
@@ -596,6 +624,8 @@ std::size_t DatasetItemUploadPhase1FilesResponse::hashCode() const {
 std::string DatasetItemUploadPhase1FilesResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetItemUploadPhase1FilesResponse::redactSecrets(Json&) {}
 
 // ---- DatasetObjectEdition
 
@@ -663,6 +693,8 @@ std::string DatasetObjectEdition::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetObjectEdition::redactSecrets(Json&) {}
+
 // ---- Result
 
 Result Result::fromJson(const Json& json) {
@@ -717,6 +749,8 @@ std::string Result::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Result::redactSecrets(Json&) {}
+
 // ---- ResultForceAdd
 
 ResultForceAdd ResultForceAdd::fromJson(const Json& json) {
@@ -759,6 +793,8 @@ std::string ResultForceAdd::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ResultForceAdd::redactSecrets(Json&) {}
+
 // ---- ResultForceEditBulk
 
 Json ResultForceEditBulk::toJson() const {
@@ -784,6 +820,8 @@ std::size_t ResultForceEditBulk::hashCode() const {
 std::string ResultForceEditBulk::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ResultForceEditBulk::redactSecrets(Json&) {}
 
 // ---- ResultReplace
 
@@ -818,6 +856,8 @@ std::string ResultReplace::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ResultReplace::redactSecrets(Json&) {}
+
 // ---- ResultUpdateObjectUid
 
 ResultUpdateObjectUid ResultUpdateObjectUid::fromJson(const Json& json) {
@@ -848,6 +888,8 @@ std::string ResultUpdateObjectUid::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ResultUpdateObjectUid::redactSecrets(Json&) {}
+
 // ---- UpdateResultQcStatus
 
 UpdateResultQcStatus UpdateResultQcStatus::fromJson(const Json& json) {
@@ -874,6 +916,8 @@ std::size_t UpdateResultQcStatus::hashCode() const {
 std::string UpdateResultQcStatus::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void UpdateResultQcStatus::redactSecrets(Json&) {}
 
 // ---- Model
 
@@ -923,6 +967,8 @@ std::string Model::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Model::redactSecrets(Json&) {}
+
 // ---- ModelProviderConfig
 
 ModelProviderConfig ModelProviderConfig::fromJson(const Json& json) {
@@ -967,5 +1013,7 @@ std::size_t ModelProviderConfig::hashCode() const {
 std::string ModelProviderConfig::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ModelProviderConfig::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

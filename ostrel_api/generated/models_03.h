@@ -28,6 +28,8 @@ struct SearchDataset {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SearchProject {
@@ -44,6 +46,8 @@ struct SearchProject {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct TimeSyncResponse {
@@ -58,6 +62,8 @@ struct TimeSyncResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetItem {
@@ -91,6 +97,8 @@ struct DatasetItem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetItemAnnotationList {
@@ -105,6 +113,8 @@ struct DatasetItemAnnotationList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetItemAnnotationNode {
@@ -124,6 +134,8 @@ struct DatasetItemAnnotationNode {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetItemAnnotation {
@@ -140,6 +152,8 @@ struct DatasetItemAnnotation {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationProject {
@@ -154,6 +168,8 @@ struct AnnotationProject {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationUser {
@@ -170,6 +186,8 @@ struct AnnotationUser {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct RelatedItem {
@@ -185,6 +203,8 @@ struct RelatedItem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetItemCrop {
@@ -200,6 +220,8 @@ struct DatasetItemCrop {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct CropAnnotationsIn2dSerailizer {
@@ -214,6 +236,8 @@ struct CropAnnotationsIn2dSerailizer {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SearchDatasetItem {
@@ -232,6 +256,8 @@ struct SearchDatasetItem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetItemUploadPhase1FilesInput {
@@ -248,6 +274,8 @@ struct DatasetItemUploadPhase1FilesInput {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetItemUploadPhase1FilesResponse {
@@ -268,6 +296,8 @@ struct DatasetItemUploadPhase1FilesResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetObjectEdition {
@@ -294,6 +324,8 @@ struct DatasetObjectEdition {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Result {
@@ -316,6 +348,8 @@ struct Result {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ResultForceAdd {
@@ -334,6 +368,8 @@ struct ResultForceAdd {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ResultForceEditBulk {
@@ -349,6 +385,8 @@ struct ResultForceEditBulk {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ResultReplace {
@@ -364,6 +402,8 @@ struct ResultReplace {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ResultUpdateObjectUid {
@@ -378,6 +418,8 @@ struct ResultUpdateObjectUid {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct UpdateResultQcStatus {
@@ -391,6 +433,8 @@ struct UpdateResultQcStatus {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Model {
@@ -411,6 +455,8 @@ struct Model {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ModelProviderConfig {
@@ -430,6 +476,8 @@ struct ModelProviderConfig {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

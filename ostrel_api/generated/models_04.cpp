@@ -33,6 +33,8 @@ std::string ModelRunCreationItem::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ModelRunCreationItem::redactSecrets(Json&) {}
+
 // ---- ModelRun
 
 ModelRun ModelRun::fromJson(const Json& json) {
@@ -78,6 +80,8 @@ std::string ModelRun::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ModelRun::redactSecrets(Json&) {}
+
 // ---- ModelPrediction
 
 ModelPrediction ModelPrediction::fromJson(const Json& json) {
@@ -111,6 +115,8 @@ std::string ModelPrediction::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ModelPrediction::redactSecrets(Json&) {}
+
 // ---- ModelPredictionDatasetItemAnnotationList
 
 ModelPredictionDatasetItemAnnotationList ModelPredictionDatasetItemAnnotationList::fromJson(const Json& json) {
@@ -137,6 +143,8 @@ std::size_t ModelPredictionDatasetItemAnnotationList::hashCode() const {
 std::string ModelPredictionDatasetItemAnnotationList::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ModelPredictionDatasetItemAnnotationList::redactSecrets(Json&) {}
 
 // ---- ResultExport
 
@@ -207,6 +215,8 @@ std::string ResultExport::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ResultExport::redactSecrets(Json&) {}
+
 // ---- ExportFormats
 
 ExportFormats ExportFormats::fromJson(const Json& json) {
@@ -233,6 +243,8 @@ std::size_t ExportFormats::hashCode() const {
 std::string ExportFormats::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ExportFormats::redactSecrets(Json&) {}
 
 // ---- Convert3DObjectsTo2DInput
 
@@ -281,6 +293,8 @@ std::size_t Convert3DObjectsTo2DInput::hashCode() const {
 std::string Convert3DObjectsTo2DInput::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void Convert3DObjectsTo2DInput::redactSecrets(Json&) {}
 
 // ---- Convert3DObjectsTo2DHistory
 
@@ -390,6 +404,8 @@ std::string Convert3DObjectsTo2DHistory::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Convert3DObjectsTo2DHistory::redactSecrets(Json&) {}
+
 // ---- NativeAnnotationInventory
 
 NativeAnnotationInventory NativeAnnotationInventory::fromJson(const Json& json) {
@@ -432,6 +448,8 @@ std::string NativeAnnotationInventory::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void NativeAnnotationInventory::redactSecrets(Json&) {}
+
 // ---- NativeAnnotationTypeCount
 
 NativeAnnotationTypeCount NativeAnnotationTypeCount::fromJson(const Json& json) {
@@ -461,6 +479,8 @@ std::size_t NativeAnnotationTypeCount::hashCode() const {
 std::string NativeAnnotationTypeCount::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void NativeAnnotationTypeCount::redactSecrets(Json&) {}
 
 // ---- AnnotationIssueList
 
@@ -549,6 +569,8 @@ std::string AnnotationIssueList::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationIssueList::redactSecrets(Json&) {}
+
 // ---- AnnotationIssueProject
 
 AnnotationIssueProject AnnotationIssueProject::fromJson(const Json& json) {
@@ -578,6 +600,8 @@ std::size_t AnnotationIssueProject::hashCode() const {
 std::string AnnotationIssueProject::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void AnnotationIssueProject::redactSecrets(Json&) {}
 
 // ---- AnnotationIssueListReporter
 
@@ -618,6 +642,8 @@ std::string AnnotationIssueListReporter::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationIssueListReporter::redactSecrets(Json&) {}
+
 // ---- AnnotationIssueListTool
 
 AnnotationIssueListTool AnnotationIssueListTool::fromJson(const Json& json) {
@@ -651,6 +677,8 @@ std::string AnnotationIssueListTool::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationIssueListTool::redactSecrets(Json&) {}
+
 // ---- AnnotationIssueListProblem
 
 AnnotationIssueListProblem AnnotationIssueListProblem::fromJson(const Json& json) {
@@ -680,6 +708,8 @@ std::size_t AnnotationIssueListProblem::hashCode() const {
 std::string AnnotationIssueListProblem::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void AnnotationIssueListProblem::redactSecrets(Json&) {}
 
 // ---- AnnotationIssueCreateRequest
 
@@ -759,6 +789,8 @@ std::string AnnotationIssueCreateRequest::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationIssueCreateRequest::redactSecrets(Json&) {}
+
 // ---- AnnotationIssueUpdate
 
 AnnotationIssueUpdate AnnotationIssueUpdate::fromJson(const Json& json) {
@@ -810,6 +842,8 @@ std::string AnnotationIssueUpdate::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationIssueUpdate::redactSecrets(Json&) {}
+
 // ---- AnnotationIssueToolList
 
 AnnotationIssueToolList AnnotationIssueToolList::fromJson(const Json& json) {
@@ -849,6 +883,8 @@ std::string AnnotationIssueToolList::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationIssueToolList::redactSecrets(Json&) {}
+
 // ---- AnnotationIssueProblemList
 
 AnnotationIssueProblemList AnnotationIssueProblemList::fromJson(const Json& json) {
@@ -878,6 +914,8 @@ std::size_t AnnotationIssueProblemList::hashCode() const {
 std::string AnnotationIssueProblemList::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void AnnotationIssueProblemList::redactSecrets(Json&) {}
 
 // ---- DatasetSequenceItemRetrieve
 
@@ -959,6 +997,8 @@ std::size_t DatasetSequenceItemRetrieve::hashCode() const {
 std::string DatasetSequenceItemRetrieve::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetSequenceItemRetrieve::redactSecrets(Json&) {}
 
 // ---- DatasetSequenceFrame
 
@@ -1068,6 +1108,8 @@ std::string DatasetSequenceFrame::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetSequenceFrame::redactSecrets(Json&) {}
+
 // ---- DatasetSequenceImageItemRef
 
 DatasetSequenceImageItemRef DatasetSequenceImageItemRef::fromJson(const Json& json) {
@@ -1106,6 +1148,8 @@ std::size_t DatasetSequenceImageItemRef::hashCode() const {
 std::string DatasetSequenceImageItemRef::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetSequenceImageItemRef::redactSecrets(Json&) {}
 
 // ---- DatasetSequencePredefinedLabel
 
@@ -1158,6 +1202,8 @@ std::string DatasetSequencePredefinedLabel::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetSequencePredefinedLabel::redactSecrets(Json&) {}
+
 // ---- LidarSequenceChunk
 
 LidarSequenceChunk LidarSequenceChunk::fromJson(const Json& json) {
@@ -1202,5 +1248,7 @@ std::size_t LidarSequenceChunk::hashCode() const {
 std::string LidarSequenceChunk::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void LidarSequenceChunk::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

@@ -26,6 +26,8 @@ struct ModelRunCreationItem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ModelRun {
@@ -45,6 +47,8 @@ struct ModelRun {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ModelPrediction {
@@ -60,6 +64,8 @@ struct ModelPrediction {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ModelPredictionDatasetItemAnnotationList {
@@ -73,6 +79,8 @@ struct ModelPredictionDatasetItemAnnotationList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ResultExport {
@@ -100,6 +108,8 @@ struct ResultExport {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ExportFormats {
@@ -113,6 +123,8 @@ struct ExportFormats {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Convert3DObjectsTo2DInput {
@@ -133,6 +145,8 @@ struct Convert3DObjectsTo2DInput {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Convert3DObjectsTo2DHistory {
@@ -173,6 +187,8 @@ struct Convert3DObjectsTo2DHistory {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct NativeAnnotationInventory {
@@ -191,6 +207,8 @@ struct NativeAnnotationInventory {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct NativeAnnotationTypeCount {
@@ -205,6 +223,8 @@ struct NativeAnnotationTypeCount {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationIssueList {
@@ -238,6 +258,8 @@ struct AnnotationIssueList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationIssueProject {
@@ -252,6 +274,8 @@ struct AnnotationIssueProject {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationIssueListReporter {
@@ -269,6 +293,8 @@ struct AnnotationIssueListReporter {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationIssueListTool {
@@ -284,6 +310,8 @@ struct AnnotationIssueListTool {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationIssueListProblem {
@@ -298,6 +326,8 @@ struct AnnotationIssueListProblem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationIssueCreateRequest {
@@ -328,6 +358,8 @@ struct AnnotationIssueCreateRequest {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationIssueUpdate {
@@ -349,6 +381,8 @@ struct AnnotationIssueUpdate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationIssueToolList {
@@ -366,6 +400,8 @@ struct AnnotationIssueToolList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationIssueProblemList {
@@ -380,6 +416,8 @@ struct AnnotationIssueProblemList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetSequenceItemRetrieve {
@@ -411,6 +449,8 @@ struct DatasetSequenceItemRetrieve {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetSequenceFrame {
@@ -451,6 +491,8 @@ struct DatasetSequenceFrame {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetSequenceImageItemRef {
@@ -468,6 +510,8 @@ struct DatasetSequenceImageItemRef {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetSequencePredefinedLabel {
@@ -489,6 +533,8 @@ struct DatasetSequencePredefinedLabel {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct LidarSequenceChunk {
@@ -508,6 +554,8 @@ struct LidarSequenceChunk {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

@@ -69,6 +69,8 @@ std::string DatasetSequenceItemList::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetSequenceItemList::redactSecrets(Json&) {}
+
 // ---- DatasetSequenceView
 
 DatasetSequenceView DatasetSequenceView::fromJson(const Json& json) {
@@ -101,6 +103,8 @@ std::size_t DatasetSequenceView::hashCode() const {
 std::string DatasetSequenceView::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetSequenceView::redactSecrets(Json&) {}
 
 // ---- LidarCalibrationData
 
@@ -153,6 +157,8 @@ std::string LidarCalibrationData::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void LidarCalibrationData::redactSecrets(Json&) {}
+
 // ---- LidarCalibrationReferenceFigureAtFrame
 
 LidarCalibrationReferenceFigureAtFrame LidarCalibrationReferenceFigureAtFrame::fromJson(const Json& json) {
@@ -186,6 +192,8 @@ std::string LidarCalibrationReferenceFigureAtFrame::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void LidarCalibrationReferenceFigureAtFrame::redactSecrets(Json&) {}
+
 // ---- UpdateLidarCalibrationPermissionInput
 
 UpdateLidarCalibrationPermissionInput UpdateLidarCalibrationPermissionInput::fromJson(const Json& json) {
@@ -212,6 +220,8 @@ std::size_t UpdateLidarCalibrationPermissionInput::hashCode() const {
 std::string UpdateLidarCalibrationPermissionInput::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void UpdateLidarCalibrationPermissionInput::redactSecrets(Json&) {}
 
 // ---- CameraCalibrationData
 
@@ -261,6 +271,8 @@ std::string CameraCalibrationData::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void CameraCalibrationData::redactSecrets(Json&) {}
+
 // ---- SequenceDeliverableWorkflow
 
 SequenceDeliverableWorkflow SequenceDeliverableWorkflow::fromJson(const Json& json) {
@@ -296,6 +308,8 @@ std::size_t SequenceDeliverableWorkflow::hashCode() const {
 std::string SequenceDeliverableWorkflow::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SequenceDeliverableWorkflow::redactSecrets(Json&) {}
 
 // ---- SequenceDeliverableDefinition
 
@@ -354,6 +368,8 @@ std::string SequenceDeliverableDefinition::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SequenceDeliverableDefinition::redactSecrets(Json&) {}
+
 // ---- SequenceDeliverableStateDefinition
 
 SequenceDeliverableStateDefinition SequenceDeliverableStateDefinition::fromJson(const Json& json) {
@@ -393,6 +409,8 @@ std::string SequenceDeliverableStateDefinition::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SequenceDeliverableStateDefinition::redactSecrets(Json&) {}
+
 // ---- DatasetSequenceItemAvailableStatusTransitions
 
 DatasetSequenceItemAvailableStatusTransitions DatasetSequenceItemAvailableStatusTransitions::fromJson(const Json& json) {
@@ -425,6 +443,8 @@ std::size_t DatasetSequenceItemAvailableStatusTransitions::hashCode() const {
 std::string DatasetSequenceItemAvailableStatusTransitions::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetSequenceItemAvailableStatusTransitions::redactSecrets(Json&) {}
 
 // ---- SequenceStatusHistoryItem
 
@@ -471,6 +491,8 @@ std::string SequenceStatusHistoryItem::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SequenceStatusHistoryItem::redactSecrets(Json&) {}
+
 // ---- SequenceStatusHistoryItemUser
 
 SequenceStatusHistoryItemUser SequenceStatusHistoryItemUser::fromJson(const Json& json) {
@@ -500,6 +522,8 @@ std::size_t SequenceStatusHistoryItemUser::hashCode() const {
 std::string SequenceStatusHistoryItemUser::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SequenceStatusHistoryItemUser::redactSecrets(Json&) {}
 
 // ---- SequenceWorkstreamStatusChange
 
@@ -534,6 +558,8 @@ std::string SequenceWorkstreamStatusChange::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SequenceWorkstreamStatusChange::redactSecrets(Json&) {}
+
 // ---- SequenceWorkstreamStatusResponse
 
 SequenceWorkstreamStatusResponse SequenceWorkstreamStatusResponse::fromJson(const Json& json) {
@@ -564,6 +590,8 @@ std::string SequenceWorkstreamStatusResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SequenceWorkstreamStatusResponse::redactSecrets(Json&) {}
+
 // ---- CompleteSequenceTask
 
 CompleteSequenceTask CompleteSequenceTask::fromJson(const Json& json) {
@@ -590,6 +618,8 @@ std::size_t CompleteSequenceTask::hashCode() const {
 std::string CompleteSequenceTask::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void CompleteSequenceTask::redactSecrets(Json&) {}
 
 // ---- DatasetSequenceItemSequenceResult
 
@@ -636,6 +666,8 @@ std::string DatasetSequenceItemSequenceResult::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetSequenceItemSequenceResult::redactSecrets(Json&) {}
+
 // ---- SequenceVersion
 
 SequenceVersion SequenceVersion::fromJson(const Json& json) {
@@ -678,6 +710,8 @@ std::string SequenceVersion::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SequenceVersion::redactSecrets(Json&) {}
+
 // ---- FrameGroup
 
 FrameGroup FrameGroup::fromJson(const Json& json) {
@@ -707,6 +741,8 @@ std::size_t FrameGroup::hashCode() const {
 std::string FrameGroup::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void FrameGroup::redactSecrets(Json&) {}
 
 // ---- FrameList
 
@@ -740,6 +776,8 @@ std::size_t FrameList::hashCode() const {
 std::string FrameList::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void FrameList::redactSecrets(Json&) {}
 
 // ---- DatasetSequenceItemMetricsRetrieve
 
@@ -794,6 +832,8 @@ std::size_t DatasetSequenceItemMetricsRetrieve::hashCode() const {
 std::string DatasetSequenceItemMetricsRetrieve::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetSequenceItemMetricsRetrieve::redactSecrets(Json&) {}
 
 // ---- SequenceOutcome
 
@@ -888,6 +928,8 @@ std::string SequenceOutcome::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SequenceOutcome::redactSecrets(Json&) {}
+
 // ---- ObjectPipeline
 
 ObjectPipeline ObjectPipeline::fromJson(const Json& json) {
@@ -920,6 +962,8 @@ std::size_t ObjectPipeline::hashCode() const {
 std::string ObjectPipeline::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ObjectPipeline::redactSecrets(Json&) {}
 
 // ---- SequenceAnnotationUploaderInput
 
@@ -954,6 +998,8 @@ std::string SequenceAnnotationUploaderInput::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SequenceAnnotationUploaderInput::redactSecrets(Json&) {}
+
 // ---- SequenceAnnotationUploadFinalizeInput
 
 SequenceAnnotationUploadFinalizeInput SequenceAnnotationUploadFinalizeInput::fromJson(const Json& json) {
@@ -983,5 +1029,7 @@ std::size_t SequenceAnnotationUploadFinalizeInput::hashCode() const {
 std::string SequenceAnnotationUploadFinalizeInput::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SequenceAnnotationUploadFinalizeInput::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

@@ -36,6 +36,8 @@ struct DatasetSequenceItemList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetSequenceView {
@@ -51,6 +53,8 @@ struct DatasetSequenceView {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct LidarCalibrationData {
@@ -72,6 +76,8 @@ struct LidarCalibrationData {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct LidarCalibrationReferenceFigureAtFrame {
@@ -87,6 +93,8 @@ struct LidarCalibrationReferenceFigureAtFrame {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct UpdateLidarCalibrationPermissionInput {
@@ -100,6 +108,8 @@ struct UpdateLidarCalibrationPermissionInput {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct CameraCalibrationData {
@@ -120,6 +130,8 @@ struct CameraCalibrationData {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceDeliverableWorkflow {
@@ -136,6 +148,8 @@ struct SequenceDeliverableWorkflow {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceDeliverableDefinition {
@@ -159,6 +173,8 @@ struct SequenceDeliverableDefinition {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceDeliverableStateDefinition {
@@ -176,6 +192,8 @@ struct SequenceDeliverableStateDefinition {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetSequenceItemAvailableStatusTransitions {
@@ -191,6 +209,8 @@ struct DatasetSequenceItemAvailableStatusTransitions {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceStatusHistoryItem {
@@ -210,6 +230,8 @@ struct SequenceStatusHistoryItem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceStatusHistoryItemUser {
@@ -224,6 +246,8 @@ struct SequenceStatusHistoryItemUser {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceWorkstreamStatusChange {
@@ -239,6 +263,8 @@ struct SequenceWorkstreamStatusChange {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceWorkstreamStatusResponse {
@@ -253,6 +279,8 @@ struct SequenceWorkstreamStatusResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct CompleteSequenceTask {
@@ -266,6 +294,8 @@ struct CompleteSequenceTask {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetSequenceItemSequenceResult {
@@ -285,6 +315,8 @@ struct DatasetSequenceItemSequenceResult {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceVersion {
@@ -303,6 +335,8 @@ struct SequenceVersion {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct FrameGroup {
@@ -317,6 +351,8 @@ struct FrameGroup {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct FrameList {
@@ -332,6 +368,8 @@ struct FrameList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetSequenceItemMetricsRetrieve {
@@ -354,6 +392,8 @@ struct DatasetSequenceItemMetricsRetrieve {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceOutcome {
@@ -389,6 +429,8 @@ struct SequenceOutcome {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ObjectPipeline {
@@ -404,6 +446,8 @@ struct ObjectPipeline {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceAnnotationUploaderInput {
@@ -419,6 +463,8 @@ struct SequenceAnnotationUploaderInput {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SequenceAnnotationUploadFinalizeInput {
@@ -433,6 +479,8 @@ struct SequenceAnnotationUploadFinalizeInput {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

@@ -75,6 +75,8 @@ std::string CapturePlayback::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void CapturePlayback::redactSecrets(Json&) {}
+
 // ---- BrowsePackage
 
 BrowsePackage BrowsePackage::fromJson(const Json& json) {
@@ -108,6 +110,8 @@ std::string BrowsePackage::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void BrowsePackage::redactSecrets(Json&) {}
+
 // ---- TaskVideoDelivery
 
 TaskVideoDelivery TaskVideoDelivery::fromJson(const Json& json) {
@@ -137,6 +141,8 @@ std::size_t TaskVideoDelivery::hashCode() const {
 std::string TaskVideoDelivery::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void TaskVideoDelivery::redactSecrets(Json&) {}
 
 // ---- EpisodeFailure
 
@@ -168,6 +174,8 @@ std::string EpisodeFailure::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void EpisodeFailure::redactSecrets(Json&) {}
+
 // ---- FileFailure
 
 FileFailure FileFailure::fromJson(const Json& json) {
@@ -197,6 +205,8 @@ std::size_t FileFailure::hashCode() const {
 std::string FileFailure::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void FileFailure::redactSecrets(Json&) {}
 
 // ---- User
 
@@ -315,6 +325,8 @@ std::string User::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void User::redactSecrets(Json&) {}
+
 User User::copyWith(const CopyWithArgs& args) const {
   User out = *this;
   if (args.email) out.email = args.email;
@@ -387,6 +399,8 @@ std::size_t CoworkerProfile::hashCode() const {
 std::string CoworkerProfile::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void CoworkerProfile::redactSecrets(Json&) {}
 
 CoworkerProfile CoworkerProfile::copyWith(const CopyWithArgs& args) const {
   CoworkerProfile out = *this;
@@ -463,6 +477,8 @@ std::string CustomerProfile::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void CustomerProfile::redactSecrets(Json&) {}
+
 // ---- PartnerOrganizationRelatedField
 
 PartnerOrganizationRelatedField PartnerOrganizationRelatedField::fromJson(const Json& json) {
@@ -493,6 +509,8 @@ std::string PartnerOrganizationRelatedField::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void PartnerOrganizationRelatedField::redactSecrets(Json&) {}
+
 // ---- Group
 
 Group Group::fromJson(const Json& json) {
@@ -522,6 +540,8 @@ std::size_t Group::hashCode() const {
 std::string Group::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void Group::redactSecrets(Json&) {}
 
 // ---- SignupResponse
 
@@ -661,6 +681,8 @@ std::string CoworkerValidateEmailExists::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void CoworkerValidateEmailExists::redactSecrets(Json&) {}
+
 // ---- ProfileResolveResponse
 
 ProfileResolveResponse ProfileResolveResponse::fromJson(const Json& json) {
@@ -690,6 +712,8 @@ std::size_t ProfileResolveResponse::hashCode() const {
 std::string ProfileResolveResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProfileResolveResponse::redactSecrets(Json&) {}
 
 // ---- OrganizationDetail
 
@@ -808,6 +832,8 @@ std::string OrganizationDetail::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void OrganizationDetail::redactSecrets(Json&) {}
+
 OrganizationDetail OrganizationDetail::copyWith(const CopyWithArgs& args) const {
   OrganizationDetail out = *this;
   if (args.readme) out.readme = args.readme;
@@ -890,6 +916,8 @@ std::string OrganizationList::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void OrganizationList::redactSecrets(Json&) {}
+
 // ---- OrganizationReadme
 
 OrganizationReadme OrganizationReadme::fromJson(const Json& json) {
@@ -916,6 +944,8 @@ std::size_t OrganizationReadme::hashCode() const {
 std::string OrganizationReadme::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void OrganizationReadme::redactSecrets(Json&) {}
 
 // ---- OrganizationMember
 
@@ -964,6 +994,8 @@ std::size_t OrganizationMember::hashCode() const {
 std::string OrganizationMember::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void OrganizationMember::redactSecrets(Json&) {}
 
 // ---- CoworkerSearch
 
@@ -1088,6 +1120,8 @@ std::string CoworkerSearch::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void CoworkerSearch::redactSecrets(Json&) {}
+
 // ---- CustomerSearch
 
 CustomerSearch CustomerSearch::fromJson(const Json& json) {
@@ -1138,6 +1172,8 @@ std::size_t CustomerSearch::hashCode() const {
 std::string CustomerSearch::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void CustomerSearch::redactSecrets(Json&) {}
 
 // ---- Notification
 
@@ -1196,6 +1232,8 @@ std::string Notification::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Notification::redactSecrets(Json&) {}
+
 // ---- MarkAllNotificationsRead
 
 MarkAllNotificationsRead MarkAllNotificationsRead::fromJson(const Json& json) {
@@ -1223,6 +1261,8 @@ std::string MarkAllNotificationsRead::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void MarkAllNotificationsRead::redactSecrets(Json&) {}
+
 // ---- UnreadNotificationCount
 
 UnreadNotificationCount UnreadNotificationCount::fromJson(const Json& json) {
@@ -1249,5 +1289,7 @@ std::size_t UnreadNotificationCount::hashCode() const {
 std::string UnreadNotificationCount::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void UnreadNotificationCount::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

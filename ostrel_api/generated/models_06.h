@@ -38,6 +38,8 @@ struct CapturePlayback {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct BrowsePackage {
@@ -53,6 +55,8 @@ struct BrowsePackage {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct TaskVideoDelivery {
@@ -67,6 +71,8 @@ struct TaskVideoDelivery {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct EpisodeFailure {
@@ -81,6 +87,8 @@ struct EpisodeFailure {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct FileFailure {
@@ -95,6 +103,8 @@ struct FileFailure {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct User {
@@ -138,6 +148,8 @@ struct User {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 
   // A field given a value takes it; an absent one keeps the copied value.
   struct CopyWithArgs {
@@ -179,6 +191,8 @@ struct CoworkerProfile {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 
   // A field given a value takes it; an absent one keeps the copied value.
   struct CopyWithArgs {
@@ -212,6 +226,8 @@ struct CustomerProfile {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PartnerOrganizationRelatedField {
@@ -226,6 +242,8 @@ struct PartnerOrganizationRelatedField {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Group {
@@ -240,6 +258,8 @@ struct Group {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SignupResponse {
@@ -254,7 +274,7 @@ struct SignupResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -272,7 +292,7 @@ struct PublicSignup {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -288,7 +308,7 @@ struct PasswordChange {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -304,6 +324,8 @@ struct CoworkerValidateEmailExists {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProfileResolveResponse {
@@ -318,6 +340,8 @@ struct ProfileResolveResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct OrganizationDetail {
@@ -361,6 +385,8 @@ struct OrganizationDetail {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 
   // A field given a value takes it; an absent one keeps the copied value.
   struct CopyWithArgs {
@@ -397,6 +423,8 @@ struct OrganizationList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct OrganizationReadme {
@@ -410,6 +438,8 @@ struct OrganizationReadme {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct OrganizationMember {
@@ -430,6 +460,8 @@ struct OrganizationMember {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct CoworkerSearch {
@@ -475,6 +507,8 @@ struct CoworkerSearch {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct CustomerSearch {
@@ -496,6 +530,8 @@ struct CustomerSearch {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Notification {
@@ -519,6 +555,8 @@ struct Notification {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct MarkAllNotificationsRead {
@@ -532,6 +570,8 @@ struct MarkAllNotificationsRead {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct UnreadNotificationCount {
@@ -545,6 +585,8 @@ struct UnreadNotificationCount {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

@@ -39,6 +39,8 @@ std::string GoogleSheetStatusUpdate::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void GoogleSheetStatusUpdate::redactSecrets(Json&) {}
+
 // ---- AnnotationReportCreate
 
 AnnotationReportCreate AnnotationReportCreate::fromJson(const Json& json) {
@@ -89,6 +91,8 @@ std::size_t AnnotationReportCreate::hashCode() const {
 std::string AnnotationReportCreate::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void AnnotationReportCreate::redactSecrets(Json&) {}
 
 // ---- AnnotationReportGet
 
@@ -167,6 +171,8 @@ std::size_t AnnotationReportGet::hashCode() const {
 std::string AnnotationReportGet::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void AnnotationReportGet::redactSecrets(Json&) {}
 
 // ---- DatasetAnnotationReport
 
@@ -249,6 +255,8 @@ std::string DatasetAnnotationReport::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetAnnotationReport::redactSecrets(Json&) {}
+
 // ---- AnnotationReportLocation
 
 AnnotationReportLocation AnnotationReportLocation::fromJson(const Json& json) {
@@ -278,6 +286,8 @@ std::size_t AnnotationReportLocation::hashCode() const {
 std::string AnnotationReportLocation::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void AnnotationReportLocation::redactSecrets(Json&) {}
 
 // ---- AnnotationReportDatasetItemInfo
 
@@ -318,6 +328,8 @@ std::string AnnotationReportDatasetItemInfo::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationReportDatasetItemInfo::redactSecrets(Json&) {}
+
 // ---- CaptureClaimEligibility
 
 CaptureClaimEligibility CaptureClaimEligibility::fromJson(const Json& json) {
@@ -350,6 +362,8 @@ std::size_t CaptureClaimEligibility::hashCode() const {
 std::string CaptureClaimEligibility::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void CaptureClaimEligibility::redactSecrets(Json&) {}
 
 // ---- CaptureSessionLease
 
@@ -390,6 +404,8 @@ std::string CaptureSessionLease::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void CaptureSessionLease::redactSecrets(Json&) {}
+
 // ---- CaptureExplanationPublicationReceipt
 
 CaptureExplanationPublicationReceipt CaptureExplanationPublicationReceipt::fromJson(const Json& json) {
@@ -428,6 +444,8 @@ std::size_t CaptureExplanationPublicationReceipt::hashCode() const {
 std::string CaptureExplanationPublicationReceipt::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void CaptureExplanationPublicationReceipt::redactSecrets(Json&) {}
 
 // ---- WorkTrackingV1Metrics
 
@@ -468,6 +486,8 @@ std::string WorkTrackingV1Metrics::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void WorkTrackingV1Metrics::redactSecrets(Json&) {}
+
 // ---- WorkTrackingV1NewAnnotationsDuration
 
 WorkTrackingV1NewAnnotationsDuration WorkTrackingV1NewAnnotationsDuration::fromJson(const Json& json) {
@@ -501,6 +521,8 @@ std::string WorkTrackingV1NewAnnotationsDuration::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void WorkTrackingV1NewAnnotationsDuration::redactSecrets(Json&) {}
+
 // ---- SpreadsheetTaskGetDuration
 
 SpreadsheetTaskGetDuration SpreadsheetTaskGetDuration::fromJson(const Json& json) {
@@ -531,6 +553,8 @@ std::string SpreadsheetTaskGetDuration::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SpreadsheetTaskGetDuration::redactSecrets(Json&) {}
+
 // ---- SpreadsheetTaskSubmitDuration
 
 SpreadsheetTaskSubmitDuration SpreadsheetTaskSubmitDuration::fromJson(const Json& json) {
@@ -560,6 +584,8 @@ std::size_t SpreadsheetTaskSubmitDuration::hashCode() const {
 std::string SpreadsheetTaskSubmitDuration::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SpreadsheetTaskSubmitDuration::redactSecrets(Json&) {}
 
 // ---- SessionTaskTimeouts
 
@@ -596,6 +622,8 @@ std::size_t SessionTaskTimeouts::hashCode() const {
 std::string SessionTaskTimeouts::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SessionTaskTimeouts::redactSecrets(Json&) {}
 
 // ---- Project
 
@@ -699,6 +727,8 @@ std::string Project::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Project::redactSecrets(Json&) {}
+
 // ---- ProjectDataset
 
 ProjectDataset ProjectDataset::fromJson(const Json& json) {
@@ -738,6 +768,8 @@ std::string ProjectDataset::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ProjectDataset::redactSecrets(Json&) {}
+
 // ---- TaskProject
 
 TaskProject TaskProject::fromJson(const Json& json) {
@@ -770,6 +802,8 @@ std::size_t TaskProject::hashCode() const {
 std::string TaskProject::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void TaskProject::redactSecrets(Json&) {}
 
 // ---- DraftProject
 
@@ -816,6 +850,8 @@ std::string DraftProject::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DraftProject::redactSecrets(Json&) {}
+
 // ---- DraftProjectList
 
 DraftProjectList DraftProjectList::fromJson(const Json& json) {
@@ -858,6 +894,8 @@ std::string DraftProjectList::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DraftProjectList::redactSecrets(Json&) {}
+
 // ---- DraftProjectPublishRequest
 
 DraftProjectPublishRequest DraftProjectPublishRequest::fromJson(const Json& json) {
@@ -884,6 +922,8 @@ std::size_t DraftProjectPublishRequest::hashCode() const {
 std::string DraftProjectPublishRequest::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DraftProjectPublishRequest::redactSecrets(Json&) {}
 
 // ---- ProjectCreateFromExisting
 
@@ -927,6 +967,8 @@ std::string ProjectCreateFromExisting::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ProjectCreateFromExisting::redactSecrets(Json&) {}
+
 // ---- ProjectMetrics
 
 ProjectMetrics ProjectMetrics::fromJson(const Json& json) {
@@ -956,6 +998,8 @@ std::size_t ProjectMetrics::hashCode() const {
 std::string ProjectMetrics::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProjectMetrics::redactSecrets(Json&) {}
 
 // ---- ProjectMetricsTotal
 
@@ -995,6 +1039,8 @@ std::size_t ProjectMetricsTotal::hashCode() const {
 std::string ProjectMetricsTotal::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProjectMetricsTotal::redactSecrets(Json&) {}
 
 // ---- ProjectStationMetrics
 
@@ -1043,5 +1089,7 @@ std::size_t ProjectStationMetrics::hashCode() const {
 std::string ProjectStationMetrics::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProjectStationMetrics::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

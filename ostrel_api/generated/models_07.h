@@ -26,6 +26,8 @@ struct GoogleSheetStatusUpdate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationReportCreate {
@@ -47,6 +49,8 @@ struct AnnotationReportCreate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationReportGet {
@@ -77,6 +81,8 @@ struct AnnotationReportGet {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetAnnotationReport {
@@ -108,6 +114,8 @@ struct DatasetAnnotationReport {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationReportLocation {
@@ -122,6 +130,8 @@ struct AnnotationReportLocation {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationReportDatasetItemInfo {
@@ -139,6 +149,8 @@ struct AnnotationReportDatasetItemInfo {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct CaptureClaimEligibility {
@@ -154,6 +166,8 @@ struct CaptureClaimEligibility {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct CaptureSessionLease {
@@ -171,6 +185,8 @@ struct CaptureSessionLease {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct CaptureExplanationPublicationReceipt {
@@ -188,6 +204,8 @@ struct CaptureExplanationPublicationReceipt {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct WorkTrackingV1Metrics {
@@ -205,6 +223,8 @@ struct WorkTrackingV1Metrics {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct WorkTrackingV1NewAnnotationsDuration {
@@ -220,6 +240,8 @@ struct WorkTrackingV1NewAnnotationsDuration {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SpreadsheetTaskGetDuration {
@@ -234,6 +256,8 @@ struct SpreadsheetTaskGetDuration {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SpreadsheetTaskSubmitDuration {
@@ -248,6 +272,8 @@ struct SpreadsheetTaskSubmitDuration {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SessionTaskTimeouts {
@@ -264,6 +290,8 @@ struct SessionTaskTimeouts {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Project {
@@ -302,6 +330,8 @@ struct Project {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectDataset {
@@ -319,6 +349,8 @@ struct ProjectDataset {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct TaskProject {
@@ -334,6 +366,8 @@ struct TaskProject {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DraftProject {
@@ -353,6 +387,8 @@ struct DraftProject {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DraftProjectList {
@@ -371,6 +407,8 @@ struct DraftProjectList {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DraftProjectPublishRequest {
@@ -384,6 +422,8 @@ struct DraftProjectPublishRequest {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectCreateFromExisting {
@@ -402,6 +442,8 @@ struct ProjectCreateFromExisting {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectMetrics {
@@ -416,6 +458,8 @@ struct ProjectMetrics {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectMetricsTotal {
@@ -433,6 +477,8 @@ struct ProjectMetricsTotal {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectStationMetrics {
@@ -453,6 +499,8 @@ struct ProjectStationMetrics {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

@@ -39,6 +39,8 @@ std::string ProjectManagementEnsureTasksAvailableResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ProjectManagementEnsureTasksAvailableResponse::redactSecrets(Json&) {}
+
 // ---- Confidence
 
 Confidence Confidence::fromJson(const Json& json) {
@@ -74,6 +76,8 @@ std::size_t Confidence::hashCode() const {
 std::string Confidence::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void Confidence::redactSecrets(Json&) {}
 
 // ---- ProjectConfig
 
@@ -126,6 +130,8 @@ std::string ProjectConfig::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ProjectConfig::redactSecrets(Json&) {}
+
 // ---- PricingConfig
 
 PricingConfig PricingConfig::fromJson(const Json& json) {
@@ -162,6 +168,8 @@ std::string PricingConfig::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void PricingConfig::redactSecrets(Json&) {}
+
 // ---- TaskPricing
 
 TaskPricing TaskPricing::fromJson(const Json& json) {
@@ -195,6 +203,8 @@ std::string TaskPricing::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void TaskPricing::redactSecrets(Json&) {}
+
 // ---- ProjectConfigImage
 
 ProjectConfigImage ProjectConfigImage::fromJson(const Json& json) {
@@ -224,6 +234,8 @@ std::size_t ProjectConfigImage::hashCode() const {
 std::string ProjectConfigImage::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProjectConfigImage::redactSecrets(Json&) {}
 
 // ---- ProjectConfigLabel
 
@@ -281,6 +293,8 @@ std::size_t ProjectConfigLabel::hashCode() const {
 std::string ProjectConfigLabel::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProjectConfigLabel::redactSecrets(Json&) {}
 
 // ---- ClassificationBy
 
@@ -345,6 +359,8 @@ std::string ClassificationBy::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ClassificationBy::redactSecrets(Json&) {}
+
 // ---- Tool
 
 Tool Tool::fromJson(const Json& json) {
@@ -398,6 +414,8 @@ std::size_t Tool::hashCode() const {
 std::string Tool::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void Tool::redactSecrets(Json&) {}
 
 // ---- Modifier
 
@@ -462,6 +480,8 @@ std::string Modifier::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Modifier::redactSecrets(Json&) {}
+
 Modifier Modifier::copyWith(const CopyWithArgs& args) const {
   Modifier out = *this;
   if (args.include) out.include = args.include;
@@ -522,6 +542,8 @@ std::string Subject::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Subject::redactSecrets(Json&) {}
+
 // ---- Industry
 
 Industry Industry::fromJson(const Json& json) {
@@ -573,6 +595,8 @@ std::string Industry::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Industry::redactSecrets(Json&) {}
+
 // ---- ProjectConfigIndustry
 
 ProjectConfigIndustry ProjectConfigIndustry::fromJson(const Json& json) {
@@ -612,6 +636,8 @@ std::string ProjectConfigIndustry::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ProjectConfigIndustry::redactSecrets(Json&) {}
+
 // ---- ExtraCategory
 
 ExtraCategory ExtraCategory::fromJson(const Json& json) {
@@ -642,6 +668,8 @@ std::string ExtraCategory::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ExtraCategory::redactSecrets(Json&) {}
+
 // ---- ProjectColorPalette
 
 ProjectColorPalette ProjectColorPalette::fromJson(const Json& json) {
@@ -671,6 +699,8 @@ std::size_t ProjectColorPalette::hashCode() const {
 std::string ProjectColorPalette::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProjectColorPalette::redactSecrets(Json&) {}
 
 // ---- Scope
 
@@ -725,6 +755,8 @@ std::size_t Scope::hashCode() const {
 std::string Scope::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void Scope::redactSecrets(Json&) {}
 
 // ---- Slice
 
@@ -783,6 +815,8 @@ std::string Slice::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void Slice::redactSecrets(Json&) {}
+
 // ---- SliceCreate
 
 SliceCreate SliceCreate::fromJson(const Json& json) {
@@ -825,6 +859,8 @@ std::string SliceCreate::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SliceCreate::redactSecrets(Json&) {}
+
 // ---- SubSliceArray
 
 SubSliceArray SubSliceArray::fromJson(const Json& json) {
@@ -861,6 +897,8 @@ std::string SubSliceArray::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SubSliceArray::redactSecrets(Json&) {}
+
 // ---- SliceNameValidation
 
 SliceNameValidation SliceNameValidation::fromJson(const Json& json) {
@@ -890,6 +928,8 @@ std::size_t SliceNameValidation::hashCode() const {
 std::string SliceNameValidation::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SliceNameValidation::redactSecrets(Json&) {}
 
 // ---- McapAccessContextsResponse
 
@@ -929,6 +969,8 @@ std::size_t McapAccessContextsResponse::hashCode() const {
 std::string McapAccessContextsResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void McapAccessContextsResponse::redactSecrets(Json&) {}
 
 // ---- McapAccessScope
 
@@ -978,6 +1020,8 @@ std::string McapAccessScope::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void McapAccessScope::redactSecrets(Json&) {}
+
 // ---- McapSliceManifestResponse
 
 McapSliceManifestResponse McapSliceManifestResponse::fromJson(const Json& json) {
@@ -1026,6 +1070,8 @@ std::string McapSliceManifestResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void McapSliceManifestResponse::redactSecrets(Json&) {}
+
 // ---- McapSliceManifestTopic
 
 McapSliceManifestTopic McapSliceManifestTopic::fromJson(const Json& json) {
@@ -1061,5 +1107,7 @@ std::size_t McapSliceManifestTopic::hashCode() const {
 std::string McapSliceManifestTopic::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void McapSliceManifestTopic::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

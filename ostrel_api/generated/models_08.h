@@ -26,6 +26,8 @@ struct ProjectManagementEnsureTasksAvailableResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Confidence {
@@ -42,6 +44,8 @@ struct Confidence {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectConfig {
@@ -63,6 +67,8 @@ struct ProjectConfig {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct PricingConfig {
@@ -79,6 +85,8 @@ struct PricingConfig {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct TaskPricing {
@@ -94,6 +102,8 @@ struct TaskPricing {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectConfigImage {
@@ -108,6 +118,8 @@ struct ProjectConfigImage {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectConfigLabel {
@@ -131,6 +143,8 @@ struct ProjectConfigLabel {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ClassificationBy {
@@ -156,6 +170,8 @@ struct ClassificationBy {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Tool {
@@ -178,6 +194,8 @@ struct Tool {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Modifier {
@@ -203,6 +221,8 @@ struct Modifier {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 
   // A field given a value takes it; an absent one keeps the copied value.
   struct CopyWithArgs {
@@ -231,6 +251,8 @@ struct Subject {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Industry {
@@ -252,6 +274,8 @@ struct Industry {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectConfigIndustry {
@@ -269,6 +293,8 @@ struct ProjectConfigIndustry {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ExtraCategory {
@@ -283,6 +309,8 @@ struct ExtraCategory {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectColorPalette {
@@ -297,6 +325,8 @@ struct ProjectColorPalette {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Scope {
@@ -319,6 +349,8 @@ struct Scope {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct Slice {
@@ -342,6 +374,8 @@ struct Slice {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SliceCreate {
@@ -360,6 +394,8 @@ struct SliceCreate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SubSliceArray {
@@ -376,6 +412,8 @@ struct SubSliceArray {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SliceNameValidation {
@@ -390,6 +428,8 @@ struct SliceNameValidation {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct McapAccessContextsResponse {
@@ -407,6 +447,8 @@ struct McapAccessContextsResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct McapAccessScope {
@@ -427,6 +469,8 @@ struct McapAccessScope {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct McapSliceManifestResponse {
@@ -447,6 +491,8 @@ struct McapSliceManifestResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct McapSliceManifestTopic {
@@ -463,6 +509,8 @@ struct McapSliceManifestTopic {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

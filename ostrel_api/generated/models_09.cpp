@@ -45,6 +45,8 @@ std::string McapPointCloudResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void McapPointCloudResponse::redactSecrets(Json&) {}
+
 // ---- McapPointCloudMetadata
 
 McapPointCloudMetadata McapPointCloudMetadata::fromJson(const Json& json) {
@@ -108,6 +110,8 @@ std::string McapPointCloudMetadata::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void McapPointCloudMetadata::redactSecrets(Json&) {}
+
 // ---- McapPointCloudPose
 
 McapPointCloudPose McapPointCloudPose::fromJson(const Json& json) {
@@ -137,6 +141,8 @@ std::size_t McapPointCloudPose::hashCode() const {
 std::string McapPointCloudPose::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void McapPointCloudPose::redactSecrets(Json&) {}
 
 // ---- SessionDefinition
 
@@ -270,6 +276,8 @@ std::string SessionDefinition::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SessionDefinition::redactSecrets(Json&) {}
+
 SessionDefinition SessionDefinition::copyWith(const CopyWithArgs& args) const {
   SessionDefinition out = *this;
   if (args.session_duration) out.session_duration = args.session_duration;
@@ -379,6 +387,8 @@ std::string SessionDefinitionBase::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SessionDefinitionBase::redactSecrets(Json&) {}
+
 // ---- SessionDefinitionList
 
 SessionDefinitionList SessionDefinitionList::fromJson(const Json& json) {
@@ -475,6 +485,8 @@ std::string SessionDefinitionList::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SessionDefinitionList::redactSecrets(Json&) {}
+
 // ---- CatalogWorkflowRef
 
 CatalogWorkflowRef CatalogWorkflowRef::fromJson(const Json& json) {
@@ -504,6 +516,8 @@ std::size_t CatalogWorkflowRef::hashCode() const {
 std::string CatalogWorkflowRef::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void CatalogWorkflowRef::redactSecrets(Json&) {}
 
 // ---- LearningModule
 
@@ -559,6 +573,8 @@ std::string LearningModule::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void LearningModule::redactSecrets(Json&) {}
+
 // ---- LessonBase
 
 LessonBase LessonBase::fromJson(const Json& json) {
@@ -610,6 +626,8 @@ std::string LessonBase::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void LessonBase::redactSecrets(Json&) {}
+
 // ---- ClaimSessionRequest
 
 ClaimSessionRequest ClaimSessionRequest::fromJson(const Json& json) {
@@ -652,6 +670,8 @@ std::string ClaimSessionRequest::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ClaimSessionRequest::redactSecrets(Json&) {}
+
 // ---- ClaimSession
 
 ClaimSession ClaimSession::fromJson(const Json& json) {
@@ -684,6 +704,8 @@ std::size_t ClaimSession::hashCode() const {
 std::string ClaimSession::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ClaimSession::redactSecrets(Json&) {}
 
 // ---- ClaimSessionTask
 
@@ -775,6 +797,8 @@ std::string ClaimSessionTask::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ClaimSessionTask::redactSecrets(Json&) {}
+
 // ---- TaskDefinitionExtra
 
 TaskDefinitionExtra TaskDefinitionExtra::fromJson(const Json& json) {
@@ -813,6 +837,8 @@ std::size_t TaskDefinitionExtra::hashCode() const {
 std::string TaskDefinitionExtra::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void TaskDefinitionExtra::redactSecrets(Json&) {}
 
 // ---- SessionGeneralInfo
 
@@ -853,6 +879,8 @@ std::string SessionGeneralInfo::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SessionGeneralInfo::redactSecrets(Json&) {}
+
 // ---- UserSession
 
 UserSession UserSession::fromJson(const Json& json) {
@@ -891,6 +919,8 @@ std::size_t UserSession::hashCode() const {
 std::string UserSession::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void UserSession::redactSecrets(Json&) {}
 
 // ---- SessionPlus
 
@@ -954,6 +984,8 @@ std::size_t SessionPlus::hashCode() const {
 std::string SessionPlus::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SessionPlus::redactSecrets(Json&) {}
 
 // ---- SessionDefinitionMetrics
 
@@ -1054,6 +1086,8 @@ std::string SessionDefinitionMetrics::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SessionDefinitionMetrics::redactSecrets(Json&) {}
+
 // ---- SessionDefinitionMetricsClassificationBy
 
 SessionDefinitionMetricsClassificationBy SessionDefinitionMetricsClassificationBy::fromJson(const Json& json) {
@@ -1083,6 +1117,8 @@ std::size_t SessionDefinitionMetricsClassificationBy::hashCode() const {
 std::string SessionDefinitionMetricsClassificationBy::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SessionDefinitionMetricsClassificationBy::redactSecrets(Json&) {}
 
 // ---- SessionDefinitionMetricsIndustry
 
@@ -1114,6 +1150,8 @@ std::string SessionDefinitionMetricsIndustry::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SessionDefinitionMetricsIndustry::redactSecrets(Json&) {}
+
 // ---- SessionDefinitionMetricsModifier
 
 SessionDefinitionMetricsModifier SessionDefinitionMetricsModifier::fromJson(const Json& json) {
@@ -1143,6 +1181,8 @@ std::size_t SessionDefinitionMetricsModifier::hashCode() const {
 std::string SessionDefinitionMetricsModifier::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SessionDefinitionMetricsModifier::redactSecrets(Json&) {}
 
 // ---- SessionDefinitionMetricsSubject
 
@@ -1176,6 +1216,8 @@ std::size_t SessionDefinitionMetricsSubject::hashCode() const {
 std::string SessionDefinitionMetricsSubject::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SessionDefinitionMetricsSubject::redactSecrets(Json&) {}
 
 // ---- Station
 
@@ -1212,6 +1254,8 @@ std::size_t Station::hashCode() const {
 std::string Station::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void Station::redactSecrets(Json&) {}
 
 // ---- UserResult
 
@@ -1291,6 +1335,8 @@ std::string UserResult::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void UserResult::redactSecrets(Json&) {}
+
 // ---- UserResultTask
 
 UserResultTask UserResultTask::fromJson(const Json& json) {
@@ -1341,5 +1387,7 @@ std::size_t UserResultTask::hashCode() const {
 std::string UserResultTask::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void UserResultTask::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

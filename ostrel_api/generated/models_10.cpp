@@ -48,6 +48,8 @@ std::string History::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void History::redactSecrets(Json&) {}
+
 // ---- HistoryItem
 
 HistoryItem HistoryItem::fromJson(const Json& json) {
@@ -98,6 +100,8 @@ std::size_t HistoryItem::hashCode() const {
 std::string HistoryItem::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void HistoryItem::redactSecrets(Json&) {}
 
 // ---- TaskDefinition
 
@@ -185,6 +189,8 @@ std::size_t TaskDefinition::hashCode() const {
 std::string TaskDefinition::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void TaskDefinition::redactSecrets(Json&) {}
 
 TaskDefinition TaskDefinition::copyWith(const CopyWithArgs& args) const {
   TaskDefinition out = *this;
@@ -303,6 +309,8 @@ std::string PracticeTaskExpandRequest::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void PracticeTaskExpandRequest::redactSecrets(Json&) {}
+
 // ---- SessionMetrics
 
 SessionMetrics SessionMetrics::fromJson(const Json& json) {
@@ -372,6 +380,8 @@ std::string SessionMetrics::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SessionMetrics::redactSecrets(Json&) {}
+
 // ---- WorkBatchListItem
 
 WorkBatchListItem WorkBatchListItem::fromJson(const Json& json) {
@@ -413,6 +423,8 @@ std::size_t WorkBatchListItem::hashCode() const {
 std::string WorkBatchListItem::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void WorkBatchListItem::redactSecrets(Json&) {}
 
 // ---- WorkUnitListItem
 
@@ -465,6 +477,8 @@ std::string WorkUnitListItem::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void WorkUnitListItem::redactSecrets(Json&) {}
+
 // ---- WorkUnitBatch
 
 WorkUnitBatch WorkUnitBatch::fromJson(const Json& json) {
@@ -498,6 +512,8 @@ std::string WorkUnitBatch::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void WorkUnitBatch::redactSecrets(Json&) {}
+
 // ---- WorkUnitClaimSuccess
 
 WorkUnitClaimSuccess WorkUnitClaimSuccess::fromJson(const Json& json) {
@@ -528,6 +544,8 @@ std::string WorkUnitClaimSuccess::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void WorkUnitClaimSuccess::redactSecrets(Json&) {}
+
 // ---- WorkUnitStatusAction
 
 WorkUnitStatusAction WorkUnitStatusAction::fromJson(const Json& json) {
@@ -554,6 +572,8 @@ std::size_t WorkUnitStatusAction::hashCode() const {
 std::string WorkUnitStatusAction::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void WorkUnitStatusAction::redactSecrets(Json&) {}
 
 // ---- ProjectSlice
 
@@ -593,6 +613,8 @@ std::size_t ProjectSlice::hashCode() const {
 std::string ProjectSlice::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProjectSlice::redactSecrets(Json&) {}
 
 // ---- AnnotationReportReporter
 
@@ -636,6 +658,8 @@ std::string AnnotationReportReporter::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationReportReporter::redactSecrets(Json&) {}
+
 // ---- DatasetsOwnerNameDatasetSlugSequencesUidPatch$Response
 
 DatasetsOwnerNameDatasetSlugSequencesUidPatch_Response DatasetsOwnerNameDatasetSlugSequencesUidPatch_Response::fromJson(const Json& json) {
@@ -669,6 +693,8 @@ std::string DatasetsOwnerNameDatasetSlugSequencesUidPatch_Response::toString() c
   return detail::diagnosticText(toJson());
 }
 
+void DatasetsOwnerNameDatasetSlugSequencesUidPatch_Response::redactSecrets(Json&) {}
+
 // ---- IndustryChoicesResponse
 
 IndustryChoicesResponse IndustryChoicesResponse::fromJson(const Json& json) {
@@ -695,6 +721,8 @@ std::size_t IndustryChoicesResponse::hashCode() const {
 std::string IndustryChoicesResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void IndustryChoicesResponse::redactSecrets(Json&) {}
 
 // ---- IndustryChoice
 
@@ -726,6 +754,8 @@ std::string IndustryChoice::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void IndustryChoice::redactSecrets(Json&) {}
+
 // ---- McapMessagesResponse
 
 McapMessagesResponse McapMessagesResponse::fromJson(const Json& json) {
@@ -752,6 +782,8 @@ std::size_t McapMessagesResponse::hashCode() const {
 std::string McapMessagesResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void McapMessagesResponse::redactSecrets(Json&) {}
 
 // ---- McapMessage
 
@@ -791,6 +823,8 @@ std::size_t McapMessage::hashCode() const {
 std::string McapMessage::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void McapMessage::redactSecrets(Json&) {}
 
 // ---- ProjectCreate
 
@@ -894,6 +928,8 @@ std::string ProjectCreate::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ProjectCreate::redactSecrets(Json&) {}
+
 // ---- DraftProjectPublishResponse
 
 DraftProjectPublishResponse DraftProjectPublishResponse::fromJson(const Json& json) {
@@ -920,6 +956,8 @@ std::size_t DraftProjectPublishResponse::hashCode() const {
 std::string DraftProjectPublishResponse::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DraftProjectPublishResponse::redactSecrets(Json&) {}
 
 // ---- ProjectRetrieve
 
@@ -1026,6 +1064,8 @@ std::string ProjectRetrieve::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ProjectRetrieve::redactSecrets(Json&) {}
+
 // ---- ApiKey
 
 ApiKey ApiKey::fromJson(const Json& json) {
@@ -1116,6 +1156,8 @@ std::string AnnotationReportsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void AnnotationReportsGet_Response::redactSecrets(Json&) {}
+
 // ---- CoworkersGet$Response
 
 CoworkersGet_Response CoworkersGet_Response::fromJson(const Json& json) {
@@ -1149,6 +1191,8 @@ std::string CoworkersGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void CoworkersGet_Response::redactSecrets(Json&) {}
+
 // ---- CustomersGet$Response
 
 CustomersGet_Response CustomersGet_Response::fromJson(const Json& json) {
@@ -1181,5 +1225,7 @@ std::size_t CustomersGet_Response::hashCode() const {
 std::string CustomersGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void CustomersGet_Response::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

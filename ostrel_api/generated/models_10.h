@@ -29,6 +29,8 @@ struct History {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct HistoryItem {
@@ -50,6 +52,8 @@ struct HistoryItem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct TaskDefinition {
@@ -83,6 +87,8 @@ struct TaskDefinition {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 
   // A field given a value takes it; an absent one keeps the copied value.
   struct CopyWithArgs {
@@ -130,6 +136,8 @@ struct PracticeTaskExpandRequest {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct SessionMetrics {
@@ -157,6 +165,8 @@ struct SessionMetrics {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct WorkBatchListItem {
@@ -175,6 +185,8 @@ struct WorkBatchListItem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct WorkUnitListItem {
@@ -196,6 +208,8 @@ struct WorkUnitListItem {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct WorkUnitBatch {
@@ -211,6 +225,8 @@ struct WorkUnitBatch {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct WorkUnitClaimSuccess {
@@ -225,6 +241,8 @@ struct WorkUnitClaimSuccess {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct WorkUnitStatusAction {
@@ -238,6 +256,8 @@ struct WorkUnitStatusAction {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectSlice {
@@ -255,6 +275,8 @@ struct ProjectSlice {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct AnnotationReportReporter {
@@ -273,6 +295,8 @@ struct AnnotationReportReporter {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DatasetsOwnerNameDatasetSlugSequencesUidPatch_Response {
@@ -288,6 +312,8 @@ struct DatasetsOwnerNameDatasetSlugSequencesUidPatch_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct IndustryChoicesResponse {
@@ -301,6 +327,8 @@ struct IndustryChoicesResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct IndustryChoice {
@@ -315,6 +343,8 @@ struct IndustryChoice {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct McapMessagesResponse {
@@ -328,6 +358,8 @@ struct McapMessagesResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct McapMessage {
@@ -345,6 +377,8 @@ struct McapMessage {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectCreate {
@@ -383,6 +417,8 @@ struct ProjectCreate {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct DraftProjectPublishResponse {
@@ -396,6 +432,8 @@ struct DraftProjectPublishResponse {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ProjectRetrieve {
@@ -435,6 +473,8 @@ struct ProjectRetrieve {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 struct ApiKey {
@@ -456,7 +496,7 @@ struct ApiKey {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -474,6 +514,8 @@ struct AnnotationReportsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -490,6 +532,8 @@ struct CoworkersGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -506,6 +550,8 @@ struct CustomersGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

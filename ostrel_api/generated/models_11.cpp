@@ -42,6 +42,8 @@ std::string DatasetsDatasetUidCollaboratorsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DatasetsDatasetUidCollaboratorsGet_Response::redactSecrets(Json&) {}
+
 // ---- DatasetsDatasetUidRelatedDatasetsGet$Response
 
 DatasetsDatasetUidRelatedDatasetsGet_Response DatasetsDatasetUidRelatedDatasetsGet_Response::fromJson(const Json& json) {
@@ -153,6 +155,8 @@ std::string DatasetsOwnerNameDatasetSlugAnnotationReportsGet_Response::toString(
   return detail::diagnosticText(toJson());
 }
 
+void DatasetsOwnerNameDatasetSlugAnnotationReportsGet_Response::redactSecrets(Json&) {}
+
 // ---- DatasetsOwnerNameDatasetSlugSequencesGet$Response
 
 DatasetsOwnerNameDatasetSlugSequencesGet_Response DatasetsOwnerNameDatasetSlugSequencesGet_Response::fromJson(const Json& json) {
@@ -186,6 +190,8 @@ std::string DatasetsOwnerNameDatasetSlugSequencesGet_Response::toString() const 
   return detail::diagnosticText(toJson());
 }
 
+void DatasetsOwnerNameDatasetSlugSequencesGet_Response::redactSecrets(Json&) {}
+
 // ---- DatasetsOwnerNameDatasetSlugSequencesUidMetricsGet$Response
 
 DatasetsOwnerNameDatasetSlugSequencesUidMetricsGet_Response DatasetsOwnerNameDatasetSlugSequencesUidMetricsGet_Response::fromJson(const Json& json) {
@@ -218,6 +224,8 @@ std::size_t DatasetsOwnerNameDatasetSlugSequencesUidMetricsGet_Response::hashCod
 std::string DatasetsOwnerNameDatasetSlugSequencesUidMetricsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetsOwnerNameDatasetSlugSequencesUidMetricsGet_Response::redactSecrets(Json&) {}
 
 // ---- DatasetsOwnerNameListGet$Response
 
@@ -254,6 +262,8 @@ std::size_t DatasetsOwnerNameListGet_Response::hashCode() const {
 std::string DatasetsOwnerNameListGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void DatasetsOwnerNameListGet_Response::redactSecrets(Json&) {}
 
 // ---- DatasetsPublicFeaturedGet$Response
 
@@ -327,6 +337,8 @@ std::string DraftProjectsOwnerNameGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void DraftProjectsOwnerNameGet_Response::redactSecrets(Json&) {}
+
 // ---- ExportsGet$Response
 
 ExportsGet_Response ExportsGet_Response::fromJson(const Json& json) {
@@ -359,6 +371,8 @@ std::size_t ExportsGet_Response::hashCode() const {
 std::string ExportsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ExportsGet_Response::redactSecrets(Json&) {}
 
 // ---- GroupsGet$Response
 
@@ -393,6 +407,8 @@ std::string GroupsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void GroupsGet_Response::redactSecrets(Json&) {}
+
 // ---- HelpCategoriesGet$Response
 
 HelpCategoriesGet_Response HelpCategoriesGet_Response::fromJson(const Json& json) {
@@ -425,6 +441,8 @@ std::size_t HelpCategoriesGet_Response::hashCode() const {
 std::string HelpCategoriesGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void HelpCategoriesGet_Response::redactSecrets(Json&) {}
 
 // ---- LicensesGet$Response
 
@@ -459,6 +477,8 @@ std::string LicensesGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void LicensesGet_Response::redactSecrets(Json&) {}
+
 // ---- ModelsGet$Response
 
 ModelsGet_Response ModelsGet_Response::fromJson(const Json& json) {
@@ -491,6 +511,8 @@ std::size_t ModelsGet_Response::hashCode() const {
 std::string ModelsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ModelsGet_Response::redactSecrets(Json&) {}
 
 // ---- ModelsModelUidIntegrationsGet$Response
 
@@ -525,6 +547,8 @@ std::string ModelsModelUidIntegrationsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ModelsModelUidIntegrationsGet_Response::redactSecrets(Json&) {}
+
 // ---- ModelsRunsGet$Response
 
 ModelsRunsGet_Response ModelsRunsGet_Response::fromJson(const Json& json) {
@@ -557,6 +581,8 @@ std::size_t ModelsRunsGet_Response::hashCode() const {
 std::string ModelsRunsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ModelsRunsGet_Response::redactSecrets(Json&) {}
 
 // ---- OrganizationsGet$Response
 
@@ -594,6 +620,8 @@ std::string OrganizationsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void OrganizationsGet_Response::redactSecrets(Json&) {}
+
 // ---- OrganizationsSlugDatasetsGet$Response
 
 OrganizationsSlugDatasetsGet_Response OrganizationsSlugDatasetsGet_Response::fromJson(const Json& json) {
@@ -629,6 +657,8 @@ std::size_t OrganizationsSlugDatasetsGet_Response::hashCode() const {
 std::string OrganizationsSlugDatasetsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void OrganizationsSlugDatasetsGet_Response::redactSecrets(Json&) {}
 
 // ---- OrganizationsSlugProjectsGet$Response
 
@@ -666,6 +696,8 @@ std::string OrganizationsSlugProjectsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void OrganizationsSlugProjectsGet_Response::redactSecrets(Json&) {}
+
 // ---- OrganizationsSlugSlicesGet$Response
 
 OrganizationsSlugSlicesGet_Response OrganizationsSlugSlicesGet_Response::fromJson(const Json& json) {
@@ -702,6 +734,8 @@ std::string OrganizationsSlugSlicesGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void OrganizationsSlugSlicesGet_Response::redactSecrets(Json&) {}
+
 // ---- ProjectConfigIndustriesGet$Response
 
 ProjectConfigIndustriesGet_Response ProjectConfigIndustriesGet_Response::fromJson(const Json& json) {
@@ -734,6 +768,8 @@ std::size_t ProjectConfigIndustriesGet_Response::hashCode() const {
 std::string ProjectConfigIndustriesGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void ProjectConfigIndustriesGet_Response::redactSecrets(Json&) {}
 
 // ---- ProjectsGet$Response
 
@@ -768,6 +804,8 @@ std::string ProjectsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ProjectsGet_Response::redactSecrets(Json&) {}
+
 // ---- ProjectsOwnerNameGet$Response
 
 ProjectsOwnerNameGet_Response ProjectsOwnerNameGet_Response::fromJson(const Json& json) {
@@ -801,6 +839,8 @@ std::string ProjectsOwnerNameGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void ProjectsOwnerNameGet_Response::redactSecrets(Json&) {}
+
 // ---- SequencesSequenceUidVersionsGet$Response
 
 SequencesSequenceUidVersionsGet_Response SequencesSequenceUidVersionsGet_Response::fromJson(const Json& json) {
@@ -833,5 +873,7 @@ std::size_t SequencesSequenceUidVersionsGet_Response::hashCode() const {
 std::string SequencesSequenceUidVersionsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SequencesSequenceUidVersionsGet_Response::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

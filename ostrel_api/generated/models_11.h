@@ -28,6 +28,8 @@ struct DatasetsDatasetUidCollaboratorsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -44,7 +46,7 @@ struct DatasetsDatasetUidRelatedDatasetsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -62,7 +64,7 @@ struct DatasetsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -80,6 +82,8 @@ struct DatasetsOwnerNameDatasetSlugAnnotationReportsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -96,6 +100,8 @@ struct DatasetsOwnerNameDatasetSlugSequencesGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -112,6 +118,8 @@ struct DatasetsOwnerNameDatasetSlugSequencesUidMetricsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -129,6 +137,8 @@ struct DatasetsOwnerNameListGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -145,7 +155,7 @@ struct DatasetsPublicFeaturedGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -163,6 +173,8 @@ struct DraftProjectsOwnerNameGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -179,6 +191,8 @@ struct ExportsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -195,6 +209,8 @@ struct GroupsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -211,6 +227,8 @@ struct HelpCategoriesGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -227,6 +245,8 @@ struct LicensesGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -243,6 +263,8 @@ struct ModelsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -259,6 +281,8 @@ struct ModelsModelUidIntegrationsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -275,6 +299,8 @@ struct ModelsRunsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -292,6 +318,8 @@ struct OrganizationsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -309,6 +337,8 @@ struct OrganizationsSlugDatasetsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -326,6 +356,8 @@ struct OrganizationsSlugProjectsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -343,6 +375,8 @@ struct OrganizationsSlugSlicesGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -359,6 +393,8 @@ struct ProjectConfigIndustriesGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -375,6 +411,8 @@ struct ProjectsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -391,6 +429,8 @@ struct ProjectsOwnerNameGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -407,6 +447,8 @@ struct SequencesSequenceUidVersionsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

@@ -42,6 +42,8 @@ std::string SessionDefinitionsMetricsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void SessionDefinitionsMetricsGet_Response::redactSecrets(Json&) {}
+
 // ---- SessionsGet$Response
 
 SessionsGet_Response SessionsGet_Response::fromJson(const Json& json) {
@@ -74,6 +76,8 @@ std::size_t SessionsGet_Response::hashCode() const {
 std::string SessionsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void SessionsGet_Response::redactSecrets(Json&) {}
 
 // ---- StationsGet$Response
 
@@ -108,6 +112,8 @@ std::string StationsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void StationsGet_Response::redactSecrets(Json&) {}
+
 // ---- UsersUidPayoutsGet$Response
 
 UsersUidPayoutsGet_Response UsersUidPayoutsGet_Response::fromJson(const Json& json) {
@@ -140,6 +146,8 @@ std::size_t UsersUidPayoutsGet_Response::hashCode() const {
 std::string UsersUidPayoutsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void UsersUidPayoutsGet_Response::redactSecrets(Json&) {}
 
 // ---- UsersUserUidApiKeysGet$Response
 
@@ -213,6 +221,8 @@ std::string UsersUserUidAvailableWorkBatchesGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void UsersUserUidAvailableWorkBatchesGet_Response::redactSecrets(Json&) {}
+
 // ---- UsersUserUidInProgressWorkUnitsGet$Response
 
 UsersUserUidInProgressWorkUnitsGet_Response UsersUserUidInProgressWorkUnitsGet_Response::fromJson(const Json& json) {
@@ -245,6 +255,8 @@ std::size_t UsersUserUidInProgressWorkUnitsGet_Response::hashCode() const {
 std::string UsersUserUidInProgressWorkUnitsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void UsersUserUidInProgressWorkUnitsGet_Response::redactSecrets(Json&) {}
 
 // ---- UsersUserUidProjectsGet$Response
 
@@ -279,6 +291,8 @@ std::string UsersUserUidProjectsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void UsersUserUidProjectsGet_Response::redactSecrets(Json&) {}
+
 // ---- UsersUserUidResultsGet$Response
 
 UsersUserUidResultsGet_Response UsersUserUidResultsGet_Response::fromJson(const Json& json) {
@@ -311,6 +325,8 @@ std::size_t UsersUserUidResultsGet_Response::hashCode() const {
 std::string UsersUserUidResultsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void UsersUserUidResultsGet_Response::redactSecrets(Json&) {}
 
 // ---- UsersUserUidSessionsGet$Response
 
@@ -345,6 +361,8 @@ std::string UsersUserUidSessionsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
 
+void UsersUserUidSessionsGet_Response::redactSecrets(Json&) {}
+
 // ---- UsersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet$Response
 
 UsersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet_Response UsersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet_Response::fromJson(const Json& json) {
@@ -377,5 +395,7 @@ std::size_t UsersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet_Response::h
 std::string UsersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet_Response::toString() const {
   return detail::diagnosticText(toJson());
 }
+
+void UsersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet_Response::redactSecrets(Json&) {}
 
 }  // namespace ostrel_api

@@ -28,6 +28,8 @@ struct SessionDefinitionsMetricsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -44,6 +46,8 @@ struct SessionsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -60,6 +64,8 @@ struct StationsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -76,6 +82,8 @@ struct UsersUidPayoutsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -92,7 +100,7 @@ struct UsersUserUidApiKeysGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
-  // Masks the credentials in a map written by toJson.
+  // Masks the credentials in a map written by toJson (none for most records).
   static void redactSecrets(Json& json);
 };
 
@@ -110,6 +118,8 @@ struct UsersUserUidAvailableWorkBatchesGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -126,6 +136,8 @@ struct UsersUserUidInProgressWorkUnitsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -142,6 +154,8 @@ struct UsersUserUidProjectsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -158,6 +172,8 @@ struct UsersUserUidResultsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -174,6 +190,8 @@ struct UsersUserUidSessionsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 // One page of a list answer.
@@ -190,6 +208,8 @@ struct UsersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet_Response {
   std::size_t hashCode() const;
   // The JSON text with credentials masked.
   std::string toString() const;
+  // Masks the credentials in a map written by toJson (none for most records).
+  static void redactSecrets(Json& json);
 };
 
 }  // namespace ostrel_api

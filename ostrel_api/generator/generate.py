@@ -367,9 +367,8 @@ def gen_record_decl(r):
     out.append("  std::size_t hashCode() const;\n")
     out.append("  // The JSON text with credentials masked.\n")
     out.append("  std::string toString() const;\n")
-    if r.has_secrets:
-        out.append("  // Masks the credentials in a map written by toJson.\n")
-        out.append("  static void redactSecrets(Json& json);\n")
+    out.append("  // Masks the credentials in a map written by toJson (none for most records).\n")
+    out.append("  static void redactSecrets(Json& json);\n")
     if r.copy_with:
         out.append("\n  // A field given a value takes it; an absent one keeps the copied value.\n")
         out.append("  struct CopyWithArgs {\n")
@@ -432,6 +431,7 @@ def gen_record_defs(r, by_name):
         out.append("}\n\n")
     else:
         out.append("  return detail::diagnosticText(toJson());\n}\n\n")
+        out.append("void %s::redactSecrets(Json&) {}\n\n" % c)
     if r.copy_with:
         out.append("%s %s::copyWith(const CopyWithArgs& args) const {\n  %s out = *this;\n" % (c, c, c))
         for key, pname in r.copy_with:
