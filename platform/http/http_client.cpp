@@ -61,7 +61,9 @@ bool isTransportError(QNetworkReply::NetworkError e) {
 TransportErrorKind kindOf(QNetworkReply::NetworkError e) {
   switch (e) {
     case QNetworkReply::ConnectionRefusedError: return TransportErrorKind::ConnectionRefused;
-    case QNetworkReply::RemoteHostClosedError: return TransportErrorKind::ConnectionClosed;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:  // dropped, and not sent a second time
+      return TransportErrorKind::ConnectionClosed;
     case QNetworkReply::HostNotFoundError: return TransportErrorKind::HostNotFound;
     case QNetworkReply::TimeoutError: return TransportErrorKind::Timeout;
     case QNetworkReply::OperationCanceledError: return TransportErrorKind::Cancelled;
@@ -111,6 +113,11 @@ Origin originOf(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
   return Origin{scheme, url.host().toLower(), url.port(defaultPort)};
+}
+
+bool isIdempotent(const QByteArray& method) {
+  return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE" ||
+         method == "OPTIONS" || method == "TRACE";
 }
 
 bool isRedirectStatus(int status) {
@@ -349,6 +356,13 @@ struct Exchange : std::enable_shared_from_this<Exchange> {
     }
     const auto e = reply->error();
     if (e == QNetworkReply::NoError) return std::nullopt;
+    // Qt rewinds the request body on every 307 and 308 answer, even when it will not follow
+    // them; our bodies that must not be sent twice refuse, and the answer itself stands.
+    if (e == QNetworkReply::ContentReSendError && headReady) return std::nullopt;
+    if (e == QNetworkReply::ContentReSendError) {
+      return make(TransportErrorKind::ConnectionClosed,
+                  QStringLiteral("the connection dropped before the answer; not sent again"));
+    }
     // An answer with a status is a response, whatever the status; only failures of the
     // transfer itself (a body cut short included) are errors.
     if (headReady && !isTransportError(e)) return std::nullopt;
@@ -538,6 +552,20 @@ QCoro::Task<std::shared_ptr<Exchange>> HttpClient::start(Request& request) {
     if (m->isStreamed()) streamed = m->toStreamedBody();
     else bytes = m->toBytes();
   }
+  // Qt silently sends a request again when the connection drops before the answer. For a
+  // method that is not idempotent that could repeat its effect, so its body (an empty one
+  // included) goes through a source that cannot be rewound: the resend then fails instead.
+  if (!isIdempotent(request.method) && !streamed) {
+    QByteArray once = bytes.value_or(QByteArray());
+    const qint64 length = once.size();
+    streamed = StreamedBody::fromGenerator(
+        [once = std::move(once), given = false]() mutable -> std::optional<QByteArray> {
+          if (std::exchange(given, true)) return std::nullopt;
+          return once;
+        },
+        length);
+    bytes.reset();
+  }
 
   QNetworkReply* reply = nullptr;
   if (streamed) {
@@ -652,7 +680,21 @@ QCoro::Task<ResponseStream> HttpClient::stream(Request request) {
                    QStringLiteral("more than %1").arg(maxRedirects)));
     }
     ++redirects;
-    ex.reset();  // aborts the redirect's own body
+    // A short redirect body is read to its end so the connection stays usable; aborting it
+    // would close the connection under the next request. Anything else is aborted.
+    const auto redirectLength = ex->headers.value("content-length");
+    if (!ex->finished && redirectLength && redirectLength->trimmed().toLongLong() <= 65536) {
+      bool expired = false;
+      QTimer limit;
+      limit.setSingleShot(true);
+      QObject::connect(&limit, &QTimer::timeout, ex->guard.get(), [e = ex.get(), &expired] {
+        expired = true;
+        e->wake();
+      });
+      limit.start(1000);
+      while (!ex->finished && !expired) co_await detail::NextEvent{ex.get()};
+    }
+    ex.reset();
 
     if (toGet) {
       request.method = "GET";

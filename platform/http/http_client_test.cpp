@@ -14,6 +14,7 @@ using namespace std::chrono_literals;
 using platform::testing::FakeResponse;
 using platform::testing::FakeServer;
 using platform::testing::Framing;
+using platform::testing::pumpEvents;
 using test::run;
 
 class HttpClientTest : public platform::testing::QtTest {
@@ -96,6 +97,24 @@ TEST_F(HttpClientTest, CloseDelimitedBodyEndsAtClose) {
   r.part("until the end");
   server.on("GET", "/old", r);
   EXPECT_EQ(run(client.send(get("/old"))).body, "until the end");
+}
+
+TEST_F(HttpClientTest, RequestThatIsNotIdempotentIsNeverSentTwice) {
+  // The server takes the request and drops the connection without an answer; Qt would send
+  // it again on a new connection.
+  FakeResponse dropped = FakeResponse::text(200, "never");
+  dropped.holdUntil = "never";
+  server.setGateTimeout(50ms);
+  for (const char* method : {"POST", "PATCH"}) {
+    server.on(method, "/act", dropped);
+    server.clearRequests();
+    Request r = get("/act");
+    r.method = method;
+    if (std::string(method) == "PATCH") r.setBody(R"({"a":1})", "application/json");
+    EXPECT_EQ(transportKind(r), TransportErrorKind::ConnectionClosed) << method;
+    pumpEvents(100);
+    EXPECT_EQ(server.requestCount(), 1u) << method;
+  }
 }
 
 TEST_F(HttpClientTest, TimeoutAbortsAHeldAnswer) {
