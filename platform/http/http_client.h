@@ -17,6 +17,10 @@
 //   ResponseStream s = co_await client.stream(r);     // status and headers first
 //   while (std::optional<QByteArray> piece = co_await s.next()) consume(*piece);
 //
+// A request whose method is not idempotent (POST, PATCH, ...) is never sent twice: when the
+// connection drops before its answer it fails with ConnectionClosed, where Qt alone would
+// quietly send it again.
+//
 // A body cut short by the peer is an error when the answer has a Content-Length and no
 // Content-Encoding. Qt 6.4 may end a cut chunked or compressed body as if complete, and offers
 // no raw byte count to check it against; callers that parse such bodies still see the cut.
