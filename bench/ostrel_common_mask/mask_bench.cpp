@@ -176,9 +176,10 @@ BENCHMARK(BM_BrushStroke)->Apply(sizes);
 
 void BM_Dilate(benchmark::State& s) {
   auto base = bigBlob(W(s), H(s), 0);
+  auto m = base.copy();
   for (auto _ : s) {
     s.PauseTiming();
-    auto m = base.copy();
+    m = base.copy();  // the old copy is freed outside the timed part
     s.ResumeTiming();
     m.dilate();
   }
@@ -188,9 +189,10 @@ BENCHMARK(BM_Dilate)->Apply(sizes);
 
 void BM_Erode(benchmark::State& s) {
   auto base = bigBlob(W(s), H(s), 0);
+  auto m = base.copy();
   for (auto _ : s) {
     s.PauseTiming();
-    auto m = base.copy();
+    m = base.copy();  // the old copy is freed outside the timed part
     s.ResumeTiming();
     m.erode();
   }
@@ -212,9 +214,10 @@ void BM_FillHoles(benchmark::State& s) {
   base.fillCircle(W(s) / 2, H(s) / 2, H(s) / 2 - 10);
   base.clearCircle(W(s) / 2, H(s) / 2, H(s) / 4);
   base.subtract(speckled(W(s), H(s)));
+  auto m = base.copy();
   for (auto _ : s) {
     s.PauseTiming();
-    auto m = base.copy();
+    m = base.copy();  // the old copy is freed outside the timed part
     s.ResumeTiming();
     benchmark::DoNotOptimize(m.fillHoles());
   }

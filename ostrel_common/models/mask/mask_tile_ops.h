@@ -162,6 +162,7 @@ inline void readRow(TileCursor& cursor, std::int64_t tilesPerRow, std::int64_t y
     std::int64_t pieceEnd = std::min(end, ((x >> 6) + 1) * 64);
     std::int64_t len = pieceEnd - x;
     const MaskTile* tile = cursor.find(rowKey + (x >> 6));
+    if (tile && rowOff + 4 * 64 < MaskTile::kBytes) __builtin_prefetch(tile->bytes + rowOff + 4 * 64);
     if (tile) std::memcpy(dst + (x - x0), tile->bytes + rowOff + (x & 63), len);
     else std::memset(dst + (x - x0), 0, len);
     x = pieceEnd;
@@ -183,6 +184,7 @@ inline void writeRow(TileCursor& cursor, std::int64_t tilesPerRow, std::int64_t 
     MaskTile* tile = cursor.find(rowKey + (x >> 6));
     if (!tile && anyNonZero(piece, static_cast<std::size_t>(len)))
       tile = cursor.findOrCreate(rowKey + (x >> 6));
+    if (tile && rowOff + 4 * 64 < MaskTile::kBytes) __builtin_prefetch(tile->bytes + rowOff + 4 * 64, 1);
     if (tile) std::memcpy(tile->bytes + rowOff + (x & 63), piece, len);
     x = pieceEnd;
   }
@@ -202,6 +204,9 @@ inline void setRowRun(TileCursor& cursor, std::int64_t tilesPerRow, std::int64_t
       std::uint8_t* p = tile->bytes + rowOff + (x & 63);
       // Whole tile rows are the common case of large fills: a fixed size lets the compiler
       // inline the stores instead of calling memset once per 64 bytes.
+      // Row-ordered writes step through a band's tiles 4 KiB apart, which defeats the hardware
+      // prefetcher; fetch the same piece a few rows ahead by hand.
+      if (rowOff + 4 * 64 < MaskTile::kBytes) __builtin_prefetch(p + 4 * 64, 1);
       if (pieceEnd - x == 63) std::memset(p, byte, 64);
       else std::memset(p, byte, static_cast<std::size_t>(pieceEnd - x + 1));
     }

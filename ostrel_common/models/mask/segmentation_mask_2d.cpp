@@ -250,7 +250,8 @@ std::int64_t SegmentationMask2D::setPixelCount() const {
 
 std::optional<SegmentationMask2D::BoxI> SegmentationMask2D::boundingBoxI_() const {
   if (cachedBoundingBox_) return cachedBoundingBox_;
-  if (setPixelCount() == 0) return std::nullopt;
+  // No set pixel leaves the box empty below, which answers absent just as a zero count would.
+  if (cachedSetPixelCount_ == 0) return std::nullopt;
   BoxI box{kInt64Max, kInt64Max, -1, -1};
   if (rle_ && tiles_.empty()) {
     const RunList& runs = *rle_;
@@ -270,10 +271,13 @@ std::optional<SegmentationMask2D::BoxI> SegmentationMask2D::boundingBoxI_() cons
       idx = end;
     }
   } else {
-    for (const auto& [key, tile] : tiles_) {
+    // A tile that lies wholly inside the box found so far cannot widen it and is not read, so
+    // a large object costs little more than its outline.
+    auto scanTile = [&](std::int64_t key, const MaskTile& tile) {
+      const std::int64_t tx = key % tilesPerRow_, ty = key / tilesPerRow_;
       std::uint64_t colOr[8] = {0, 0, 0, 0, 0, 0, 0, 0};
       int firstRow = -1, lastRow = -1;
-      const std::uint8_t* b = tile->bytes;
+      const std::uint8_t* b = tile.bytes;
       for (int r = 0; r < 64; ++r) {
         std::uint64_t any = 0;
         for (int k = 0; k < 8; ++k) {
@@ -286,16 +290,20 @@ std::optional<SegmentationMask2D::BoxI> SegmentationMask2D::boundingBoxI_() cons
           lastRow = r;
         }
       }
-      if (firstRow < 0) continue;
+      if (firstRow < 0) return;
       std::uint8_t cols[64];
       std::memcpy(cols, colOr, 64);
       int first = 0, last = 0;
       byteExtent(cols, 64, first, last);
-      const std::int64_t tx = key % tilesPerRow_, ty = key / tilesPerRow_;
       box.minX = std::min(box.minX, tx * 64 + first);
       box.maxX = std::max(box.maxX, tx * 64 + last);
       box.minY = std::min(box.minY, ty * 64 + firstRow);
       box.maxY = std::max(box.maxY, ty * 64 + lastRow);
+    };
+    for (const auto& [key, tile] : tiles_) {
+      const std::int64_t x0 = (key % tilesPerRow_) * 64, y0 = (key / tilesPerRow_) * 64;
+      const bool inside = box.maxX >= 0 && x0 >= box.minX && x0 + 63 <= box.maxX && y0 >= box.minY && y0 + 63 <= box.maxY;
+      if (!inside) scanTile(key, *tile);
     }
   }
   // A run list whose set runs all lie past the last pixel counts pixels but sets none.
@@ -339,6 +347,7 @@ SegmentationMask2D::RunList SegmentationMask2D::toRle() const {
         continue;
       }
       const std::uint8_t* p = tile->bytes + rowOff;
+      if (rowOff + 4 * 64 < MaskTile::kBytes) __builtin_prefetch(p + 4 * 64);
       int i = 0;
       while (i < n) {
         const int j = findFirstNot(p, i, n, current);

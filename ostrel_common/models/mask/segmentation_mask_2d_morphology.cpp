@@ -157,51 +157,61 @@ std::int64_t SegmentationMask2D::fillHoles() {
   ensureTiles_();
   const std::int64_t left = box->minX, top = box->minY;
   const std::int64_t w = box->maxX - left + 1, h = box->maxY - top + 1;
-  // Cell states: 0 unset and not reached, 1 set, 2 background reached from the box border.
-  std::vector<std::uint8_t> grid(static_cast<std::size_t>(w * h));
-  TileCursor cursor(tiles_);
-  for (std::int64_t y = 0; y < h; ++y) readRow(cursor, tilesPerRow_, top + y, left, w, grid.data() + y * w);
 
-  // Scanline flood fill over the four axis neighbours: one stack entry per span start.
-  std::vector<std::pair<std::int64_t, std::int64_t>> stack;
-  for (std::int64_t x = 0; x < w; ++x) {
-    stack.emplace_back(x, 0);
-    stack.emplace_back(x, h - 1);
-  }
+  // The background is worked on as runs of unset pixels per row of the box: runs in adjacent
+  // rows that share a column are connected (the four axis neighbours), and every run touching
+  // the box's border is outside the object. The remaining runs are the holes. Work and memory
+  // follow the number of runs, not of pixels.
+  struct Run {
+    std::int64_t start, end;  // columns relative to the box, end exclusive
+  };
+  std::vector<Run> runs;
+  std::vector<std::size_t> rowStart(static_cast<std::size_t>(h) + 1, 0);
+  std::vector<std::uint8_t> line(w);
+  TileCursor cursor(tiles_);
+  const int n = static_cast<int>(w);
   for (std::int64_t y = 0; y < h; ++y) {
-    stack.emplace_back(0, y);
-    stack.emplace_back(w - 1, y);
-  }
-  while (!stack.empty()) {
-    const auto [sx, sy] = stack.back();
-    stack.pop_back();
-    std::uint8_t* row = grid.data() + sy * w;
-    if (row[sx] != 0) continue;
-    std::int64_t l = sx, r = sx;
-    while (l > 0 && row[l - 1] == 0) --l;
-    while (r < w - 1 && row[r + 1] == 0) ++r;
-    std::memset(row + l, 2, r - l + 1);
-    for (std::int64_t ny : {sy - 1, sy + 1}) {
-      if (ny < 0 || ny >= h) continue;
-      const std::uint8_t* nrow = grid.data() + ny * w;
-      for (std::int64_t i = l; i <= r; ++i)
-        if (nrow[i] == 0 && (i == l || nrow[i - 1] != 0)) stack.emplace_back(i, ny);
+    rowStart[y] = runs.size();
+    readRow(cursor, tilesPerRow_, top + y, left, w, line.data());
+    int i = findFirstNot(line.data(), 0, n, 1);
+    while (i < n) {
+      const int e = findFirstNot(line.data(), i, n, 0);
+      runs.push_back({i, e});
+      i = e < n ? findFirstNot(line.data(), e, n, 1) : n;
     }
   }
+  rowStart[h] = runs.size();
+
+  std::vector<std::size_t> parent(runs.size());
+  for (std::size_t k = 0; k < parent.size(); ++k) parent[k] = k;
+  auto find = [&parent](std::size_t k) {
+    while (parent[k] != k) k = parent[k] = parent[parent[k]];
+    return k;
+  };
+  for (std::int64_t y = 1; y < h; ++y) {
+    std::size_t a = rowStart[y - 1], b = rowStart[y];
+    const std::size_t aEnd = rowStart[y], bEnd = rowStart[y + 1];
+    while (a < aEnd && b < bEnd) {
+      if (runs[a].start < runs[b].end && runs[b].start < runs[a].end) {
+        const std::size_t ra = find(a), rb = find(b);
+        if (ra != rb) parent[std::max(ra, rb)] = std::min(ra, rb);
+      }
+      if (runs[a].end < runs[b].end) ++a;
+      else ++b;
+    }
+  }
+  std::vector<std::uint8_t> outside(runs.size(), 0);
+  for (std::int64_t y = 0; y < h; ++y)
+    for (std::size_t k = rowStart[y]; k < rowStart[y + 1]; ++k)
+      if (y == 0 || y == h - 1 || runs[k].start == 0 || runs[k].end == w) outside[find(k)] = 1;
 
   std::int64_t count = 0;
-  std::vector<std::uint8_t> out(w);
-  for (std::int64_t y = 0; y < h; ++y) {
-    const std::uint8_t* row = grid.data() + y * w;
-    std::int64_t holes = 0;
-    for (std::int64_t x = 0; x < w; ++x) {
-      holes += row[x] == 0;
-      out[x] = row[x] != 2;
+  for (std::int64_t y = 0; y < h; ++y)
+    for (std::size_t k = rowStart[y]; k < rowStart[y + 1]; ++k) {
+      if (outside[find(k)]) continue;
+      setRowRun(cursor, tilesPerRow_, top + y, left + runs[k].start, left + runs[k].end - 1, true);
+      count += runs[k].end - runs[k].start;
     }
-    if (holes == 0) continue;
-    count += holes;
-    writeRow(cursor, tilesPerRow_, top + y, left, w, out.data());
-  }
   if (count > 0) invalidateCaches_();
   return count;
 }
