@@ -326,12 +326,12 @@ struct Exchange : std::enable_shared_from_this<Exchange> {
       QObject::connect(t, &QTimer::timeout, ctx, [this] {
         if (!finished) abortWith(timedOut);
       });
-      t->start(std::max<qint64>(0, total->count()));
+      t->start(static_cast<int>(std::clamp<qint64>(total->count(), 0, INT_MAX)));
     }
     if (idle) {
       idleTimer = new QTimer(ctx);
       idleTimer->setSingleShot(true);
-      idleTimer->setInterval(static_cast<int>(std::min<qint64>(idle->count(), INT_MAX)));
+      idleTimer->setInterval(static_cast<int>(std::clamp<qint64>(idle->count(), 0, INT_MAX)));
       QObject::connect(idleTimer, &QTimer::timeout, ctx, [this] {
         if (!finished) abortWith(timedOut);
       });
