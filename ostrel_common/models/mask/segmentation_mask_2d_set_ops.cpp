@@ -36,14 +36,13 @@ void SegmentationMask2D::unionWith(const SegmentationMask2D& other) {
   other.ensureTiles_();
   if (&other != this) {
     for (const auto& [key, src] : other.tiles_) {
-      if (tileIsZero(*src)) continue;
       auto it = tiles_.find(key);
-      if (it == tiles_.end()) {
+      if (it != tiles_.end()) {
+        orInto(*it->second, *src);  // a tile of zeros changes nothing here
+      } else if (!tileIsZero(*src)) {  // and is not copied
         auto t = std::make_unique_for_overwrite<MaskTile>();
         std::memcpy(t->bytes, src->bytes, MaskTile::kBytes);
         tiles_.emplace(key, std::move(t));
-      } else {
-        orInto(*it->second, *src);
       }
     }
   }
