@@ -271,6 +271,27 @@ TEST_F(OstrelBinaryHttp, BatchKeepsTheLaterLoadOfARepeatedUri) {
   EXPECT_TRUE(waitUntil([&] { return emptyDone; }));
 }
 
+// After the consumer cancels, the batch stops at its next delivery: no further file is requested.
+TEST_F(OstrelBinaryHttp, BatchStopsAfterCancellation) {
+  for (const char* path : {"/e/1.oli", "/e/2.oli", "/e/3.oli"}) {
+    server.on("GET", path, FakeResponse::text(200, olfText(1, R"({"_total_points":1})", "a")));
+  }
+  FromUriBatchOptions options;
+  options.poolSizeForHttp1 = 1;
+  auto stream = fromUriBatch({server.url("/e/1.oli"), server.url("/e/2.oli"), server.url("/e/3.oli")},
+                             OstrelBinaryType::uint8Array, options);
+  int records = 0;
+  platform::Subscription sub;
+  sub = stream.listen([&](const OstrelBinaryBatchResult&) {
+    ++records;
+    sub.cancel();
+  });
+  ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 2; }));
+  platform::testing::pumpEvents(100);
+  EXPECT_EQ(records, 1);
+  EXPECT_EQ(server.requestCount(), 2u);
+}
+
 TEST_F(OstrelBinaryHttp, SafeClosingClientClosesOnlyWhenIdle) {
   platform::FakeClock clock;
   platform::FakeTimerService timers(clock);
