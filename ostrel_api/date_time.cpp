@@ -83,6 +83,15 @@ void checkFields(std::int64_t year, int month, int day, int hour, int minute, in
   }
 }
 
+// Values the reader would reject are not built either, so that every written value reads back.
+std::int64_t checkedMicros(std::int64_t year, int month, int day, int hour, int minute, int second, int micro) {
+  const std::int64_t micros = composeMicros(year, month, day, hour, minute, second, micro);
+  if (micros / kMicrosPerDay > kMaxDays || micros / kMicrosPerDay < -kMaxDays) {
+    throw ApiFormatError("date-time out of range");
+  }
+  return micros;
+}
+
 std::string pad(std::int64_t value, int width) {
   std::string s = std::to_string(value);
   if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), '0');
@@ -99,13 +108,13 @@ std::string pad(std::int64_t value, int width) {
 DateTime DateTime::utc(std::int64_t year, int month, int day, int hour, int minute, int second,
                        int microsecond) {
   checkFields(year, month, day, hour, minute, second, microsecond);
-  return DateTime(composeMicros(year, month, day, hour, minute, second, microsecond), true);
+  return DateTime(checkedMicros(year, month, day, hour, minute, second, microsecond), true);
 }
 
 DateTime DateTime::local(std::int64_t year, int month, int day, int hour, int minute, int second,
                          int microsecond) {
   checkFields(year, month, day, hour, minute, second, microsecond);
-  return DateTime(composeMicros(year, month, day, hour, minute, second, microsecond), false);
+  return DateTime(checkedMicros(year, month, day, hour, minute, second, microsecond), false);
 }
 
 std::int64_t DateTime::utcMicros() const {

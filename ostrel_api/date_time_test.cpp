@@ -104,6 +104,14 @@ TEST(DateTimeParse, RejectsTextsThatAreNoDates) {
   }
 }
 
+TEST(DateTimeValue, BuildsOnlyWhatTheReaderAccepts) {
+  EXPECT_THROW(DateTime::utc(2024, 2, 30), ApiFormatError);
+  EXPECT_THROW(DateTime::utc(280000, 1, 1), ApiFormatError);
+  const DateTime far = DateTime::utc(270000, 1, 1);
+  EXPECT_EQ(far.toIso8601Utc(), "+270000-01-01T00:00:00.000Z");
+  EXPECT_EQ(DateTime::parse(far.toIso8601Utc()), far);
+}
+
 TEST(DateTimeValue, EqualityNeedsSameInstantAndMarking) {
   EXPECT_EQ(DateTime::utc(2024, 5, 1, 8, 30), DateTime::parse("2024-05-01T10:30:00+02:00"));
   EXPECT_NE(DateTime::utc(2024, 5, 1), DateTime::local(2024, 5, 1));
