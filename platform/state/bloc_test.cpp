@@ -57,16 +57,17 @@ struct Log {
 class OrderBloc : public Bloc<Event, int> {
  public:
   OrderBloc(Log& log, EventPolicy slowPolicy = EventPolicy::sequential) : Bloc(0), log_(log) {
+    // Captures the log itself, not `this`: after the await the bloc may be gone.
     on<Slow>(
-        [this](const Slow& e, Emitter<int>& emit) -> QCoro::Task<> {
-          log_.lines.push_back("start " + std::to_string(e.id));
+        [&log](const Slow& e, Emitter<int>& emit) -> QCoro::Task<> {
+          log.lines.push_back("start " + std::to_string(e.id));
           co_await e.gate->wait();
           if (emit.isDone()) {
-            log_.lines.push_back("done " + std::to_string(e.id));
+            log.lines.push_back("done " + std::to_string(e.id));
             co_return;
           }
           emit(e.id);
-          log_.lines.push_back("end " + std::to_string(e.id));
+          log.lines.push_back("end " + std::to_string(e.id));
         },
         slowPolicy);
     on<Quick>([this](const Quick& e, Emitter<int>& emit) {
