@@ -12,7 +12,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 
 # Generated sources must match their schema and manifest.
-for generator in ostrel_api/generator/generate.py varnook/i18n/generator/generate.py; do
+for generator in ostrel_api/generator/generate.py ostrel_api/client/generator/generate.py varnook/i18n/generator/generate.py; do
   if [ -f "$generator" ]; then
     echo "== checking generated code of $generator"
     python3 "$generator" --check
