@@ -8,6 +8,7 @@
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/async/detached.h"
 #include "platform/async/fake_time.h"
+#include "platform/async/timeout.h"
 #include "platform/testing/qt_test_env.h"
 
 namespace platform {
@@ -184,6 +185,62 @@ TEST(RunDetachedTest, ExceptionsAreReportedNotPropagated) {
   timers.advance(5ms);
   EXPECT_TRUE(output.contains("thrown before the first await"));
   EXPECT_TRUE(output.contains("thrown after kept alive"));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+QCoro::Task<int> answerAfter(TimerService& timers, std::chrono::milliseconds after, int value, bool fail = false) {
+  co_await timers.delay(after);
+  if (fail) throw std::runtime_error("task failed");
+  co_return value;
+}
+
+TEST(WithTimeoutTest, ValueInTimeNothingWhenLateErrorsPropagate) {
+  FakeClock clock;
+  FakeTimerService timers(clock);
+  struct Outcome {
+    bool finished = false;
+    std::optional<int> value;
+    std::string error;
+  };
+  auto start = [&](Outcome& out, std::chrono::milliseconds taskTime, bool fail) {
+    runDetached([&out, &timers, taskTime, fail]() -> QCoro::Task<> {
+      try {
+        out.value = co_await withTimeout(timers, answerAfter(timers, taskTime, 42, fail), 5000ms);
+      } catch (const std::exception& e) {
+        out.error = e.what();
+      }
+      out.finished = true;
+    });
+  };
+  Outcome inTime, late, failing;
+  start(inTime, 4999ms, false);
+  start(late, 5001ms, false);
+  start(failing, 10ms, true);
+  timers.advance(4999ms);
+  EXPECT_TRUE(inTime.finished);
+  EXPECT_EQ(inTime.value, 42);
+  EXPECT_TRUE(failing.finished);
+  EXPECT_EQ(failing.error, "task failed");
+  EXPECT_FALSE(late.finished);
+  timers.advance(1ms);
+  EXPECT_TRUE(late.finished);
+  EXPECT_EQ(late.value, std::nullopt);
+  timers.advance(10ms);  // the late task still ends by itself; its answer is dropped
+  EXPECT_EQ(timers.pendingCount(), 0u);
+
+  bool voidDone = false, voidResult = false;
+  runDetached([&]() -> QCoro::Task<> {
+    voidResult = co_await withTimeout(timers, timers.delay(1ms), 2ms);
+    voidDone = true;
+  });
+  timers.advance(1ms);
+  EXPECT_TRUE(voidDone);
+  EXPECT_TRUE(voidResult);
 }
 
 }  // namespace
