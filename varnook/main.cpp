@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QNetworkProxyFactory>
 #include <exception>
 
 #include "ostrel_telemetry/ostrel_telemetry.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Varnook");
   QApplication::setOrganizationName("Ostrel");
   QApplication::setApplicationVersion(OSTREL_APP_VERSION);
+  // Corporate networks configure their proxies system-wide.
+  QNetworkProxyFactory::setUseSystemConfiguration(true);
 
   int exitCode = 0;
   auto runApp = [&] {
