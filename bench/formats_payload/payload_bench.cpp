@@ -1,6 +1,8 @@
 // Point payload decoding, half-float conversion and CRC-32, each beside a memcpy of the same
 // bytes as the baseline.
 #include <benchmark/benchmark.h>
+#include <lz4frame.h>
+#include <zstd.h>
 
 #include <cstring>
 #include <random>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "olf/ostrel_binary.h"
+#include "ostrel_binary/chunk_decompression.h"
 #include "ostrel_binary/crc32.h"
 #include "ostrel_binary/half_float.h"
 
@@ -124,5 +127,50 @@ void BM_Crc32MemcpyBaseline(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_Crc32MemcpyBaseline)->Arg(1 << 12)->Arg(1 << 24);
+
+// Recording chunks: 4 MiB of compressible records through the LZ4 frame and zstd paths.
+std::vector<std::uint8_t> chunkRecords() {
+  std::vector<std::uint8_t> data;
+  std::mt19937 rng(5);
+  while (data.size() < (4u << 20)) {
+    const std::string line = "topic/" + std::to_string(rng() % 50) + " x=" + std::to_string(rng() % 1000) + ";";
+    data.insert(data.end(), line.begin(), line.end());
+  }
+  return data;
+}
+
+void BM_ChunkLz4Frame(benchmark::State& state) {
+  const auto data = chunkRecords();
+  std::vector<std::uint8_t> frame(LZ4F_compressFrameBound(data.size(), nullptr));
+  frame.resize(LZ4F_compressFrame(frame.data(), frame.size(), data.data(), data.size(), nullptr));
+  for (auto _ : state) {
+    auto out = ostrel_binary::decompress("lz4", frame, data.size());
+    benchmark::DoNotOptimize(out->data());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+}
+BENCHMARK(BM_ChunkLz4Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkZstd(benchmark::State& state) {
+  const auto data = chunkRecords();
+  std::vector<std::uint8_t> packed(ZSTD_compressBound(data.size()));
+  packed.resize(ZSTD_compress(packed.data(), packed.size(), data.data(), data.size(), 3));
+  for (auto _ : state) {
+    auto out = ostrel_binary::decompress("zstd", packed, data.size());
+    benchmark::DoNotOptimize(out->data());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+}
+BENCHMARK(BM_ChunkZstd)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkMemcpyBaseline(benchmark::State& state) {
+  const auto data = chunkRecords();
+  for (auto _ : state) {
+    std::vector<std::uint8_t> out(data.begin(), data.end());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+}
+BENCHMARK(BM_ChunkMemcpyBaseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
