@@ -109,11 +109,12 @@ SegmentationMask2D SegmentationMask2D::dilated(int radius) const {
   // sides; the vertical pass keeps, per column, how many rows of the sliding window
   // [y - r, y + r] have the column marked. Both are linear in the window, whatever the radius.
   TileCursor cursor(tiles_);
-  std::vector<std::uint8_t> line(w), widened(w);
-  auto horizontal = [&](std::int64_t row, std::uint8_t* out) {
-    readRow(cursor, tilesPerRow_, y0 + row, x0, w, line.data());
-    std::memset(out, 0, w);
-    const int n = static_cast<int>(w);
+  std::vector<std::uint8_t> widened(static_cast<std::size_t>(w * h), 0);
+  std::vector<std::uint8_t> line(w);
+  const int n = static_cast<int>(w);
+  for (std::int64_t y = 0; y < h; ++y) {
+    readRow(cursor, tilesPerRow_, y0 + y, x0, w, line.data());
+    std::uint8_t* out = widened.data() + y * w;
     int i = findFirstNot(line.data(), 0, n, 0);
     while (i < n) {
       const int e = findFirstNot(line.data(), i, n, 1);
@@ -122,31 +123,39 @@ SegmentationMask2D SegmentationMask2D::dilated(int radius) const {
       std::memset(out + from, 1, to - from);
       i = e < n ? findFirstNot(line.data(), e, n, 0) : n;
     }
-  };
-  std::vector<std::uint32_t> counts(w, 0);
-  auto addRow = [&](std::int64_t row, std::uint32_t sign) {  // sign: 1 to add, -1 to remove
-    horizontal(row, widened.data());
-    std::uint32_t* c = counts.data();
-    const std::uint8_t* b = widened.data();
-    for (std::int64_t x = 0; x < w; ++x) c[x] += sign * b[x];
-  };
+  }
+
   SegmentationMask2D result = empty(width_, height_);
   result.ensureTiles_();
   TileCursor out(result.tiles_);
-  std::vector<std::uint8_t> marked(w);
+  std::vector<std::uint8_t> zeros(w, 0), marked(w);
   bool any = false;
-  // Rows of the window before the first output row.
-  for (std::int64_t row = 0; row < std::min<std::int64_t>(r, h); ++row) addRow(row, 1);
-  for (std::int64_t y = 0; y < h; ++y) {
-    if (y + r < h) addRow(y + r, 1);
-    if (y - r - 1 >= 0) addRow(y - r - 1, static_cast<std::uint32_t>(-1));
-    const std::uint32_t* c = counts.data();
-    std::uint8_t* m = marked.data();
-    for (std::int64_t x = 0; x < w; ++x) m[x] = c[x] != 0;
-    if (!anyNonZero(m, static_cast<std::size_t>(w))) continue;
-    any = true;
-    writeRow(out, result.tilesPerRow_, y0 + y, x0, w, m);
-  }
+  // Counts never exceed the rows of the window, so 16 bits suffice for most windows and let the
+  // compiler process twice as many columns per instruction.
+  auto verticalPass = [&](auto counterType) {
+    using Count = decltype(counterType);
+    std::vector<Count> counts(w, 0);
+    auto rowAt = [&](std::int64_t row) { return row >= 0 && row < h ? widened.data() + row * w : zeros.data(); };
+    for (std::int64_t row = 0; row < std::min<std::int64_t>(r, h); ++row) {
+      const std::uint8_t* b = rowAt(row);
+      for (std::int64_t x = 0; x < w; ++x) counts[x] = static_cast<Count>(counts[x] + b[x]);
+    }
+    for (std::int64_t y = 0; y < h; ++y) {
+      const std::uint8_t* in = rowAt(y + r);
+      const std::uint8_t* gone = rowAt(y - r - 1);
+      Count* c = counts.data();
+      std::uint8_t* m = marked.data();
+      for (std::int64_t x = 0; x < w; ++x) {
+        c[x] = static_cast<Count>(c[x] + in[x] - gone[x]);
+        m[x] = c[x] != 0;
+      }
+      if (!anyNonZero(m, static_cast<std::size_t>(w))) continue;
+      any = true;
+      writeRow(out, result.tilesPerRow_, y0 + y, x0, w, m);
+    }
+  };
+  if (h <= 65535) verticalPass(std::uint16_t{});
+  else verticalPass(std::uint32_t{});
   if (any) result.invalidateCaches_();
   return result;
 }
