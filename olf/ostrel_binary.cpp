@@ -263,8 +263,11 @@ void OstrelBinary::setStreamFactory(StreamFactory factory) {
 }
 
 QCoro::Task<std::int64_t> OstrelBinary::size() const {
-  const ByteArray array = co_await byteArray();
-  co_return std::int64_t(kHeaderBytes) + metadataSize_ + (array ? std::int64_t(array->byteLength()) : 0);
+  // Read everything from `this` before suspending: the object may be gone when the array arrives.
+  const std::int64_t metadataSize = metadataSize_;
+  auto pending = byteArray();
+  const ByteArray array = co_await pending;
+  co_return std::int64_t(kHeaderBytes) + metadataSize + (array ? std::int64_t(array->byteLength()) : 0);
 }
 
 std::int64_t OstrelBinary::maxEnvelopeBytes(OstrelBinaryExtension extension, OstrelBinaryType type) {
