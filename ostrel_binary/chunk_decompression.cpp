@@ -184,6 +184,8 @@ std::size_t decodeBlock(std::span<const std::uint8_t> src, std::span<std::uint8_
                         std::size_t dictSize) {
   const std::span<const std::uint8_t> dict(dst.data() - dictSize, dictSize);
   if (src.size() <= INT_MAX && dst.size() <= INT_MAX && suitsLiblz4(src)) {
+    // Offsets reach back at most 65,535 bytes: the last 64 KiB before dst are the whole window.
+    const std::size_t window = std::min<std::size_t>(dictSize, 65536);
     const int r = dictSize == 0
                       ? LZ4_decompress_safe(reinterpret_cast<const char*>(src.data()),
                                             reinterpret_cast<char*>(dst.data()), int(src.size()),
@@ -191,8 +193,7 @@ std::size_t decodeBlock(std::span<const std::uint8_t> src, std::span<std::uint8_
                       : LZ4_decompress_safe_usingDict(
                             reinterpret_cast<const char*>(src.data()),
                             reinterpret_cast<char*>(dst.data()), int(src.size()), int(dst.size()),
-                            reinterpret_cast<const char*>(dict.data()),
-                            int(std::min<std::size_t>(dictSize, INT_MAX)));
+                            reinterpret_cast<const char*>(dst.data() - window), int(window));
     if (r >= 0) return std::size_t(r);
   }
   // liblz4 refuses some blocks the format accepts (its end-of-block rules); decode those here.
