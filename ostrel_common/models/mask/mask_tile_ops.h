@@ -64,6 +64,18 @@ inline std::int64_t countOnes(const std::uint8_t* p, std::size_t n) {
   return total;
 }
 
+// The 64 bytes of one tile row as 64 bits, bit k for byte k. Each 8-byte word is folded by one
+// multiplication: the low bit of byte i lands on bit 56 + i without carries.
+inline std::uint64_t tileRowBits(const std::uint8_t* row) {
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 8; ++k) {
+    std::uint64_t w = load64(row + k * 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    bits |= ((w * 0x0102040810204080ULL) >> 56) << (k * 8);
+  }
+  return bits;
+}
+
 // First index in [from, n) whose byte differs from `value` (0 or 1), or n.
 inline int findFirstNot(const std::uint8_t* p, int from, int n, std::uint8_t value) {
   const std::uint64_t pattern = value ? kOnes : 0;

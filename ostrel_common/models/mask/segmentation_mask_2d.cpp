@@ -1,6 +1,7 @@
 #include "ostrel_common/models/mask/segmentation_mask_2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
@@ -348,16 +349,22 @@ SegmentationMask2D::RunList SegmentationMask2D::toRle() const {
       }
       const std::uint8_t* p = tile->bytes + rowOff;
       if (rowOff + 4 * 64 < MaskTile::kBytes) __builtin_prefetch(p + 4 * 64);
+      // Bits past the image are 0 in the tile; only the first n count.
+      const std::uint64_t valid = n == 64 ? ~0ULL : (1ULL << n) - 1;
+      const std::uint64_t bits = tileRowBits(p) & valid;
       int i = 0;
       while (i < n) {
-        const int j = findFirstNot(p, i, n, current);
-        length += j - i;
-        if (j < n) {
-          out.push_back(length);
-          current ^= 1;
-          length = 0;
+        // Pixels from i on that differ from the current run's value.
+        const std::uint64_t differ = ((current ? ~bits : bits) & valid) >> i;
+        if (!differ) {
+          length += n - i;
+          break;
         }
-        i = j;
+        const int k = std::countr_zero(differ);
+        out.push_back(length + k);
+        current ^= 1;
+        length = 0;
+        i += k;
       }
     }
   }
