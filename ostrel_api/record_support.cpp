@@ -116,10 +116,37 @@ void throwTypeError(const char* className, std::string_view key, std::string_vie
   throw ApiTypeError(message);
 }
 
+namespace {
+thread_local int readerDepth = 0;
+}  // namespace
+
 ObjectReader::ObjectReader(const Json& json, const char* className) : json_(json), className_(className) {
   if (!json.is_object()) {
     throw ApiTypeError(std::string(className) + ": expected a JSON object, found " + kindName(json));
   }
+  if (readerDepth >= kMaxRecordDepth) {
+    throw ApiTypeError(std::string(className) + ": records nested too deeply");
+  }
+  ++readerDepth;
+}
+
+ObjectReader::~ObjectReader() { --readerDepth; }
+
+bool jsonDepthWithin(const Json& value, int maxDepth) {
+  // Iterative, so that the check itself cannot exhaust the stack.
+  std::vector<std::pair<const Json*, int>> pending{{&value, 1}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (!node->is_structured()) continue;
+    if (depth > maxDepth) return false;
+    if (node->is_array()) {
+      for (const auto& element : node->get_ref<const Json::array_t&>()) pending.emplace_back(&element, depth + 1);
+    } else {
+      for (const auto& entry : node->get_ref<const Json::object_t&>()) pending.emplace_back(&entry.second, depth + 1);
+    }
+  }
+  return true;
 }
 
 const Json* ObjectReader::find(std::string_view key) {
@@ -222,6 +249,7 @@ JsonValue ObjectReader::optObject(std::string_view key) {
   const Json* v = find(key);
   if (v == nullptr) return {};
   if (!v->is_object()) throwTypeError(className_, key, expected("an object", *v));
+  if (!jsonDepthWithin(*v, kMaxJsonDepth)) throwTypeError(className_, key, "value nested too deeply");
   return JsonValue(*v);
 }
 JsonValue ObjectReader::reqObject(std::string_view key) {
@@ -232,6 +260,7 @@ JsonValue ObjectReader::reqObject(std::string_view key) {
 JsonValue ObjectReader::optAny(std::string_view key) {
   const Json* v = find(key);
   if (v == nullptr) return {};
+  if (!jsonDepthWithin(*v, kMaxJsonDepth)) throwTypeError(className_, key, "value nested too deeply");
   return JsonValue(*v);
 }
 JsonValue ObjectReader::reqAny(std::string_view key) {
@@ -306,6 +335,7 @@ std::optional<std::vector<JsonValue>> ObjectReader::anyList(std::string_view key
   for (std::size_t i = 0; i < n; ++i) {
     const Json& e = element(*v, i);
     if (e.is_null()) throwTypeError(className_, key, "list element is null");
+    if (!jsonDepthWithin(e, kMaxJsonDepth)) throwTypeError(className_, key, "value nested too deeply");
     out.emplace_back(e);
   }
   return out;
@@ -419,6 +449,7 @@ std::string diagnosticText(Json&& json) {
 }  // namespace detail
 
 std::string redactedApiDiagnostic(const Json& value) {
+  if (!detail::jsonDepthWithin(value, detail::kMaxJsonDepth + 8)) return "[redacted API diagnostic]";
   try {
     return detail::diagnosticText(Json(value));
   } catch (...) {

@@ -212,7 +212,14 @@ std::optional<std::vector<T>> orEmptyList(std::optional<std::vector<T>>&& list) 
 // was found, so an object written in field order is read in one pass.
 class ObjectReader {
  public:
+  // Records nest records (task trees, help categories, annotation nodes); beyond this many
+  // levels an answer is refused rather than read on an ever deeper stack.
+  static constexpr int kMaxRecordDepth = 128;
+
   ObjectReader(const Json& json, const char* className);
+  ~ObjectReader();
+  ObjectReader(const ObjectReader&) = delete;
+  ObjectReader& operator=(const ObjectReader&) = delete;
 
   // The value under the key; nullptr when the key is missing or holds null.
   const Json* find(std::string_view key);
@@ -281,6 +288,13 @@ class ObjectReader {
   std::size_t cursor_ = 0;
 };
 
+}  // namespace detail
+
+namespace detail {
+// Free JSON values held by records are at most this deep, so that copying, comparing, hashing
+// and printing them (all recursive) stay within the stack.
+constexpr int kMaxJsonDepth = 256;
+bool jsonDepthWithin(const Json& value, int maxDepth);
 }  // namespace detail
 
 // ---- writing --------------------------------------------------------------------------

@@ -328,3 +328,32 @@ TEST(Diagnostics, ListsOfRecordsAreMaskedLikeSingleRecords) {
 
 }  // namespace
 }  // namespace ostrel_api
+
+namespace ostrel_api {
+namespace {
+
+Json nestedArrays(int depth) {
+  // Built from text so that building the test value does not recurse either.
+  return Json::parse(std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'));
+}
+
+TEST(HostileInput, DeepNestingIsRefusedWithATypeError) {
+  Json m = Json::parse(R"({"name": "a", "slug": "b"})");
+  m["metadata"] = nestedArrays(100);
+  EXPECT_NO_THROW(Dataset::fromJson(m));
+  m["metadata"] = nestedArrays(100000);
+  EXPECT_THROW(Dataset::fromJson(m), ApiTypeError);
+
+  // A task tree nested far deeper than any real one.
+  std::string tree;
+  for (int i = 0; i < 5000; ++i) tree += R"({"type": "t", "object": "o", "children": [)";
+  tree += R"({"type": "t", "object": "o"})";
+  for (int i = 0; i < 5000; ++i) tree += "]}";
+  EXPECT_THROW(TaskDefinition::fromJson(Json::parse(tree)), ApiTypeError);
+  // The depth count is released after a failure.
+  EXPECT_NO_THROW(TaskDefinition::fromJson(Json::parse(R"({"type": "t", "object": "o", "children": [{"type": "t", "object": "o"}]})")));
+  EXPECT_EQ(redactedApiDiagnostic(nestedArrays(100000)), "[redacted API diagnostic]");
+}
+
+}  // namespace
+}  // namespace ostrel_api
