@@ -34,14 +34,16 @@ void runGuarded(const std::function<void()>& callback) noexcept {
   }
 }
 
+// Awaiters own nothing: GCC 12 mishandles the lifetime of a co_awaited temporary that has a
+// non-trivial destructor, so the timer handle lives in the awaiting frame instead.
 struct DelayAwaiter {
   TimerService* service;
   std::chrono::milliseconds duration;
-  TimerHandle handle;
+  TimerHandle* handle;
 
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> waiting) {
-    handle = service->singleShot(duration, [waiting] { waiting.resume(); });
+    *handle = service->singleShot(duration, [waiting] { waiting.resume(); });
   }
   void await_resume() const noexcept {}
 };
@@ -65,7 +67,8 @@ SystemClock& SystemClock::instance() {
 // ---- TimerService ----
 
 QCoro::Task<> TimerService::delay(std::chrono::milliseconds duration) {
-  co_await DelayAwaiter{this, duration, {}};
+  TimerHandle handle;
+  co_await DelayAwaiter{this, duration, &handle};
 }
 
 namespace {

@@ -53,9 +53,11 @@ QCoro::Task<> runForTimeout(std::shared_ptr<TimeoutState<T>> state, QCoro::Task<
   state->settle();
 }
 
+// Owns nothing (GCC 12 mishandles co_awaited temporaries with non-trivial destructors); the
+// awaiting frame keeps the state alive.
 template <typename T>
 struct TimeoutAwaiter {
-  std::shared_ptr<TimeoutState<T>> state;
+  TimeoutState<T>* state;
   bool await_ready() const noexcept { return state->settled; }
   void await_suspend(std::coroutine_handle<> h) noexcept { state->waiter = h; }
   void await_resume() const noexcept {}
@@ -73,7 +75,7 @@ QCoro::Task<std::optional<T>> withTimeout(TimerService& timers, QCoro::Task<T> t
     if (auto s = weak.lock()) s->settle();
   });
   detail::runForTimeout(state, std::move(task));
-  co_await detail::TimeoutAwaiter<T>{state};
+  co_await detail::TimeoutAwaiter<T>{state.get()};
   if (state->error) std::rethrow_exception(state->error);
   co_return std::move(state->value);
 }
@@ -85,7 +87,7 @@ inline QCoro::Task<bool> withTimeout(TimerService& timers, QCoro::Task<> task, s
     if (auto s = weak.lock()) s->settle();
   });
   detail::runForTimeout(state, std::move(task));
-  co_await detail::TimeoutAwaiter<void>{state};
+  co_await detail::TimeoutAwaiter<void>{state.get()};
   if (state->error) std::rethrow_exception(state->error);
   co_return state->value;
 }
