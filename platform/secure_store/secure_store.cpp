@@ -37,6 +37,7 @@ QCoro::Task<> MemorySecureStore::remove(std::string key) {
 struct KeychainSecureStore::Shared {
   QString service;
   bool fallback = false;
+  bool probed = false;
   MemorySecureStore memory;
 
   void switchToMemory() {
@@ -75,9 +76,9 @@ JobPtr<J> makeJob(const QString& service, const std::string& key) {
 
 // Runs a job to its end. A secret service that never answers fails the job after a minute
 // instead of leaving the caller waiting forever.
-QCoro::Task<> run(QKeychain::Job& job) {
+QCoro::Task<> run(QKeychain::Job& job, std::chrono::milliseconds limit = std::chrono::minutes(1)) {
   // Connected before start(), so an immediate finish is not missed.
-  auto finished = qCoro(&job, &QKeychain::Job::finished, std::chrono::minutes(1));
+  auto finished = qCoro(&job, &QKeychain::Job::finished, limit);
   job.start();
   if (!co_await std::move(finished)) throw SecureStoreError("secure store did not answer");
 }
@@ -86,6 +87,25 @@ QCoro::Task<> run(QKeychain::Job& job) {
   // The error text describes the backend's failure; it never contains the secret.
   throw SecureStoreError(std::string("secure store ") + operation + " failed: " +
                          job.errorString().toStdString());
+}
+
+// QtKeychain reports a missing secret service on a live session bus as an unspecific error,
+// like a real failure. So before the first operation, look up a key that never exists: a
+// working service answers "not found"; anything else means there is no usable service.
+QCoro::Task<> probe(std::shared_ptr<KeychainSecureStore::Shared> shared) {
+  if (shared->fallback || shared->probed) co_return;
+  auto job = makeJob<QKeychain::ReadPasswordJob>(shared->service, ".availability-probe");
+  bool answered = true;
+  try {
+    co_await run(*job, std::chrono::seconds(10));
+  } catch (const SecureStoreError&) {
+    answered = false;
+  }
+  if (shared->fallback || shared->probed) co_return;  // a concurrent probe decided already
+  shared->probed = true;
+  if (!answered || (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)) {
+    shared->switchToMemory();
+  }
 }
 
 }  // namespace
@@ -99,6 +119,7 @@ bool KeychainSecureStore::isUsingMemoryFallback() const { return shared_->fallba
 
 QCoro::Task<std::optional<std::string>> KeychainSecureStore::read(std::string key) {
   auto shared = shared_;  // the store may be destroyed while a job runs
+  co_await probe(shared);
   if (!shared->fallback) {
     auto job = makeJob<QKeychain::ReadPasswordJob>(shared->service, key);
     co_await run(*job);
@@ -121,6 +142,7 @@ QCoro::Task<std::optional<std::string>> KeychainSecureStore::read(std::string ke
 
 QCoro::Task<> KeychainSecureStore::write(std::string key, std::string value) {
   auto shared = shared_;
+  co_await probe(shared);
   if (!shared->fallback) {
     auto job = makeJob<QKeychain::WritePasswordJob>(shared->service, key);
     job->setBinaryData(QByteArray(value.data(), static_cast<qsizetype>(value.size())));
@@ -134,6 +156,7 @@ QCoro::Task<> KeychainSecureStore::write(std::string key, std::string value) {
 
 QCoro::Task<> KeychainSecureStore::remove(std::string key) {
   auto shared = shared_;
+  co_await probe(shared);
   if (!shared->fallback) {
     auto job = makeJob<QKeychain::DeletePasswordJob>(shared->service, key);
     co_await run(*job);

@@ -2,6 +2,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,17 +42,20 @@ void run(QCoro::Task<> task) {
 // Points every per-user location at a temporary directory for the test's duration.
 class ScopedHome {
  public:
-  ScopedHome() {
+  // With `busAddress` empty there is no session bus at all.
+  explicit ScopedHome(const QByteArray& busAddress = {}) {
     for (const char* name : kVars) saved_.emplace_back(name, qgetenv(name));
     for (const char* name : kVars) qputenv(name, dir_.path().toUtf8());
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (busAddress.isEmpty()) qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress);
   }
   ~ScopedHome() {
     for (const auto& [name, value] : saved_) {
       if (value.isNull()) qunsetenv(name);
       else qputenv(name, value);
     }
-    if (!dbus_.isNull()) qputenv("DBUS_SESSION_BUS_ADDRESS", dbus_);
+    if (dbus_.isNull()) qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else qputenv("DBUS_SESSION_BUS_ADDRESS", dbus_);
   }
   QString path() const { return dir_.path(); }
 
@@ -95,6 +100,33 @@ TEST_F(SecureStoreTest, WithoutSecretServiceSecretsStayInMemoryAndNeverReachDisk
   // A new store (a new run) does not find the secret.
   KeychainSecureStore next("varnook-tests");
   EXPECT_EQ(run(next.read("idtoken")), std::nullopt);
+}
+
+TEST_F(SecureStoreTest, SessionBusWithoutSecretServiceAlsoFallsBackToMemory) {
+  if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) GTEST_SKIP() << "dbus-daemon not installed";
+  QTemporaryDir busDir;
+  QProcess bus;
+  bus.start("dbus-daemon", {"--session", "--nofork", "--print-address",
+                            "--address=unix:dir=" + busDir.path()});
+  ASSERT_TRUE(bus.waitForStarted(5000));
+  ASSERT_TRUE(bus.waitForReadyRead(5000));
+  const QByteArray address = bus.readLine().trimmed();
+  ASSERT_FALSE(address.isEmpty());
+  {
+    ScopedHome home(address);
+    KeychainSecureStore store("varnook-tests");
+    EXPECT_FALSE(store.isUsingMemoryFallback());  // a bus exists: the service is probed first
+    run(store.write("idtoken", "bus-secret-81c2"));
+    EXPECT_TRUE(store.isUsingMemoryFallback());
+    EXPECT_EQ(run(store.read("idtoken")), "bus-secret-81c2");
+    QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString file = files.next();
+      EXPECT_FALSE(fileContains(file, "bus-secret-81c2")) << file.toStdString();
+    }
+  }
+  bus.terminate();
+  bus.waitForFinished(5000);
 }
 
 TEST_F(SecureStoreTest, MemoryStoresAreIndependent) {
