@@ -117,6 +117,17 @@ TEST(SegmentationMaskMorphologyTest, SquareDilation) {
   auto same = dot.dilated(0);
   EXPECT_EQ(same.version(), dot.version());
   EXPECT_TRUE(same.contentEquals(dot));
+  // windows taller than 16-bit counts can hold
+  auto tall = SegmentationMask2D::empty(2, 70000);
+  tall.setPixel(0, 0, true);
+  tall.setPixel(1, 69999, true);
+  auto tallGrown = tall.dilated(40000);
+  EXPECT_EQ(tallGrown.setPixelCount(), 140000);
+  auto tallOne = tall.dilated(1);
+  EXPECT_EQ(tallOne.setPixelCount(), 8);
+  EXPECT_TRUE(tallOne.isSet(1, 1));
+  EXPECT_FALSE(tallOne.isSet(0, 2));
+
   auto none = SegmentationMask2D::empty(9, 9).dilated(3);
   EXPECT_FALSE(none.isNotEmpty());
   EXPECT_EQ(none.version(), 0);
