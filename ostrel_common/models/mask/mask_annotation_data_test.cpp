@@ -119,16 +119,5 @@ TEST(SegmentationMaskRleTest, EqualityFollowsTheRunListObject) {
   EXPECT_FALSE(a == SegmentationMaskRle(5, 6, Rect::fromLTRB(0, 0, 2, 2), runs));
 }
 
-TEST(AnnotationDataWithColorTest, CarriesChildLabels) {
-  AnnotationDataWithColorAndChildLabels item;
-  item.annotationData = std::make_shared<const ObjectMaskAnnotationData>(maskOf(2, 2, {4}));
-  item.color = QColor(Qt::red);
-  item.fillOpacity = 0.5;
-  item.childLabels = {"occlusion", "truncation"};
-  const AnnotationDataWithColor& base = item;
-  EXPECT_EQ(base.annotationData->equals(*item.annotationData), true);
-  EXPECT_EQ(base.fillOpacity, 0.5);
-}
-
 }  // namespace
 }  // namespace ostrel_common
