@@ -102,7 +102,8 @@ TEST(ChunkCacheTest, EvictsInAdmissionOrderByEstimate) {
 }
 
 TEST(ChunkCacheTest, FramesSampleAndHold) {
-  Opened o = open(oneChunkFile({msg(1, 10, 10), msg(2, 20, 20), msg(1, 30, 30), msg(3, 15, 15)}));
+  // Channel 1 has two messages at time 30; the later record wins.
+  Opened o = open(oneChunkFile({msg(1, 30, 29), msg(1, 10, 10), msg(2, 20, 20), msg(1, 30, 30), msg(3, 15, 15)}));
   auto frames = run(o.reader->loadChunkFrames(o.reader->summary().chunkIndexes[0], Ids{1, 2}));
   ASSERT_EQ(frames.size(), 3u);
   auto seqs = [](const McapFrame& f) {
