@@ -72,14 +72,14 @@ const Fixture& fixture(int compression, std::size_t messageSize) {
   std::uint32_t sequence = 0;
   const std::size_t perChunk = std::max<std::size_t>(1, kChunkBytes / messageSize);
   while (f.payloadBytes < kPayloadBytes) {
-    ChunkSpec spec({}, kCompressions[compression]);
+    ChunkPlan plan({}, kCompressions[compression]);
     for (std::size_t i = 0; i < perChunk; ++i) {
-      spec.messages.push_back({1, sequence, sequence, sequence, payload(messageSize, state)});
+      plan.messages.push_back({1, sequence, sequence, sequence, payload(messageSize, state)});
       ++sequence;
       f.payloadBytes += messageSize;
       ++f.messages;
     }
-    builder.chunk(spec);
+    builder.chunk(plan);
   }
   f.file = Bytes::fromVector(builder.build());
   return cache.emplace(key, std::move(f)).first->second;

@@ -32,7 +32,7 @@ TestMessage msg(std::uint16_t channel, std::uint64_t time, std::uint32_t seq = 0
 Buf oneChunkFile(std::vector<TestMessage> list) {
   McapFileBuilder b;
   b.channel(1, 0, "/a").channel(2, 0, "/b").channel(3, 0, "/c");
-  b.chunk(ChunkSpec(std::move(list)));
+  b.chunk(ChunkPlan(std::move(list)));
   return b.build();
 }
 
@@ -135,9 +135,9 @@ TEST(ChunkCacheTest, FirstMessagesForChannels) {
   McapFileBuilder b;
   b.channel(1, 0, "/a").channel(2, 0, "/tf");
   for (std::uint64_t i = 0; i < 30; ++i) {
-    ChunkSpec spec({msg(1, 100 - i, static_cast<std::uint32_t>(i))});
-    spec.messageIndexes = false;
-    b.chunk(spec);
+    ChunkPlan plan({msg(1, 100 - i, static_cast<std::uint32_t>(i))});
+    plan.messageIndexes = false;
+    b.chunk(plan);
   }
   Opened o = open(b.build());
   EXPECT_TRUE(run(o.reader->loadFirstMessagesForChannels({}, {})).empty());
@@ -151,11 +151,11 @@ TEST(ChunkCacheTest, FirstMessagesForChannels) {
   // the first two: the scan stops after the first chunk without it (the third).
   McapFileBuilder c;
   c.channel(1, 0, "/a").channel(2, 0, "/tf");
-  c.chunk(ChunkSpec({msg(2, 12, 1), msg(1, 10, 2), msg(2, 11, 3)}));
-  c.chunk(ChunkSpec({msg(2, 20, 4)}));
-  c.chunk(ChunkSpec({msg(1, 30, 5)}));
-  c.chunk(ChunkSpec({msg(2, 40, 6)}));
-  c.chunk(ChunkSpec({msg(3, 5, 7)}));  // holds neither channel: skipped unread
+  c.chunk(ChunkPlan({msg(2, 12, 1), msg(1, 10, 2), msg(2, 11, 3)}));
+  c.chunk(ChunkPlan({msg(2, 20, 4)}));
+  c.chunk(ChunkPlan({msg(1, 30, 5)}));
+  c.chunk(ChunkPlan({msg(2, 40, 6)}));
+  c.chunk(ChunkPlan({msg(3, 5, 7)}));  // holds neither channel: skipped unread
   Opened p = open(c.build());
   auto first = run(p.reader->loadFirstMessagesForChannels(Ids{1, 2}, Ids{2}));
   std::vector<std::uint32_t> tf;

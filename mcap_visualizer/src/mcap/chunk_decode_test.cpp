@@ -25,12 +25,12 @@ std::vector<TestMessage> messages(int n, std::uint16_t channel = 1, std::uint64_
 // One file with one chunk, opened; `damage` may change the file bytes before opening.
 class ChunkFixture : public ::testing::Test {
  protected:
-  void build(const ChunkSpec& spec, const std::function<void(Buf&, WrittenChunk&)>& damage = {}) {
+  void build(const ChunkPlan& plan, const std::function<void(Buf&, WrittenChunk&)>& damage = {}) {
     notified.clear();
     decompressionFailures.clear();
     McapFileBuilder b;
     b.channel(1, 0, "/a").channel(2, 0, "/b");
-    b.chunk(spec);
+    b.chunk(plan);
     written = b.chunks()[0];
     file = b.build();
     if (damage) damage(file, written);
@@ -66,8 +66,8 @@ class ChunkFixture : public ::testing::Test {
 
 TEST_F(ChunkFixture, CleanChunksDecodeInEveryCompression) {
   for (std::string compression : {"", "lz4", "zstd"}) {
-    ChunkSpec spec{messages(3), compression};
-    build(spec);
+    ChunkPlan plan{messages(3), compression};
+    build(plan);
     auto chunk = load();
     EXPECT_EQ(sequences(chunk), (std::vector<std::uint32_t>{0, 1, 2})) << compression;
     ASSERT_EQ(chunk->located.size(), 3u);
@@ -80,37 +80,37 @@ TEST_F(ChunkFixture, CleanChunksDecodeInEveryCompression) {
 }
 
 TEST_F(ChunkFixture, NoCrcNoIndexesDecodesWithoutAnomaly) {
-  ChunkSpec spec{messages(3)};
-  spec.crc = false;
-  spec.messageIndexes = false;
-  build(spec);
+  ChunkPlan plan{messages(3)};
+  plan.crc = false;
+  plan.messageIndexes = false;
+  build(plan);
   EXPECT_EQ(load()->messages.size(), 3u);
   EXPECT_FALSE(anomaly());
 }
 
 TEST_F(ChunkFixture, BytesThatAreNotAChunkRecord) {
-  build(ChunkSpec{messages(1)});
+  build(ChunkPlan{messages(1)});
   auto empty = run(reader->decode_(chunkIndex, Bytes{}));
   EXPECT_TRUE(empty->messages.empty());
   EXPECT_EQ(anomaly()->detail, "Expected a Chunk record at offset " +
                                    std::to_string(chunkIndex.chunkStartOffset) + ", found nothing");
   EXPECT_TRUE(anomaly()->truncated);
 
-  build(ChunkSpec{messages(1)});
+  build(ChunkPlan{messages(1)});
   auto message = run(reader->decode_(
       chunkIndex, Bytes::fromVector(record(0x05, messageBody(1, 0, 0, 0, {})))));
   EXPECT_TRUE(message->messages.empty());
   EXPECT_EQ(anomaly()->detail.substr(anomaly()->detail.size() - 8), "opcode 5");
 
-  build(ChunkSpec{messages(1)});
+  build(ChunkPlan{messages(1)});
   run(reader->decode_(chunkIndex, Bytes::fromVector(Buf{0x06, 1, 0})));
   EXPECT_EQ(anomaly()->detail.rfind("Chunk record unreadable: ", 0), 0u);
 }
 
 TEST_F(ChunkFixture, DecompressionFailures) {
   // A raw LZ4 block whose match reaches before the start of the output.
-  ChunkSpec spec{messages(2), "lz4"};
-  build(spec, [](Buf& f, WrittenChunk& w) {
+  ChunkPlan plan{messages(2), "lz4"};
+  build(plan, [](Buf& f, WrittenChunk& w) {
     const Buf bad = {0x10, 'x', 0x09, 0x00};  // one literal, then a match 9 bytes back
     std::copy(bad.begin(), bad.end(), f.begin() + static_cast<long>(w.recordsFileOffset));
   });
@@ -124,7 +124,7 @@ TEST_F(ChunkFixture, DecompressionFailures) {
   EXPECT_EQ(anomaly()->detail.rfind("Chunk decompression failed (lz4): ", 0), 0u);
   EXPECT_NE(anomaly()->detail.find(" — chunk dropped"), std::string::npos);
 
-  ChunkSpec zstd{messages(2), "zstd"};
+  ChunkPlan zstd{messages(2), "zstd"};
   build(zstd, [](Buf& f, WrittenChunk& w) { f[w.recordsFileOffset] ^= 0xFF; });  // frame magic
   EXPECT_TRUE(load()->messages.empty());
   ASSERT_EQ(decompressionFailures.size(), 1u);
@@ -133,12 +133,12 @@ TEST_F(ChunkFixture, DecompressionFailures) {
 }
 
 TEST_F(ChunkFixture, CrcVerifiedChunkSkipsUnreadableBodiesAndCountsUnexpectedRecords) {
-  ChunkSpec spec{messages(2)};
-  spec.extraRecords = record(0x05, Buf(10, 0));  // a Message body too short to parse
-  putBytes(spec.extraRecords, record(0x09, Buf{1, 2}));  // an Attachment
-  putBytes(spec.extraRecords, record(0x04, channelBody(1, 0, "/a", "x")));  // valid in chunks
-  putBytes(spec.extraRecords, record(0x05, messageBody(1, 9, 50, 51, {})));
-  build(spec);
+  ChunkPlan plan{messages(2)};
+  plan.extraRecords = record(0x05, Buf(10, 0));  // a Message body too short to parse
+  putBytes(plan.extraRecords, record(0x09, Buf{1, 2}));  // an Attachment
+  putBytes(plan.extraRecords, record(0x04, channelBody(1, 0, "/a", "x")));  // valid in chunks
+  putBytes(plan.extraRecords, record(0x05, messageBody(1, 9, 50, 51, {})));
+  build(plan);
   auto chunk = load();
   EXPECT_EQ(sequences(chunk), (std::vector<std::uint32_t>{0, 1, 9}));
   ASSERT_TRUE(anomaly());
@@ -155,9 +155,9 @@ TEST_F(ChunkFixture, CrcVerifiedChunkSkipsUnreadableBodiesAndCountsUnexpectedRec
 }
 
 TEST_F(ChunkFixture, CrcVerifiedChunkWithCutFramingStops) {
-  ChunkSpec spec{messages(2)};
-  spec.extraRecords = {0x05, 0xFF, 0, 0, 0, 0, 0, 0, 0};  // claims 255 bytes, none follow
-  build(spec);
+  ChunkPlan plan{messages(2)};
+  plan.extraRecords = {0x05, 0xFF, 0, 0, 0, 0, 0, 0, 0};  // claims 255 bytes, none follow
+  build(plan);
   auto chunk = load();
   EXPECT_EQ(chunk->messages.size(), 2u);
   EXPECT_TRUE(anomaly()->truncated);
@@ -170,7 +170,7 @@ TEST_F(ChunkFixture, CrcVerifiedChunkWithCutFramingStops) {
 
 TEST_F(ChunkFixture, CrcMismatch) {
   // Without message indexes the chunk is dropped.
-  ChunkSpec noIndexes{messages(3)};
+  ChunkPlan noIndexes{messages(3)};
   noIndexes.messageIndexes = false;
   build(noIndexes, [](Buf& f, WrittenChunk& w) { f[w.recordsFileOffset + w.recordOffsets[1] + 30] ^= 1; });
   EXPECT_TRUE(load()->messages.empty());
@@ -180,7 +180,7 @@ TEST_F(ChunkFixture, CrcMismatch) {
 
   // With message indexes the attested messages come back. A flipped payload byte keeps every
   // record readable; a damaged channel id makes one record disagree with its index entry.
-  ChunkSpec indexed{messages(3)};
+  ChunkPlan indexed{messages(3)};
   build(indexed, [](Buf& f, WrittenChunk& w) {
     f[w.recordsFileOffset + w.recordOffsets[2] + 30] ^= 1;
     f[w.recordsFileOffset + w.recordOffsets[1] + 9] = 7;
@@ -194,7 +194,7 @@ TEST_F(ChunkFixture, CrcMismatch) {
 
 TEST_F(ChunkFixture, NoCrcWithIndexes) {
   // Indexes that agree with the walk: no anomaly.
-  ChunkSpec agree{messages(3)};
+  ChunkPlan agree{messages(3)};
   agree.crc = false;
   build(agree);
   EXPECT_EQ(load()->messages.size(), 3u);
@@ -202,7 +202,7 @@ TEST_F(ChunkFixture, NoCrcWithIndexes) {
   EXPECT_EQ(provider->reads.size(), 3u);  // the head, the chunk, then its message indexes
 
   // The index attests 4 of the 5 walked messages.
-  ChunkSpec partial{messages(5)};
+  ChunkPlan partial{messages(5)};
   partial.crc = false;
   partial.unindexed = {3};
   build(partial);
@@ -213,7 +213,7 @@ TEST_F(ChunkFixture, NoCrcWithIndexes) {
   EXPECT_EQ(anomaly()->detail.rfind("Linear walk found 5 messages but the index attests only 4;", 0), 0u);
 
   // A corrupt record in the middle: the walk stops, the indexes still attest the rest.
-  ChunkSpec corrupt{messages(3)};
+  ChunkPlan corrupt{messages(3)};
   corrupt.crc = false;
   build(corrupt, [](Buf& f, WrittenChunk& w) { f[w.recordsFileOffset + w.recordOffsets[1]] = 0; });
   chunk = load();
@@ -225,7 +225,7 @@ TEST_F(ChunkFixture, NoCrcWithIndexes) {
             0u);
 
   // Indexes that do not follow the chunk cannot be trusted: dropped.
-  ChunkSpec unreadable{messages(2)};
+  ChunkPlan unreadable{messages(2)};
   unreadable.crc = false;
   build(unreadable, [](Buf& f, WrittenChunk& w) { f[w.messageIndexStart] = 0x09; });
   EXPECT_TRUE(load()->messages.empty());
@@ -234,9 +234,9 @@ TEST_F(ChunkFixture, NoCrcWithIndexes) {
 
 TEST_F(ChunkFixture, AnomalyIsStoredOnEveryDecodeButReportedOnce) {
   LogCapture logs;
-  ChunkSpec spec{messages(2)};
-  spec.messageIndexes = false;
-  build(spec, [](Buf& f, WrittenChunk& w) { f[w.recordsFileOffset + 40] ^= 1; });
+  ChunkPlan plan{messages(2)};
+  plan.messageIndexes = false;
+  build(plan, [](Buf& f, WrittenChunk& w) { f[w.recordsFileOffset + 40] ^= 1; });
   Bytes bytes = Bytes::fromVector(Buf(file.begin() + static_cast<long>(written.chunkStartOffset),
                                       file.begin() + static_cast<long>(written.chunkStartOffset + written.chunkLength)));
   run(reader->decode_(chunkIndex, bytes));
@@ -248,7 +248,7 @@ TEST_F(ChunkFixture, AnomalyIsStoredOnEveryDecodeButReportedOnce) {
 
 TEST_F(ChunkFixture, StagesAreTimedWhileTelemetryIsActive) {
   auto telemetry = McapPlaybackTelemetry::start();
-  build(ChunkSpec{messages(3), "lz4"});
+  build(ChunkPlan{messages(3), "lz4"});
   load();
   const auto& seen = telemetry->collector().seenStages();
   EXPECT_EQ(seen, (std::set<PlaybackStage>{PlaybackStage::decompress, PlaybackStage::crc, PlaybackStage::parse}));

@@ -14,11 +14,11 @@ namespace {
 
 using namespace mcap_visualizer::testing;
 
-ChunkSpec chunkOf(std::vector<std::uint64_t> times, std::uint16_t channel = 1) {
-  ChunkSpec spec;
+ChunkPlan chunkOf(std::vector<std::uint64_t> times, std::uint16_t channel = 1) {
+  ChunkPlan plan;
   std::uint32_t seq = 0;
-  for (auto t : times) spec.messages.push_back({channel, seq++, t, t + 1, Buf{1, 2, 3}});
-  return spec;
+  for (auto t : times) plan.messages.push_back({channel, seq++, t, t + 1, Buf{1, 2, 3}});
+  return plan;
 }
 
 Buf sampleFile(McapFileBuilder::Options options = {}) {
@@ -118,7 +118,7 @@ TEST(IndexedReaderStartupTest, SummaryBeforeTheSuffixIsJoinedWithIt) {
   // A 10 MiB file whose summary starts 1 MiB before the end.
   McapFileBuilder b;
   b.channel(1, 0, "/a");
-  ChunkSpec big = chunkOf({1});
+  ChunkPlan big = chunkOf({1});
   big.messages[0].data.assign(9 * 1024 * 1024, 7);
   b.chunk(big);
   Buf summaryPadding;

@@ -43,9 +43,9 @@ Opened<Provider> open(Buf bytes) {
 Buf threeChunks(McapFileBuilder& b) {
   b.channel(1, 0, "/a");
   for (std::uint64_t i = 0; i < 3; ++i) {
-    ChunkSpec spec({{1, static_cast<std::uint32_t>(i), i, i, Buf(4, 1)}, {1, 9, i, i, Buf(4, 2)}});
-    spec.crc = false;
-    b.chunk(spec);
+    ChunkPlan plan({{1, static_cast<std::uint32_t>(i), i, i, Buf(4, 1)}, {1, 9, i, i, Buf(4, 2)}});
+    plan.crc = false;
+    b.chunk(plan);
   }
   return b.build();
 }

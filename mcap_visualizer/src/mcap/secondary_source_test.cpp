@@ -30,7 +30,7 @@ struct Merged {
 Buf primaryFile() {
   McapFileBuilder b;
   b.schema(1, "pkg.Signal", "protobuf").channel(1, 1, "/signal").channel(2, 1, "/speed");
-  b.chunk(ChunkSpec({{1, 0, 5, 5, Buf{1}}, {2, 0, 6, 6, Buf{2}}}));
+  b.chunk(ChunkPlan({{1, 0, 5, 5, Buf{1}}, {2, 0, 6, 6, Buf{2}}}));
   return b.build();
 }
 
@@ -39,8 +39,8 @@ Buf primaryFile() {
 Buf secondaryFile(McapFileBuilder& b) {
   b.schema(1, "pkg.Image", "protobuf").schema(2, "pkg.Signal", "protobuf");
   b.channel(1, 1, "/cam/front").channel(7, 1, "/cam/rear").channel(3, 2, "/signal").channel(4, 0, "/lidar");
-  b.chunk(ChunkSpec({{1, 0, 10, 10, Buf{10}}, {4, 0, 11, 11, Buf{11}}, {7, 0, 12, 12, Buf{12}}, {3, 0, 13, 13, Buf{13}}}));
-  b.chunk(ChunkSpec({{4, 1, 20, 20, Buf{20}}}));  // only a channel that is not taken
+  b.chunk(ChunkPlan({{1, 0, 10, 10, Buf{10}}, {4, 0, 11, 11, Buf{11}}, {7, 0, 12, 12, Buf{12}}, {3, 0, 13, 13, Buf{13}}}));
+  b.chunk(ChunkPlan({{4, 1, 20, 20, Buf{20}}}));  // only a channel that is not taken
   return b.build();
 }
 

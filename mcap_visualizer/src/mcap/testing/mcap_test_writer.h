@@ -183,8 +183,8 @@ struct TestMessage {
   Buf data;
 };
 
-struct ChunkSpec {
-  ChunkSpec(std::vector<TestMessage> list = {}, std::string codec = "")
+struct ChunkPlan {
+  ChunkPlan(std::vector<TestMessage> list = {}, std::string codec = "")
       : messages(std::move(list)), compression(std::move(codec)) {}
   std::vector<TestMessage> messages;
   std::string compression;
@@ -228,34 +228,34 @@ class McapFileBuilder {
     return *this;
   }
 
-  WrittenChunk& chunk(const ChunkSpec& spec) {
+  WrittenChunk& chunk(const ChunkPlan& plan) {
     WrittenChunk w;
     Buf records;
     std::vector<std::uint16_t> channelOrder;
     std::map<std::uint16_t, std::vector<std::pair<std::uint64_t, std::uint64_t>>> entries;
     std::uint64_t start = UINT64_MAX, end = 0;
-    for (std::size_t i = 0; i < spec.messages.size(); ++i) {
-      const TestMessage& m = spec.messages[i];
+    for (std::size_t i = 0; i < plan.messages.size(); ++i) {
+      const TestMessage& m = plan.messages[i];
       w.recordOffsets.push_back(records.size());
       if (!entries.count(m.channel)) channelOrder.push_back(m.channel);
-      if (!spec.unindexed.count(i)) entries[m.channel].emplace_back(m.logTime, records.size());
+      if (!plan.unindexed.count(i)) entries[m.channel].emplace_back(m.logTime, records.size());
       putBytes(records, record(0x05, messageBody(m.channel, m.sequence, m.logTime, m.publishTime, m.data)));
       start = std::min(start, m.logTime);
       end = std::max(end, m.logTime);
     }
-    if (spec.messages.empty()) start = 0;
-    putBytes(records, spec.extraRecords);
-    const Buf compressed = compress(spec.compression, records);
-    const std::uint32_t crc = spec.crc ? ostrel_binary::crc32(records) : 0;
+    if (plan.messages.empty()) start = 0;
+    putBytes(records, plan.extraRecords);
+    const Buf compressed = compress(plan.compression, records);
+    const std::uint32_t crc = plan.crc ? ostrel_binary::crc32(records) : 0;
     w.chunkStartOffset = out_.size();
     const Buf chunkRecord =
-        record(0x06, chunkBody(start, end, records.size(), crc, spec.compression, compressed));
+        record(0x06, chunkBody(start, end, records.size(), crc, plan.compression, compressed));
     w.recordsFileOffset = out_.size() + chunkRecord.size() - compressed.size();
     putBytes(out_, chunkRecord);
     w.chunkLength = chunkRecord.size();
     w.messageIndexStart = out_.size();
     ChunkIndexFields& f = w.index;
-    if (spec.messageIndexes) {
+    if (plan.messageIndexes) {
       for (auto id : channelOrder) {
         f.messageIndexOffsets.emplace_back(id, out_.size());
         putBytes(out_, record(0x07, messageIndexBody(id, entries[id])));
@@ -267,12 +267,12 @@ class McapFileBuilder {
     f.chunkStartOffset = w.chunkStartOffset;
     f.chunkLength = w.chunkLength;
     f.messageIndexLength = w.messageIndexLength;
-    f.compression = spec.compression;
+    f.compression = plan.compression;
     f.compressedSize = compressed.size();
     f.uncompressedSize = records.size();
     w.uncompressed = records;
-    messageCount_ += spec.messages.size();
-    if (!spec.messages.empty()) {
+    messageCount_ += plan.messages.size();
+    if (!plan.messages.empty()) {
       timeStart_ = std::min(timeStart_, start);
       timeEnd_ = std::max(timeEnd_, end);
     }
