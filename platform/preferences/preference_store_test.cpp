@@ -64,6 +64,7 @@ TEST_F(IniPreferenceStoreTest, EveryTypeRoundTripsThroughTheFile) {
       {"back\\slash", std::string("backslash")},
       {"%2F", std::string("escape-looking")},
       {"line.write_token.v1", std::string("{\"token\":\"t\"}")},
+      {"ünï = ; # [x] \"q\"", std::string("odd key")},
   };
   {
     IniPreferenceStore store(path());

@@ -20,7 +20,10 @@
 // The Event type is either a std::variant (handlers per alternative), a
 // std::shared_ptr<const Base> (handlers per derived class, matched with dynamic_cast) or one
 // plain type (handler for that type). An exception escaping a handler is reported through
-// telemetry; the bloc goes on with the next event.
+// telemetry; the bloc goes on with the next event. UI thread only.
+//
+// A coroutine handler may outlive its bloc: after every co_await, check emit.isDone() before
+// touching the bloc's members.
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <qcoro/qcorotask.h>

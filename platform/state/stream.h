@@ -1,5 +1,5 @@
 #pragma once
-// Broadcast streams on the UI thread.
+// Broadcast streams. Everything here runs on the UI thread only.
 //
 // A StreamController<T> owns a broadcast stream; stream() hands out cheap Stream<T> handles
 // that anyone may listen to. Delivery is synchronous, in order, to the listeners present when
@@ -175,7 +175,13 @@ class Stream {
                                     std::function<void(std::exception_ptr)> onError = {},
                                     std::function<void()> onDone = {}) const {
     if (!core_) {
-      if (onDone) onDone();
+      if (onDone) {
+        try {
+          onDone();
+        } catch (...) {
+          detail::reportCallbackError(std::current_exception());
+        }
+      }
       return Subscription();
     }
     return core_->subscribe(std::move(onData), std::move(onError), std::move(onDone));
