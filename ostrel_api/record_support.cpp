@@ -132,6 +132,8 @@ ObjectReader::ObjectReader(const Json& json, const char* className) : json_(json
 
 ObjectReader::~ObjectReader() { --readerDepth; }
 
+}  // namespace detail
+
 bool jsonDepthWithin(const Json& value, int maxDepth) {
   // Iterative, so that the check itself cannot exhaust the stack.
   std::vector<std::pair<const Json*, int>> pending{{&value, 1}};
@@ -148,6 +150,8 @@ bool jsonDepthWithin(const Json& value, int maxDepth) {
   }
   return true;
 }
+
+namespace detail {
 
 const Json* ObjectReader::find(std::string_view key) {
   const auto& object = json_.get_ref<const Json::object_t&>();
@@ -449,7 +453,7 @@ std::string diagnosticText(Json&& json) {
 }  // namespace detail
 
 std::string redactedApiDiagnostic(const Json& value) {
-  if (!detail::jsonDepthWithin(value, detail::kMaxJsonDepth + 8)) return "[redacted API diagnostic]";
+  if (!jsonDepthWithin(value, kMaxJsonDepth + 8)) return "[redacted API diagnostic]";
   try {
     return detail::diagnosticText(Json(value));
   } catch (...) {

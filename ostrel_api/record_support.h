@@ -290,12 +290,11 @@ class ObjectReader {
 
 }  // namespace detail
 
-namespace detail {
 // Free JSON values held by records are at most this deep, so that copying, comparing, hashing
 // and printing them (all recursive) stay within the stack.
 constexpr int kMaxJsonDepth = 256;
+// Whether no list or object inside the value lies deeper than maxDepth levels; iterative.
 bool jsonDepthWithin(const Json& value, int maxDepth);
-}  // namespace detail
 
 // ---- writing --------------------------------------------------------------------------
 namespace detail {
