@@ -54,6 +54,13 @@ concept ApiRecord = requires(const T& record) {
   { record.hashCode() } -> std::convertible_to<std::size_t>;
 };
 
+// A record the client reads; records that are only ever sent (PublicSignup,
+// ModelRunCreationItem, ResultForceEditBulk) have no fromJson.
+template <class T>
+concept ReadableApiRecord = ApiRecord<T> && requires(const Json& json) {
+  { T::fromJson(json) } -> std::same_as<T>;
+};
+
 // Lets nlohmann encode records, record handles and lists of them wherever they sit in a plain
 // JSON value: `Json j = std::vector<Dataset>{...};`.
 template <class J, ApiRecord T>

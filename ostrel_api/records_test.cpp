@@ -232,6 +232,10 @@ TEST(CopyOperations, CopyWithKeepsOrReplacesAndShares) {
 namespace ostrel_api {
 namespace {
 
+static_assert(ReadableApiRecord<Dataset>);
+static_assert(ApiRecord<PublicSignup> && !ReadableApiRecord<PublicSignup>);
+static_assert(!ReadableApiRecord<ModelRunCreationItem> && !ReadableApiRecord<ResultForceEditBulk>);
+
 TEST(JsonEncoding, RecordsInsidePlainValuesEncodeAsTheirMaps) {
   const Dataset d = Dataset::fromJson(Json::parse(R"({"name": "a", "slug": "b"})"));
   Json list = std::vector<Dataset>{d, d};
