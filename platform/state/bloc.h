@@ -2,7 +2,7 @@
 // A Bloc turns events into states. Events passed to add() are queued on the Qt event loop and
 // handed to the handler registered for their type with on<E>(). By default handlers run one at a
 // time in arrival order, even when a handler is a coroutine: the next event waits until the
-// previous handler has finished.
+// previous handler has finished. A handler registered with another EventPolicy does not wait.
 //
 //   using CounterEvent = std::variant<Increment, Reset>;
 //   class CounterBloc : public platform::Bloc<CounterEvent, int> {
@@ -109,28 +109,33 @@ template <typename Event, typename State>
 class Bloc : public BlocBase<State> {
  public:
   explicit Bloc(State initial) : BlocBase<State>(std::move(initial)) {}
-  ~Bloc() override {
-    runtime_->closed = true;
-    runtime_->queue.clear();
-  }
+  ~Bloc() override { stop(); }
 
-  // Queues an event; dropped after close().
+  // Queues an event on the event loop; dropped after close().
   void add(Event event) {
     auto rt = runtime_;
     if (rt->closed) return;
-    rt->queue.push_back(std::move(event));
-    schedule(rt, this->core_);
+    auto shared = std::make_shared<const Event>(std::move(event));
+    auto dispatchLater = [weak = std::weak_ptr<Runtime>(rt), core = CoreWeak(this->core_), shared] {
+      if (auto rt = weak.lock()) dispatch(rt, core, shared);
+    };
+    if (auto* app = QCoreApplication::instance()) {
+      QMetaObject::invokeMethod(app, std::move(dispatchLater), Qt::QueuedConnection);
+    } else {
+      dispatchLater();
+    }
   }
 
   void close() override {
-    runtime_->closed = true;
-    runtime_->queue.clear();
+    stop();
     BlocBase<State>::close();
   }
 
  protected:
   // Registers the handler of events of type E (one handler per type). The handler is
   // `void(const E&, Emitter<State>&)` or `QCoro::Task<>(const E&, Emitter<State>&)`.
+  // Sequential handlers (the default) run one at a time in arrival order, across all event
+  // types; handlers with another policy do not wait for them.
   template <typename E, typename F>
   void on(F handler, EventPolicy policy = EventPolicy::sequential) {
     for (const auto& h : runtime_->handlers) {
@@ -166,61 +171,62 @@ class Bloc : public BlocBase<State> {
     int running = 0;
     std::shared_ptr<bool> latestDone;  // restartable: the run that may still emit
   };
+  using EventPtr = std::shared_ptr<const Event>;
   struct Runtime {
-    std::deque<Event> queue;
+    std::deque<std::pair<std::shared_ptr<Handler>, EventPtr>> sequential;
     std::vector<std::shared_ptr<Handler>> handlers;
     bool closed = false;
-    bool scheduled = false;
     bool draining = false;
   };
   using CoreWeak = std::weak_ptr<detail::HolderCore<State>>;
 
-  static void schedule(const std::shared_ptr<Runtime>& rt, const CoreWeak& core) {
-    if (rt->draining || rt->scheduled) return;
-    rt->scheduled = true;
-    auto start = [weak = std::weak_ptr<Runtime>(rt), core] {
-      auto rt = weak.lock();
-      if (!rt) return;
-      rt->scheduled = false;
-      if (rt->draining) return;
-      rt->draining = true;
-      drain(rt, core);  // detached; keeps rt alive until the queue is empty
-    };
-    if (auto* app = QCoreApplication::instance()) {
-      QMetaObject::invokeMethod(app, std::move(start), Qt::QueuedConnection);
-    } else {
-      start();
+  void stop() {
+    runtime_->closed = true;
+    runtime_->sequential.clear();
+  }
+
+  // Runs on the event loop, in the order events were added.
+  static void dispatch(const std::shared_ptr<Runtime>& rt, const CoreWeak& core, const EventPtr& event) {
+    if (rt->closed) return;
+    const auto handlers = rt->handlers;
+    bool handled = false;
+    for (const auto& h : handlers) {
+      if (rt->closed) return;
+      if (!h->matches(*event)) continue;
+      handled = true;
+      if (h->policy == EventPolicy::sequential) {
+        rt->sequential.emplace_back(h, event);
+        if (!rt->draining) {
+          rt->draining = true;
+          drain(rt, core);  // detached; keeps rt alive until the queue is empty
+        }
+        continue;
+      }
+      if (h->policy == EventPolicy::droppable && h->running > 0) continue;
+      auto done = std::make_shared<bool>(false);
+      if (h->policy == EventPolicy::restartable) {
+        if (h->latestDone) *h->latestDone = true;
+        h->latestDone = done;
+      }
+      ++h->running;
+      runHandler(h, event, Emitter<State>(core, done), done);  // detached
     }
+    if (!handled) detail::reportUnhandledEvent(typeid(Event).name());
   }
 
   static QCoro::Task<> drain(std::shared_ptr<Runtime> rt, CoreWeak core) {
-    while (!rt->closed && !rt->queue.empty()) {
-      auto event = std::make_shared<const Event>(std::move(rt->queue.front()));
-      rt->queue.pop_front();
-      const auto handlers = rt->handlers;
-      bool handled = false;
-      for (const auto& h : handlers) {
-        if (rt->closed) break;
-        if (!h->matches(*event)) continue;
-        handled = true;
-        if (h->policy == EventPolicy::droppable && h->running > 0) continue;
-        auto done = std::make_shared<bool>(false);
-        if (h->policy == EventPolicy::restartable) {
-          if (h->latestDone) *h->latestDone = true;
-          h->latestDone = done;
-        }
-        ++h->running;
-        auto run = runHandler(h, event, Emitter<State>(core, done), done);
-        if (h->policy == EventPolicy::sequential) co_await std::move(run);
-        // Other policies: the dropped task keeps running on its own.
-      }
-      if (!handled) detail::reportUnhandledEvent(typeid(Event).name());
+    while (!rt->closed && !rt->sequential.empty()) {
+      auto [h, event] = std::move(rt->sequential.front());
+      rt->sequential.pop_front();
+      auto done = std::make_shared<bool>(false);
+      ++h->running;
+      co_await runHandler(h, event, Emitter<State>(core, done), done);
     }
     rt->draining = false;
   }
 
-  static QCoro::Task<> runHandler(std::shared_ptr<Handler> h, std::shared_ptr<const Event> event,
-                                  Emitter<State> emitter, std::shared_ptr<bool> done) {
+  static QCoro::Task<> runHandler(std::shared_ptr<Handler> h, EventPtr event, Emitter<State> emitter,
+                                  std::shared_ptr<bool> done) {
     try {
       if (h->sync) {
         h->sync(*event, emitter);

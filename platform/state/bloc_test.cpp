@@ -56,7 +56,9 @@ struct Log {
 
 class OrderBloc : public Bloc<Event, int> {
  public:
-  OrderBloc(Log& log, EventPolicy slowPolicy = EventPolicy::sequential) : Bloc(0), log_(log) {
+  OrderBloc(Log& log, EventPolicy slowPolicy = EventPolicy::sequential,
+            EventPolicy quickPolicy = EventPolicy::sequential)
+      : Bloc(0), log_(log) {
     // Captures the log itself, not `this`: after the await the bloc may be gone.
     on<Slow>(
         [&log](const Slow& e, Emitter<int>& emit) -> QCoro::Task<> {
@@ -70,10 +72,12 @@ class OrderBloc : public Bloc<Event, int> {
           log.lines.push_back("end " + std::to_string(e.id));
         },
         slowPolicy);
-    on<Quick>([this](const Quick& e, Emitter<int>& emit) {
-      log_.lines.push_back("quick " + std::to_string(e.id));
-      emit(e.id);
-    });
+    on<Quick>(
+        [this](const Quick& e, Emitter<int>& emit) {
+          log_.lines.push_back("quick " + std::to_string(e.id));
+          emit(e.id);
+        },
+        quickPolicy);
     on<Fail>([](const Fail&, Emitter<int>&) { throw std::runtime_error("handler failed"); });
   }
 
@@ -213,6 +217,20 @@ TEST_F(BlocTest, HandlerPolicies) {
     a.open();
     pumpEvents();
     EXPECT_EQ(log.lines, (Lines{"start 1", "start 2", "quick 3", "end 2", "end 1"}));
+  }
+  {  // a concurrent handler does not wait behind a running sequential one
+    Log log;
+    OrderBloc bloc(log, EventPolicy::sequential, EventPolicy::concurrent);
+    Gate a, b;
+    bloc.add(Slow{1, &a});
+    bloc.add(Slow{2, &b});
+    bloc.add(Quick{3});
+    pumpEvents();
+    EXPECT_EQ(log.lines, (Lines{"start 1", "quick 3"}));
+    b.open();  // the second slow event has not started: opening its gate early changes nothing
+    a.open();
+    pumpEvents();
+    EXPECT_EQ(log.lines, (Lines{"start 1", "quick 3", "end 1", "start 2", "end 2"}));
   }
 }
 
