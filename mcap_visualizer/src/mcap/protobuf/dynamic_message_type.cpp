@@ -124,7 +124,8 @@ class FileDescriptorSetParser {
     for (const Bytes& m : messages) parseMessageTree(m, package);
     for (const Bytes& e : enums) {
       EnumDesc desc = parseEnum(e);
-      enums_.set(joinName(package, desc.name), std::move(desc));
+      const std::string fullName = joinName(package, desc.name);
+      enums_.set(fullName, std::move(desc));
     }
   }
 
@@ -134,6 +135,10 @@ class FileDescriptorSetParser {
     std::vector<Bytes> nestedEnums;
     std::size_t next = 0;
   };
+
+  // Full names repeat every enclosing name, so unbounded nesting would let a small descriptor
+  // spell out names quadratic in its size.
+  static constexpr std::size_t kMaxNesting = 100;
 
   // Registers the message, then its nested messages depth first, then its nested enums: the
   // order a recursive descent gives, kept on an explicit stack so that deeply nested hostile
@@ -146,12 +151,17 @@ class FileDescriptorSetParser {
       if (top.next < top.nestedMessages.size()) {
         const Bytes nested = top.nestedMessages[top.next++];
         const std::string parent = top.fullName;
+        if (stack.size() >= kMaxNesting) {
+          throw FormatException("Protobuf descriptor nesting exceeds " + std::to_string(kMaxNesting) +
+                                " levels");
+        }
         stack.push_back(parseMessage(nested, parent));  // invalidates `top`
         continue;
       }
       for (const Bytes& e : top.nestedEnums) {
         EnumDesc desc = parseEnum(e);
-        enums_.set(top.fullName + "." + desc.name, std::move(desc));
+        const std::string fullName = top.fullName + "." + desc.name;
+        enums_.set(fullName, std::move(desc));
       }
       stack.pop_back();
     }

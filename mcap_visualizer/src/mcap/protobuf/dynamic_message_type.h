@@ -64,7 +64,7 @@ class DynamicMessageType {
   const std::string& name() const { return name_; }
   const FieldDescriptors& fields() const { return *fields_; }
   // Shared with every message this type decodes.
-  const std::shared_ptr<const FieldDescriptors>& sharedFields() const { return fields_; }
+  std::shared_ptr<const FieldDescriptors> sharedFields() const { return fields_; }
   // Only the types that this type's own fields name. A type that refers to itself holds itself.
   const DynamicMessageType* nestedType(const std::string& fullName) const;
   const std::map<std::string, const DynamicMessageType*>& nestedTypes() const { return nested_; }
