@@ -116,6 +116,20 @@ TEST_F(IniPreferenceStoreTest, SecondInstanceSeesWritesAfterReload) {
   EXPECT_EQ(first.getString("session"), "b");
 }
 
+TEST_F(IniPreferenceStoreTest, ReloadSeesWhatAnotherProcessWrote) {
+  IniPreferenceStore store(path());
+  ASSERT_TRUE(store.setString("owner", "me"));
+  EXPECT_EQ(store.getString("owner"), "me");
+  {  // another process rewrites the file behind our back
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\nowner=s:someone else\nadded=i:7\n");
+  }
+  EXPECT_TRUE(store.reload());
+  EXPECT_EQ(store.getString("owner"), "someone else");
+  EXPECT_EQ(store.getInt("added"), 7);
+}
+
 TEST_F(IniPreferenceStoreTest, HandEditedOrCorruptValuesGiveTypedErrors) {
   QFile file(path());
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
