@@ -8,8 +8,8 @@
 //   class CounterBloc : public platform::Bloc<CounterEvent, int> {
 //    public:
 //     CounterBloc() : Bloc(0) {
-//       on<Increment>([this](const Increment&, Emitter<int>& emit) { emit(state() + 1); });
-//       on<Reset>([this](const Reset&, Emitter<int>& emit) -> QCoro::Task<> {
+//       on<Increment>([this](const Increment&, platform::Emitter<int>& emit) { emit(state() + 1); });
+//       on<Reset>([this](const Reset&, platform::Emitter<int>& emit) -> QCoro::Task<> {
 //         co_await repository_.reset();
 //         if (emit.isDone()) co_return;   // bloc closed or destroyed meanwhile: touch nothing
 //         emit(0);
@@ -44,7 +44,7 @@ namespace platform {
 
 // How a handler treats an event that arrives while earlier events are being handled.
 enum class EventPolicy {
-  sequential,   // waits for every earlier event (default)
+  sequential,   // waits for every earlier event of a sequential handler (default)
   concurrent,   // starts at once, beside running handlers
   droppable,    // ignored while an earlier event of this handler is still running
   restartable,  // starts at once; the earlier running event of this handler can no longer emit
