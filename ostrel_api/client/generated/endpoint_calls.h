@@ -23,473 +23,788 @@ EndpointOutcome endpointOutcome(const ApiResponse<R>& response) {
   return EndpointOutcome{response.statusCode(), response.body.has_value()};
 }
 
+namespace endpoint_calls {
+
+inline QCoro::Task<EndpointOutcome> clientEventsBulkPost(const Swagger& s) {
+  auto call = s.clientEventsBulkPost(std::vector<ClientEventCreate>{ClientEventCreate{}});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> clientEventsPageSessionBulkPost(const Swagger& s) {
+  auto call = s.clientEventsPageSessionBulkPost(PageSessionEventBulkUpdate{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> helpArticlesContextGet(const Swagger& s) {
+  auto call = s.helpArticlesContextGet(HelpArticlesContextGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> helpArticlesUidGet(const Swagger& s) {
+  auto call = s.helpArticlesUidGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> helpArticlesUidViewPost(const Swagger& s) {
+  auto call = s.helpArticlesUidViewPost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> helpCategoriesGet(const Swagger& s) {
+  auto call = s.helpCategoriesGet(HelpCategoriesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> hubImportsGet(const Swagger& s) {
+  auto call = s.hubImportsGet(HubImportsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> hubImportsImportUidGet(const Swagger& s) {
+  auto call = s.hubImportsImportUidGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> learningPracticeTasksExpandPost(const Swagger& s) {
+  auto call = s.learningPracticeTasksExpandPost(PracticeTaskExpandRequest{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> learningPracticeTasksImageSegmentationDraftGet(const Swagger& s) {
+  auto call = s.learningPracticeTasksImageSegmentationDraftGet(LearningPracticeTasksImageSegmentationDraftGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> notificationsMarkAllReadPost(const Swagger& s) {
+  auto call = s.notificationsMarkAllReadPost();
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> notificationsUnreadCountGet(const Swagger& s) {
+  auto call = s.notificationsUnreadCountGet();
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> notificationsUidReadPost(const Swagger& s) {
+  auto call = s.notificationsUidReadPost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sessionDefinitionsSessionDefinitionUidClaimPost(const Swagger& s) {
+  auto call = s.sessionDefinitionsSessionDefinitionUidClaimPost("p1", ClaimSessionRequest{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sessionsSessionUidGet(const Swagger& s) {
+  auto call = s.sessionsSessionUidGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> storageConfigsUidObjectUrlPost(const Swagger& s) {
+  auto call = s.storageConfigsUidObjectUrlPost("p1", HFBucketObjectUrlRequest{}, StorageConfigsUidObjectUrlPostQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> storageConfigsUidObjectsGet(const Swagger& s) {
+  auto call = s.storageConfigsUidObjectsGet("p1", StorageConfigsUidObjectsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> timeSyncGet(const Swagger& s) {
+  auto call = s.timeSyncGet();
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameSlugGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameSlugGet("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameSlugConfidenceGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameSlugConfidenceGet("p1", "p2", DatasetsOwnerNameSlugConfidenceGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameSlugConnectedProjectsGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameSlugConnectedProjectsGet("p1", "p2", DatasetsOwnerNameSlugConnectedProjectsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSiblingGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSiblingGet("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSiblingDatasetCameraCalibrationGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSiblingDatasetCameraCalibrationGet("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameSlugSyncPost(const Swagger& s) {
+  auto call = s.datasetsOwnerNameSlugSyncPost("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameSlugSyncConfigGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameSlugSyncConfigGet("p1", "p2", DatasetsOwnerNameSlugSyncConfigGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameSlugSyncConfigPatch(const Swagger& s) {
+  auto call = s.datasetsOwnerNameSlugSyncConfigPatch("p1", "p2", DatasetSyncConfig{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsUidGet(const Swagger& s) {
+  auto call = s.datasetsUidGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsUidLikePost(const Swagger& s) {
+  auto call = s.datasetsUidLikePost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsUidUnlikePost(const Swagger& s) {
+  auto call = s.datasetsUidUnlikePost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsDatasetUidCollaboratorsGet(const Swagger& s) {
+  auto call = s.datasetsDatasetUidCollaboratorsGet("p1", DatasetsDatasetUidCollaboratorsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsDatasetUidCollaboratorsPost(const Swagger& s) {
+  auto call = s.datasetsDatasetUidCollaboratorsPost("p1", CustomerSearch{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsDatasetUidCollaboratorsCollaboratorUidDelete(const Swagger& s) {
+  auto call = s.datasetsDatasetUidCollaboratorsCollaboratorUidDelete("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsDatasetUidRelatedDatasetsGet(const Swagger& s) {
+  auto call = s.datasetsDatasetUidRelatedDatasetsGet("p1", DatasetsDatasetUidRelatedDatasetsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsPublicFeaturedGet(const Swagger& s) {
+  auto call = s.datasetsPublicFeaturedGet(DatasetsPublicFeaturedGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsPublicFeaturedCategoriesGet(const Swagger& s) {
+  auto call = s.datasetsPublicFeaturedCategoriesGet(DatasetsPublicFeaturedCategoriesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsPublicOwnerNameSlugGet(const Swagger& s) {
+  auto call = s.datasetsPublicOwnerNameSlugGet("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsPublicOwnerNameDatasetSlugDownloadHandoffsGet(const Swagger& s) {
+  auto call = s.datasetsPublicOwnerNameDatasetSlugDownloadHandoffsGet("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsValidateNamePost(const Swagger& s) {
+  auto call = s.datasetsValidateNamePost(DatasetNameValidation{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugDirectoryGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugDirectoryGet("p1", "p2", DatasetsOwnerNameDatasetSlugDirectoryGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugItemsUidCropPost(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugItemsUidCropPost("p1", "p2", "p3", DatasetItemCrop{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugNativeAnnotationInventoryGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugNativeAnnotationInventoryGet("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugPhase1FilesUploadPost(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugPhase1FilesUploadPost("p1", "p2", DatasetItemUploadPhase1FilesInput{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugTileGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugTileGet("p1", "p2", DatasetsOwnerNameDatasetSlugTileGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameSlugBulkEditionPost(const Swagger& s) {
+  auto call = s.datasetsOwnerNameSlugBulkEditionPost("p1", "p2", std::vector<DatasetObjectEdition>{DatasetObjectEdition{}});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugAnnotationIssuesGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugAnnotationIssuesGet("p1", "p2", DatasetsOwnerNameDatasetSlugAnnotationIssuesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugAnnotationIssuesMetricsGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugAnnotationIssuesMetricsGet("p1", "p2", DatasetsOwnerNameDatasetSlugAnnotationIssuesMetricsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugAnnotationReportsGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugAnnotationReportsGet("p1", "p2", DatasetsOwnerNameDatasetSlugAnnotationReportsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugMcapEpisodesUidAccessContextsGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugMcapEpisodesUidAccessContextsGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidAccessContextsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugMcapEpisodesUidImageGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugMcapEpisodesUidImageGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidImageGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugMcapEpisodesUidMessagesGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugMcapEpisodesUidMessagesGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidMessagesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugMcapEpisodesUidPointcloudGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugMcapEpisodesUidPointcloudGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidPointcloudGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugMcapEpisodesUidSliceManifestGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugMcapEpisodesUidSliceManifestGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidSliceManifestGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugMcapEpisodesUidVideoGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugMcapEpisodesUidVideoGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidVideoGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesGet("p1", "p2", DatasetsOwnerNameDatasetSlugSequencesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesUidGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesUidGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesUidPatch(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesUidPatch("p1", "p2", "p3", Json::object({{"status", "done"}}));
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesUidAnnotationsGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesUidAnnotationsGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidAnnotationsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesUidAvailableStatusTransitionsGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesUidAvailableStatusTransitionsGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidAvailableStatusTransitionsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesUidLidarCalibrationPermissionPatch(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesUidLidarCalibrationPermissionPatch("p1", "p2", "p3", UpdateLidarCalibrationPermissionInput{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesUidMetricsGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesUidMetricsGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidMetricsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesUidStatusHistoryGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesUidStatusHistoryGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidStatusHistoryGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesSequenceUid3dTo2dConversionHistoryGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesSequenceUid3dTo2dConversionHistoryGet("p1", "p2", "p3");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesSequenceUidConvert3dObjectsTo2dPost(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesSequenceUidConvert3dObjectsTo2dPost("p1", "p2", "p3", Convert3DObjectsTo2DInput{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesSequenceUidOutcomeGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesSequenceUidOutcomeGet("p1", "p2", "p3");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesSequenceUidOutcomeHistoryGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesSequenceUidOutcomeHistoryGet("p1", "p2", "p3");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsOwnerNameDatasetSlugSequencesSequenceUidSiblingSequenceCalibrationGet(const Swagger& s) {
+  auto call = s.datasetsOwnerNameDatasetSlugSequencesSequenceUidSiblingSequenceCalibrationGet("p1", "p2", "p3");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> datasetsDatasetUidSequencesSequenceUidWorkstreamStatusPatch(const Swagger& s) {
+  auto call = s.datasetsDatasetUidSequencesSequenceUidWorkstreamStatusPatch("p1", "p2", SequenceWorkstreamStatusChange{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidAnnotationIssuesGet(const Swagger& s) {
+  auto call = s.sequencesSequenceUidAnnotationIssuesGet("p1", SequencesSequenceUidAnnotationIssuesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidAnnotationIssuesPost(const Swagger& s) {
+  auto call = s.sequencesSequenceUidAnnotationIssuesPost("p1", AnnotationIssueCreateRequest{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidAnnotationIssuesUidPatch(const Swagger& s) {
+  auto call = s.sequencesSequenceUidAnnotationIssuesUidPatch("p1", "p2", AnnotationIssueUpdate{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidAnnotationIssuesUidDelete(const Swagger& s) {
+  auto call = s.sequencesSequenceUidAnnotationIssuesUidDelete("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidAnnotationUploaderPost(const Swagger& s) {
+  auto call = s.sequencesSequenceUidAnnotationUploaderPost("p1", SequenceAnnotationUploaderInput{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidAnnotationUploaderFinalizePost(const Swagger& s) {
+  auto call = s.sequencesSequenceUidAnnotationUploaderFinalizePost("p1", SequenceAnnotationUploadFinalizeInput{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidCalibrationDataPatch(const Swagger& s) {
+  auto call = s.sequencesSequenceUidCalibrationDataPatch("p1", std::vector<LidarCalibrationData>{LidarCalibrationData{}});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidObjectPipelineGet(const Swagger& s) {
+  auto call = s.sequencesSequenceUidObjectPipelineGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidResultsResultUidCompleteReviewPost(const Swagger& s) {
+  auto call = s.sequencesSequenceUidResultsResultUidCompleteReviewPost("p1", "p2", CompleteSequenceTask{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidSequenceResultsObjectUidQcStatusPatch(const Swagger& s) {
+  auto call = s.sequencesSequenceUidSequenceResultsObjectUidQcStatusPatch("p1", "p2", UpdateResultQcStatus{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidTasksTaskUidCompletePost(const Swagger& s) {
+  auto call = s.sequencesSequenceUidTasksTaskUidCompletePost("p1", "p2", CompleteSequenceTask{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sequencesSequenceUidVersionsGet(const Swagger& s) {
+  auto call = s.sequencesSequenceUidVersionsGet("p1", SequencesSequenceUidVersionsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> coworkersEmailExistsPost(const Swagger& s) {
+  auto call = s.coworkersEmailExistsPost(CoworkerValidateEmailExists{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> coworkersGoogleSheetsAvailableTasksGet(const Swagger& s) {
+  auto call = s.coworkersGoogleSheetsAvailableTasksGet(CoworkersGoogleSheetsAvailableTasksGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> coworkersUpdateGoogleSheetTaskStatusPost(const Swagger& s) {
+  auto call = s.coworkersUpdateGoogleSheetTaskStatusPost(GoogleSheetStatusUpdate{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> durationSubmitDurationPost(const Swagger& s) {
+  auto call = s.durationSubmitDurationPost(SpreadsheetTaskSubmitDuration{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> durationSpreadsheetTaskUidGetDurationGet(const Swagger& s) {
+  auto call = s.durationSpreadsheetTaskUidGetDurationGet("p1", DurationSpreadsheetTaskUidGetDurationGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> profilesResolveSlugGet(const Swagger& s) {
+  auto call = s.profilesResolveSlugGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersMeAssignedWorkUnitsWorkUnitUidGet(const Swagger& s) {
+  auto call = s.usersMeAssignedWorkUnitsWorkUnitUidGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersPasswordChangePost(const Swagger& s) {
+  auto call = s.usersPasswordChangePost(PasswordChange{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersPublicNameGet(const Swagger& s) {
+  auto call = s.usersPublicNameGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUidGet(const Swagger& s) {
+  auto call = s.usersUidGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUidPatch(const Swagger& s) {
+  auto call = s.usersUidPatch("p1", User{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUidPayoutsGet(const Swagger& s) {
+  auto call = s.usersUidPayoutsGet("p1", UsersUidPayoutsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidApiKeysGet(const Swagger& s) {
+  auto call = s.usersUserUidApiKeysGet("p1", UsersUserUidApiKeysGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidApiKeysPost(const Swagger& s) {
+  auto call = s.usersUserUidApiKeysPost("p1", ApiKey{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidApiKeysKeyUidDelete(const Swagger& s) {
+  auto call = s.usersUserUidApiKeysKeyUidDelete("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidAvailableWorkBatchesGet(const Swagger& s) {
+  auto call = s.usersUserUidAvailableWorkBatchesGet("p1", UsersUserUidAvailableWorkBatchesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidHistoryAllGet(const Swagger& s) {
+  auto call = s.usersUserUidHistoryAllGet("p1", UsersUserUidHistoryAllGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidHistoryGet(const Swagger& s) {
+  auto call = s.usersUserUidHistoryGet("p1", UsersUserUidHistoryGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidInProgressWorkUnitsGet(const Swagger& s) {
+  auto call = s.usersUserUidInProgressWorkUnitsGet("p1", UsersUserUidInProgressWorkUnitsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidProjectsUidGet(const Swagger& s) {
+  auto call = s.usersUserUidProjectsUidGet("p1", "p2", UsersUserUidProjectsUidGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidProjectsUidActionPost(const Swagger& s) {
+  auto call = s.usersUserUidProjectsUidActionPost("p1", "p2", "p3");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidSessionsGet(const Swagger& s) {
+  auto call = s.usersUserUidSessionsGet("p1", UsersUserUidSessionsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidSessionsSessionUidAbandonPost(const Swagger& s) {
+  auto call = s.usersUserUidSessionsSessionUidAbandonPost("p1", "p2", std::nullopt);
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidSessionsSessionUidFinishPost(const Swagger& s) {
+  auto call = s.usersUserUidSessionsSessionUidFinishPost("p1", "p2", std::nullopt);
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet(const Swagger& s) {
+  auto call = s.usersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet("p1", "p2", UsersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUsernameGet(const Swagger& s) {
+  auto call = s.usersUsernameGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUsernameFollowPost(const Swagger& s) {
+  auto call = s.usersUsernameFollowPost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> usersUsernameUnfollowPost(const Swagger& s) {
+  auto call = s.usersUsernameUnfollowPost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> customersGet(const Swagger& s) {
+  auto call = s.customersGet(CustomersGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> organizationsGet(const Swagger& s) {
+  auto call = s.organizationsGet(OrganizationsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> organizationsIndustryChoicesGet(const Swagger& s) {
+  auto call = s.organizationsIndustryChoicesGet(OrganizationsIndustryChoicesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> organizationsSlugGet(const Swagger& s) {
+  auto call = s.organizationsSlugGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> organizationsSlugDatasetsGet(const Swagger& s) {
+  auto call = s.organizationsSlugDatasetsGet("p1", OrganizationsSlugDatasetsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> organizationsSlugLeavePost(const Swagger& s) {
+  auto call = s.organizationsSlugLeavePost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> organizationsSlugMembersUserUidDelete(const Swagger& s) {
+  auto call = s.organizationsSlugMembersUserUidDelete("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> organizationsSlugProjectsGet(const Swagger& s) {
+  auto call = s.organizationsSlugProjectsGet("p1", OrganizationsSlugProjectsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> organizationsSlugSlicesGet(const Swagger& s) {
+  auto call = s.organizationsSlugSlicesGet("p1", OrganizationsSlugSlicesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> organizationsUidReadmePatch(const Swagger& s) {
+  auto call = s.organizationsUidReadmePatch("p1", OrganizationReadme{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> searchGet(const Swagger& s) {
+  auto call = s.searchGet(SearchGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> draftProjectsPost(const Swagger& s) {
+  auto call = s.draftProjectsPost(DraftProject{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> draftProjectsOwnerNameGet(const Swagger& s) {
+  auto call = s.draftProjectsOwnerNameGet("p1", DraftProjectsOwnerNameGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> draftProjectsOwnerNameNameGet(const Swagger& s) {
+  auto call = s.draftProjectsOwnerNameNameGet("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> draftProjectsUidPatch(const Swagger& s) {
+  auto call = s.draftProjectsUidPatch("p1", DraftProject{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> draftProjectsUidPublishPost(const Swagger& s) {
+  auto call = s.draftProjectsUidPublishPost("p1", DraftProjectPublishRequest{}, DraftProjectsUidPublishPostQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> licensesGet(const Swagger& s) {
+  auto call = s.licensesGet(LicensesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> projectConfigGet(const Swagger& s) {
+  auto call = s.projectConfigGet();
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> projectConfigIndustriesGet(const Swagger& s) {
+  auto call = s.projectConfigIndustriesGet(ProjectConfigIndustriesGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> projectsCreateFromExistingPost(const Swagger& s) {
+  auto call = s.projectsCreateFromExistingPost(ProjectCreateFromExisting{}, ProjectsCreateFromExistingPostQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> projectsOwnerNameGet(const Swagger& s) {
+  auto call = s.projectsOwnerNameGet("p1", ProjectsOwnerNameGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> projectsProjectUidManageEnsureTasksAvailablePost(const Swagger& s) {
+  auto call = s.projectsProjectUidManageEnsureTasksAvailablePost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> projectsUidColorPaletteGet(const Swagger& s) {
+  auto call = s.projectsUidColorPaletteGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> projectsUidMetricsGet(const Swagger& s) {
+  auto call = s.projectsUidMetricsGet("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> modelsGet(const Swagger& s) {
+  auto call = s.modelsGet(ModelsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> modelsIntegrationsIntegrationUidPredictPost(const Swagger& s) {
+  auto call = s.modelsIntegrationsIntegrationUidPredictPost("p1", std::vector<ModelRunCreationItem>{ModelRunCreationItem{}});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> modelsRunsGet(const Swagger& s) {
+  auto call = s.modelsRunsGet(ModelsRunsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> modelsRunsUidPredictionsGet(const Swagger& s) {
+  auto call = s.modelsRunsUidPredictionsGet("p1", ModelsRunsUidPredictionsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> modelsModelUidIntegrationsGet(const Swagger& s) {
+  auto call = s.modelsModelUidIntegrationsGet("p1", ModelsModelUidIntegrationsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> sliceValidateNamePost(const Swagger& s) {
+  auto call = s.sliceValidateNamePost(SliceNameValidation{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> slicesPost(const Swagger& s) {
+  auto call = s.slicesPost(SliceCreate{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> slicesOwnerNameSliceSlugGet(const Swagger& s) {
+  auto call = s.slicesOwnerNameSliceSlugGet("p1", "p2");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> slicesOwnerNameSliceSlugItemsItemUidGet(const Swagger& s) {
+  auto call = s.slicesOwnerNameSliceSlugItemsItemUidGet("p1", "p2", "p3", SlicesOwnerNameSliceSlugItemsItemUidGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> slicesOwnerNameSliceSlugTileGet(const Swagger& s) {
+  auto call = s.slicesOwnerNameSliceSlugTileGet("p1", "p2", SlicesOwnerNameSliceSlugTileGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> annotationReportsGet(const Swagger& s) {
+  auto call = s.annotationReportsGet(AnnotationReportsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> annotationReportsPost(const Swagger& s) {
+  auto call = s.annotationReportsPost(AnnotationReportCreate{}, AnnotationReportsPostQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> exportsGet(const Swagger& s) {
+  auto call = s.exportsGet(ExportsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> exportsPost(const Swagger& s) {
+  auto call = s.exportsPost(ResultExport{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> exportsFormatsGet(const Swagger& s) {
+  auto call = s.exportsFormatsGet(ExportsFormatsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> qcAvailableToolsGet(const Swagger& s) {
+  auto call = s.qcAvailableToolsGet(QcAvailableToolsGetQuery{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> resultsUidReplacePost(const Swagger& s) {
+  auto call = s.resultsUidReplacePost("p1", ResultReplace{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> resultsUidUpdateObjectUidPost(const Swagger& s) {
+  auto call = s.resultsUidUpdateObjectUidPost("p1", ResultUpdateObjectUid{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> tasksUidForceResetRootPost(const Swagger& s) {
+  auto call = s.tasksUidForceResetRootPost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> tasksUidResultsForceAddPost(const Swagger& s) {
+  auto call = s.tasksUidResultsForceAddPost("p1", std::vector<ResultForceAdd>{ResultForceAdd{}});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> workUnitsUidAbandonPost(const Swagger& s) {
+  auto call = s.workUnitsUidAbandonPost("p1", WorkUnitStatusAction{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> workUnitsUidClaimPost(const Swagger& s) {
+  auto call = s.workUnitsUidClaimPost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> workUnitsUidCompletePost(const Swagger& s) {
+  auto call = s.workUnitsUidCompletePost("p1");
+  co_return endpointOutcome(co_await std::move(call));
+}
+inline QCoro::Task<EndpointOutcome> workUnitsUidReportPost(const Swagger& s) {
+  auto call = s.workUnitsUidReportPost("p1", WorkUnitStatusAction{});
+  co_return endpointOutcome(co_await std::move(call));
+}
+
+}  // namespace endpoint_calls
+
 inline std::vector<EndpointCall> endpointCalls() {
   return {
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.clientEventsBulkPost(std::vector<ClientEventCreate>{ClientEventCreate{}}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.clientEventsPageSessionBulkPost(PageSessionEventBulkUpdate{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.helpArticlesContextGet(HelpArticlesContextGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.helpArticlesUidGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.helpArticlesUidViewPost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.helpCategoriesGet(HelpCategoriesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.hubImportsGet(HubImportsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.hubImportsImportUidGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.learningPracticeTasksExpandPost(PracticeTaskExpandRequest{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.learningPracticeTasksImageSegmentationDraftGet(LearningPracticeTasksImageSegmentationDraftGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.notificationsMarkAllReadPost());
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.notificationsUnreadCountGet());
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.notificationsUidReadPost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sessionDefinitionsSessionDefinitionUidClaimPost("p1", ClaimSessionRequest{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sessionsSessionUidGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.storageConfigsUidObjectUrlPost("p1", HFBucketObjectUrlRequest{}, StorageConfigsUidObjectUrlPostQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.storageConfigsUidObjectsGet("p1", StorageConfigsUidObjectsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.timeSyncGet());
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameSlugGet("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameSlugConfidenceGet("p1", "p2", DatasetsOwnerNameSlugConfidenceGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameSlugConnectedProjectsGet("p1", "p2", DatasetsOwnerNameSlugConnectedProjectsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSiblingGet("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSiblingDatasetCameraCalibrationGet("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameSlugSyncPost("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameSlugSyncConfigGet("p1", "p2", DatasetsOwnerNameSlugSyncConfigGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameSlugSyncConfigPatch("p1", "p2", DatasetSyncConfig{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsUidGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsUidLikePost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsUidUnlikePost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsDatasetUidCollaboratorsGet("p1", DatasetsDatasetUidCollaboratorsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsDatasetUidCollaboratorsPost("p1", CustomerSearch{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsDatasetUidCollaboratorsCollaboratorUidDelete("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsDatasetUidRelatedDatasetsGet("p1", DatasetsDatasetUidRelatedDatasetsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsPublicFeaturedGet(DatasetsPublicFeaturedGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsPublicFeaturedCategoriesGet(DatasetsPublicFeaturedCategoriesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsPublicOwnerNameSlugGet("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsPublicOwnerNameDatasetSlugDownloadHandoffsGet("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsValidateNamePost(DatasetNameValidation{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugDirectoryGet("p1", "p2", DatasetsOwnerNameDatasetSlugDirectoryGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugItemsUidCropPost("p1", "p2", "p3", DatasetItemCrop{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugNativeAnnotationInventoryGet("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugPhase1FilesUploadPost("p1", "p2", DatasetItemUploadPhase1FilesInput{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugTileGet("p1", "p2", DatasetsOwnerNameDatasetSlugTileGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameSlugBulkEditionPost("p1", "p2", std::vector<DatasetObjectEdition>{DatasetObjectEdition{}}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugAnnotationIssuesGet("p1", "p2", DatasetsOwnerNameDatasetSlugAnnotationIssuesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugAnnotationIssuesMetricsGet("p1", "p2", DatasetsOwnerNameDatasetSlugAnnotationIssuesMetricsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugAnnotationReportsGet("p1", "p2", DatasetsOwnerNameDatasetSlugAnnotationReportsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugMcapEpisodesUidAccessContextsGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidAccessContextsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugMcapEpisodesUidImageGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidImageGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugMcapEpisodesUidMessagesGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidMessagesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugMcapEpisodesUidPointcloudGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidPointcloudGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugMcapEpisodesUidSliceManifestGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidSliceManifestGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugMcapEpisodesUidVideoGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugMcapEpisodesUidVideoGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesGet("p1", "p2", DatasetsOwnerNameDatasetSlugSequencesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesUidGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesUidPatch("p1", "p2", "p3", Json::object({{"status", "done"}})));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesUidAnnotationsGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidAnnotationsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesUidAvailableStatusTransitionsGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidAvailableStatusTransitionsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesUidLidarCalibrationPermissionPatch("p1", "p2", "p3", UpdateLidarCalibrationPermissionInput{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesUidMetricsGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidMetricsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesUidStatusHistoryGet("p1", "p2", "p3", DatasetsOwnerNameDatasetSlugSequencesUidStatusHistoryGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesSequenceUid3dTo2dConversionHistoryGet("p1", "p2", "p3"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesSequenceUidConvert3dObjectsTo2dPost("p1", "p2", "p3", Convert3DObjectsTo2DInput{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesSequenceUidOutcomeGet("p1", "p2", "p3"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesSequenceUidOutcomeHistoryGet("p1", "p2", "p3"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsOwnerNameDatasetSlugSequencesSequenceUidSiblingSequenceCalibrationGet("p1", "p2", "p3"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.datasetsDatasetUidSequencesSequenceUidWorkstreamStatusPatch("p1", "p2", SequenceWorkstreamStatusChange{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidAnnotationIssuesGet("p1", SequencesSequenceUidAnnotationIssuesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidAnnotationIssuesPost("p1", AnnotationIssueCreateRequest{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidAnnotationIssuesUidPatch("p1", "p2", AnnotationIssueUpdate{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidAnnotationIssuesUidDelete("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidAnnotationUploaderPost("p1", SequenceAnnotationUploaderInput{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidAnnotationUploaderFinalizePost("p1", SequenceAnnotationUploadFinalizeInput{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidCalibrationDataPatch("p1", std::vector<LidarCalibrationData>{LidarCalibrationData{}}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidObjectPipelineGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidResultsResultUidCompleteReviewPost("p1", "p2", CompleteSequenceTask{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidSequenceResultsObjectUidQcStatusPatch("p1", "p2", UpdateResultQcStatus{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidTasksTaskUidCompletePost("p1", "p2", CompleteSequenceTask{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sequencesSequenceUidVersionsGet("p1", SequencesSequenceUidVersionsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.coworkersEmailExistsPost(CoworkerValidateEmailExists{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.coworkersGoogleSheetsAvailableTasksGet(CoworkersGoogleSheetsAvailableTasksGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.coworkersUpdateGoogleSheetTaskStatusPost(GoogleSheetStatusUpdate{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.durationSubmitDurationPost(SpreadsheetTaskSubmitDuration{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.durationSpreadsheetTaskUidGetDurationGet("p1", DurationSpreadsheetTaskUidGetDurationGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.profilesResolveSlugGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersMeAssignedWorkUnitsWorkUnitUidGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersPasswordChangePost(PasswordChange{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersPublicNameGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUidGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUidPatch("p1", User{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUidPayoutsGet("p1", UsersUidPayoutsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidApiKeysGet("p1", UsersUserUidApiKeysGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidApiKeysPost("p1", ApiKey{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidApiKeysKeyUidDelete("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidAvailableWorkBatchesGet("p1", UsersUserUidAvailableWorkBatchesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidHistoryAllGet("p1", UsersUserUidHistoryAllGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidHistoryGet("p1", UsersUserUidHistoryGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidInProgressWorkUnitsGet("p1", UsersUserUidInProgressWorkUnitsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidProjectsUidGet("p1", "p2", UsersUserUidProjectsUidGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidProjectsUidActionPost("p1", "p2", "p3"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidSessionsGet("p1", UsersUserUidSessionsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidSessionsSessionUidAbandonPost("p1", "p2", std::nullopt));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidSessionsSessionUidFinishPost("p1", "p2", std::nullopt));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet("p1", "p2", UsersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUsernameGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUsernameFollowPost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.usersUsernameUnfollowPost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.customersGet(CustomersGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.organizationsGet(OrganizationsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.organizationsIndustryChoicesGet(OrganizationsIndustryChoicesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.organizationsSlugGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.organizationsSlugDatasetsGet("p1", OrganizationsSlugDatasetsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.organizationsSlugLeavePost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.organizationsSlugMembersUserUidDelete("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.organizationsSlugProjectsGet("p1", OrganizationsSlugProjectsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.organizationsSlugSlicesGet("p1", OrganizationsSlugSlicesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.organizationsUidReadmePatch("p1", OrganizationReadme{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.searchGet(SearchGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.draftProjectsPost(DraftProject{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.draftProjectsOwnerNameGet("p1", DraftProjectsOwnerNameGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.draftProjectsOwnerNameNameGet("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.draftProjectsUidPatch("p1", DraftProject{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.draftProjectsUidPublishPost("p1", DraftProjectPublishRequest{}, DraftProjectsUidPublishPostQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.licensesGet(LicensesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.projectConfigGet());
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.projectConfigIndustriesGet(ProjectConfigIndustriesGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.projectsCreateFromExistingPost(ProjectCreateFromExisting{}, ProjectsCreateFromExistingPostQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.projectsOwnerNameGet("p1", ProjectsOwnerNameGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.projectsProjectUidManageEnsureTasksAvailablePost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.projectsUidColorPaletteGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.projectsUidMetricsGet("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.modelsGet(ModelsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.modelsIntegrationsIntegrationUidPredictPost("p1", std::vector<ModelRunCreationItem>{ModelRunCreationItem{}}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.modelsRunsGet(ModelsRunsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.modelsRunsUidPredictionsGet("p1", ModelsRunsUidPredictionsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.modelsModelUidIntegrationsGet("p1", ModelsModelUidIntegrationsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.sliceValidateNamePost(SliceNameValidation{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.slicesPost(SliceCreate{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.slicesOwnerNameSliceSlugGet("p1", "p2"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.slicesOwnerNameSliceSlugItemsItemUidGet("p1", "p2", "p3", SlicesOwnerNameSliceSlugItemsItemUidGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.slicesOwnerNameSliceSlugTileGet("p1", "p2", SlicesOwnerNameSliceSlugTileGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.annotationReportsGet(AnnotationReportsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.annotationReportsPost(AnnotationReportCreate{}, AnnotationReportsPostQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.exportsGet(ExportsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.exportsPost(ResultExport{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.exportsFormatsGet(ExportsFormatsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.qcAvailableToolsGet(QcAvailableToolsGetQuery{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.resultsUidReplacePost("p1", ResultReplace{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.resultsUidUpdateObjectUidPost("p1", ResultUpdateObjectUid{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.tasksUidForceResetRootPost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.tasksUidResultsForceAddPost("p1", std::vector<ResultForceAdd>{ResultForceAdd{}}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.workUnitsUidAbandonPost("p1", WorkUnitStatusAction{}));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.workUnitsUidClaimPost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.workUnitsUidCompletePost("p1"));
-      },
-      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {
-        co_return endpointOutcome(co_await s.workUnitsUidReportPost("p1", WorkUnitStatusAction{}));
-      },
+      &endpoint_calls::clientEventsBulkPost,
+      &endpoint_calls::clientEventsPageSessionBulkPost,
+      &endpoint_calls::helpArticlesContextGet,
+      &endpoint_calls::helpArticlesUidGet,
+      &endpoint_calls::helpArticlesUidViewPost,
+      &endpoint_calls::helpCategoriesGet,
+      &endpoint_calls::hubImportsGet,
+      &endpoint_calls::hubImportsImportUidGet,
+      &endpoint_calls::learningPracticeTasksExpandPost,
+      &endpoint_calls::learningPracticeTasksImageSegmentationDraftGet,
+      &endpoint_calls::notificationsMarkAllReadPost,
+      &endpoint_calls::notificationsUnreadCountGet,
+      &endpoint_calls::notificationsUidReadPost,
+      &endpoint_calls::sessionDefinitionsSessionDefinitionUidClaimPost,
+      &endpoint_calls::sessionsSessionUidGet,
+      &endpoint_calls::storageConfigsUidObjectUrlPost,
+      &endpoint_calls::storageConfigsUidObjectsGet,
+      &endpoint_calls::timeSyncGet,
+      &endpoint_calls::datasetsOwnerNameSlugGet,
+      &endpoint_calls::datasetsOwnerNameSlugConfidenceGet,
+      &endpoint_calls::datasetsOwnerNameSlugConnectedProjectsGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSiblingGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSiblingDatasetCameraCalibrationGet,
+      &endpoint_calls::datasetsOwnerNameSlugSyncPost,
+      &endpoint_calls::datasetsOwnerNameSlugSyncConfigGet,
+      &endpoint_calls::datasetsOwnerNameSlugSyncConfigPatch,
+      &endpoint_calls::datasetsUidGet,
+      &endpoint_calls::datasetsUidLikePost,
+      &endpoint_calls::datasetsUidUnlikePost,
+      &endpoint_calls::datasetsDatasetUidCollaboratorsGet,
+      &endpoint_calls::datasetsDatasetUidCollaboratorsPost,
+      &endpoint_calls::datasetsDatasetUidCollaboratorsCollaboratorUidDelete,
+      &endpoint_calls::datasetsDatasetUidRelatedDatasetsGet,
+      &endpoint_calls::datasetsPublicFeaturedGet,
+      &endpoint_calls::datasetsPublicFeaturedCategoriesGet,
+      &endpoint_calls::datasetsPublicOwnerNameSlugGet,
+      &endpoint_calls::datasetsPublicOwnerNameDatasetSlugDownloadHandoffsGet,
+      &endpoint_calls::datasetsValidateNamePost,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugDirectoryGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugItemsUidCropPost,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugNativeAnnotationInventoryGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugPhase1FilesUploadPost,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugTileGet,
+      &endpoint_calls::datasetsOwnerNameSlugBulkEditionPost,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugAnnotationIssuesGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugAnnotationIssuesMetricsGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugAnnotationReportsGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugMcapEpisodesUidAccessContextsGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugMcapEpisodesUidImageGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugMcapEpisodesUidMessagesGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugMcapEpisodesUidPointcloudGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugMcapEpisodesUidSliceManifestGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugMcapEpisodesUidVideoGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesUidGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesUidPatch,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesUidAnnotationsGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesUidAvailableStatusTransitionsGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesUidLidarCalibrationPermissionPatch,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesUidMetricsGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesUidStatusHistoryGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesSequenceUid3dTo2dConversionHistoryGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesSequenceUidConvert3dObjectsTo2dPost,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesSequenceUidOutcomeGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesSequenceUidOutcomeHistoryGet,
+      &endpoint_calls::datasetsOwnerNameDatasetSlugSequencesSequenceUidSiblingSequenceCalibrationGet,
+      &endpoint_calls::datasetsDatasetUidSequencesSequenceUidWorkstreamStatusPatch,
+      &endpoint_calls::sequencesSequenceUidAnnotationIssuesGet,
+      &endpoint_calls::sequencesSequenceUidAnnotationIssuesPost,
+      &endpoint_calls::sequencesSequenceUidAnnotationIssuesUidPatch,
+      &endpoint_calls::sequencesSequenceUidAnnotationIssuesUidDelete,
+      &endpoint_calls::sequencesSequenceUidAnnotationUploaderPost,
+      &endpoint_calls::sequencesSequenceUidAnnotationUploaderFinalizePost,
+      &endpoint_calls::sequencesSequenceUidCalibrationDataPatch,
+      &endpoint_calls::sequencesSequenceUidObjectPipelineGet,
+      &endpoint_calls::sequencesSequenceUidResultsResultUidCompleteReviewPost,
+      &endpoint_calls::sequencesSequenceUidSequenceResultsObjectUidQcStatusPatch,
+      &endpoint_calls::sequencesSequenceUidTasksTaskUidCompletePost,
+      &endpoint_calls::sequencesSequenceUidVersionsGet,
+      &endpoint_calls::coworkersEmailExistsPost,
+      &endpoint_calls::coworkersGoogleSheetsAvailableTasksGet,
+      &endpoint_calls::coworkersUpdateGoogleSheetTaskStatusPost,
+      &endpoint_calls::durationSubmitDurationPost,
+      &endpoint_calls::durationSpreadsheetTaskUidGetDurationGet,
+      &endpoint_calls::profilesResolveSlugGet,
+      &endpoint_calls::usersMeAssignedWorkUnitsWorkUnitUidGet,
+      &endpoint_calls::usersPasswordChangePost,
+      &endpoint_calls::usersPublicNameGet,
+      &endpoint_calls::usersUidGet,
+      &endpoint_calls::usersUidPatch,
+      &endpoint_calls::usersUidPayoutsGet,
+      &endpoint_calls::usersUserUidApiKeysGet,
+      &endpoint_calls::usersUserUidApiKeysPost,
+      &endpoint_calls::usersUserUidApiKeysKeyUidDelete,
+      &endpoint_calls::usersUserUidAvailableWorkBatchesGet,
+      &endpoint_calls::usersUserUidHistoryAllGet,
+      &endpoint_calls::usersUserUidHistoryGet,
+      &endpoint_calls::usersUserUidInProgressWorkUnitsGet,
+      &endpoint_calls::usersUserUidProjectsUidGet,
+      &endpoint_calls::usersUserUidProjectsUidActionPost,
+      &endpoint_calls::usersUserUidSessionsGet,
+      &endpoint_calls::usersUserUidSessionsSessionUidAbandonPost,
+      &endpoint_calls::usersUserUidSessionsSessionUidFinishPost,
+      &endpoint_calls::usersUserUidWorkBatchesWorkBatchUidAvailableWorkUnitsGet,
+      &endpoint_calls::usersUsernameGet,
+      &endpoint_calls::usersUsernameFollowPost,
+      &endpoint_calls::usersUsernameUnfollowPost,
+      &endpoint_calls::customersGet,
+      &endpoint_calls::organizationsGet,
+      &endpoint_calls::organizationsIndustryChoicesGet,
+      &endpoint_calls::organizationsSlugGet,
+      &endpoint_calls::organizationsSlugDatasetsGet,
+      &endpoint_calls::organizationsSlugLeavePost,
+      &endpoint_calls::organizationsSlugMembersUserUidDelete,
+      &endpoint_calls::organizationsSlugProjectsGet,
+      &endpoint_calls::organizationsSlugSlicesGet,
+      &endpoint_calls::organizationsUidReadmePatch,
+      &endpoint_calls::searchGet,
+      &endpoint_calls::draftProjectsPost,
+      &endpoint_calls::draftProjectsOwnerNameGet,
+      &endpoint_calls::draftProjectsOwnerNameNameGet,
+      &endpoint_calls::draftProjectsUidPatch,
+      &endpoint_calls::draftProjectsUidPublishPost,
+      &endpoint_calls::licensesGet,
+      &endpoint_calls::projectConfigGet,
+      &endpoint_calls::projectConfigIndustriesGet,
+      &endpoint_calls::projectsCreateFromExistingPost,
+      &endpoint_calls::projectsOwnerNameGet,
+      &endpoint_calls::projectsProjectUidManageEnsureTasksAvailablePost,
+      &endpoint_calls::projectsUidColorPaletteGet,
+      &endpoint_calls::projectsUidMetricsGet,
+      &endpoint_calls::modelsGet,
+      &endpoint_calls::modelsIntegrationsIntegrationUidPredictPost,
+      &endpoint_calls::modelsRunsGet,
+      &endpoint_calls::modelsRunsUidPredictionsGet,
+      &endpoint_calls::modelsModelUidIntegrationsGet,
+      &endpoint_calls::sliceValidateNamePost,
+      &endpoint_calls::slicesPost,
+      &endpoint_calls::slicesOwnerNameSliceSlugGet,
+      &endpoint_calls::slicesOwnerNameSliceSlugItemsItemUidGet,
+      &endpoint_calls::slicesOwnerNameSliceSlugTileGet,
+      &endpoint_calls::annotationReportsGet,
+      &endpoint_calls::annotationReportsPost,
+      &endpoint_calls::exportsGet,
+      &endpoint_calls::exportsPost,
+      &endpoint_calls::exportsFormatsGet,
+      &endpoint_calls::qcAvailableToolsGet,
+      &endpoint_calls::resultsUidReplacePost,
+      &endpoint_calls::resultsUidUpdateObjectUidPost,
+      &endpoint_calls::tasksUidForceResetRootPost,
+      &endpoint_calls::tasksUidResultsForceAddPost,
+      &endpoint_calls::workUnitsUidAbandonPost,
+      &endpoint_calls::workUnitsUidClaimPost,
+      &endpoint_calls::workUnitsUidCompletePost,
+      &endpoint_calls::workUnitsUidReportPost,
   };
 }
 

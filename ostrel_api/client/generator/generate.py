@@ -305,7 +305,7 @@ def write_calls(ops):
              "using EndpointCall = std::function<QCoro::Task<EndpointOutcome>(const Swagger&)>;\n\n",
              "template <class R>\nEndpointOutcome endpointOutcome(const ApiResponse<R>& response) {\n"
              "  return EndpointOutcome{response.statusCode(), response.body.has_value()};\n}\n\n",
-             "inline std::vector<EndpointCall> endpointCalls() {\n  return {\n"]
+             "namespace endpoint_calls {\n\n"]
     for op in ops:
         args = []
         for i, _ in enumerate(path_params(op)):
@@ -321,8 +321,15 @@ def write_calls(ops):
             args.append("std::nullopt")
         if query_struct(op):
             args.append("%s{}" % query_struct(op))
-        lines.append("      [](const Swagger& s) -> QCoro::Task<EndpointOutcome> {\n"
-                     "        co_return endpointOutcome(co_await s.%s(%s));\n      },\n" % (op["name"], ", ".join(args)))
+        # The call is made in its own statement: GCC 12 mishandles temporaries that live across
+        # a co_await.
+        lines.append("inline QCoro::Task<EndpointOutcome> %s(const Swagger& s) {\n"
+                     "  auto call = s.%s(%s);\n"
+                     "  co_return endpointOutcome(co_await std::move(call));\n}\n" % (op["name"], op["name"], ", ".join(args)))
+    lines.append("\n}  // namespace endpoint_calls\n\n")
+    lines.append("inline std::vector<EndpointCall> endpointCalls() {\n  return {\n")
+    for op in ops:
+        lines.append("      &endpoint_calls::%s,\n" % op["name"])
     lines.append("  };\n}\n\n}  // namespace ostrel_api\n")
     return "".join(lines)
 

@@ -19,7 +19,11 @@ class FakeTokens : public ApiTokenManager {
   std::atomic<bool> attempt{false};
   int invalidations = 0;
 
-  QCoro::Task<std::optional<OstrelAuthToken>> getAuthToken() override { co_return token; }
+  QCoro::Task<std::optional<OstrelAuthToken>> getAuthToken() override {
+    // A named copy: GCC 12 moves from a member named in co_return.
+    std::optional<OstrelAuthToken> copy = token;
+    co_return copy;
+  }
   void notifySessionInvalidated() override { ++invalidations; }
   int loginGeneration() const override { return generation.load(); }
   bool loginAttemptInProgress() const override { return attempt.load(); }
