@@ -120,15 +120,15 @@ std::uint32_t SequenceStatus::color(bool dark, bool saturated) const {
 std::string humanizeSequenceStatusId(const std::string& id) {
   static const QRegularExpression separators(QStringLiteral("[_\\-\\s]+"),
                                              QRegularExpression::UseUnicodePropertiesOption);
-  const QStringList pieces = QString::fromStdString(id).trimmed().split(separators, Qt::SkipEmptyParts);
-  if (pieces.isEmpty()) return "Unknown Status";
+  const QStringList tokens = QString::fromStdString(id).trimmed().split(separators, Qt::SkipEmptyParts);
+  if (tokens.isEmpty()) return "Unknown Status";
   QStringList words;
-  for (const QString& piece : pieces) {
-    const QString lower = piece.toLower();
+  for (const QString& token : tokens) {
+    const QString lower = token.toLower();
     if (lower == QLatin1String("qc") || lower == QLatin1String("2d") || lower == QLatin1String("4d")) {
-      words.push_back(piece.toUpper());
+      words.push_back(token.toUpper());
     } else {
-      words.push_back(piece.left(1).toUpper() + piece.mid(1));
+      words.push_back(token.left(1).toUpper() + token.mid(1));
     }
   }
   return words.join(QLatin1Char(' ')).toStdString();
