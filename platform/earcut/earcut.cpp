@@ -15,6 +15,11 @@ struct Node {
   double y;
   Node* prev = nullptr;
   Node* next = nullptr;
+  // Z-order curve value and neighbours in z-order, used on larger shapes to look only at the
+  // points near an ear candidate.
+  std::int32_t z = 0;
+  Node* prevZ = nullptr;
+  Node* nextZ = nullptr;
   bool steiner = false;
 };
 
@@ -28,6 +33,19 @@ class Earcut {
     Node* outer = linkedList(0, outerEnd, true);
     if (!outer || outer->next == outer->prev) return {};
     if (!holes.empty()) outer = eliminateHoles(holes, outer);
+    if (data_.size() > 80 * 2) {
+      // The outer ring's bounding box maps coordinates to 15-bit integers for the z-order hash.
+      minX_ = maxX_ = data_[0];
+      minY_ = maxY_ = data_[1];
+      for (std::size_t i = 1; i < outerEnd; ++i) {
+        minX_ = std::min(minX_, data_[2 * i]);
+        maxX_ = std::max(maxX_, data_[2 * i]);
+        minY_ = std::min(minY_, data_[2 * i + 1]);
+        maxY_ = std::max(maxY_, data_[2 * i + 1]);
+      }
+      const double size = std::max(maxX_ - minX_, maxY_ - minY_);
+      invSize_ = size != 0 ? 32767 / size : 0;
+    }
     earcutLinked(outer, 0);
     return std::move(triangles_);
   }
@@ -50,6 +68,80 @@ class Earcut {
   static void removeNode(Node* p) {
     p->next->prev = p->prev;
     p->prev->next = p->next;
+    if (p->prevZ) p->prevZ->nextZ = p->nextZ;
+    if (p->nextZ) p->nextZ->prevZ = p->prevZ;
+  }
+
+  std::int32_t zOrder(double x, double y) const {
+    auto spread = [](double v) {
+      const double clamped = std::clamp(v, 0.0, 32767.0);
+      std::uint32_t u = static_cast<std::uint32_t>(clamped);
+      u = (u | (u << 8)) & 0x00FF00FFu;
+      u = (u | (u << 4)) & 0x0F0F0F0Fu;
+      u = (u | (u << 2)) & 0x33333333u;
+      u = (u | (u << 1)) & 0x55555555u;
+      return u;
+    };
+    return static_cast<std::int32_t>(spread((x - minX_) * invSize_) | (spread((y - minY_) * invSize_) << 1));
+  }
+
+  void indexCurve(Node* start) {
+    Node* p = start;
+    do {
+      if (p->z == 0) p->z = zOrder(p->x, p->y);
+      p->prevZ = p->prev;
+      p->nextZ = p->next;
+      p = p->next;
+    } while (p != start);
+    p->prevZ->nextZ = nullptr;
+    p->prevZ = nullptr;
+    sortLinked(p);
+  }
+
+  // Merge sort of the z-order list (Simon Tatham's linked-list merge sort).
+  static Node* sortLinked(Node* list) {
+    int inSize = 1;
+    int numMerges;
+    do {
+      Node* p = list;
+      list = nullptr;
+      Node* tail = nullptr;
+      numMerges = 0;
+      while (p) {
+        ++numMerges;
+        Node* q = p;
+        int pSize = 0;
+        for (int i = 0; i < inSize; ++i) {
+          ++pSize;
+          q = q->nextZ;
+          if (!q) break;
+        }
+        int qSize = inSize;
+        while (pSize > 0 || (qSize > 0 && q)) {
+          Node* e;
+          if (pSize != 0 && (qSize == 0 || !q || p->z <= q->z)) {
+            e = p;
+            p = p->nextZ;
+            --pSize;
+          } else {
+            e = q;
+            q = q->nextZ;
+            --qSize;
+          }
+          if (tail) {
+            tail->nextZ = e;
+          } else {
+            list = e;
+          }
+          e->prevZ = tail;
+          tail = e;
+        }
+        p = q;
+      }
+      if (tail) tail->nextZ = nullptr;
+      inSize *= 2;
+    } while (numMerges > 1);
+    return list;
   }
 
   double signedArea(std::size_t start, std::size_t end) const {
@@ -109,11 +201,12 @@ class Earcut {
 
   void earcutLinked(Node* ear, int pass) {
     if (!ear) return;
+    if (pass == 0 && invSize_ != 0) indexCurve(ear);
     Node* stop = ear;
     while (ear->prev != ear->next) {
       Node* prev = ear->prev;
       Node* next = ear->next;
-      if (isEar(ear)) {
+      if (invSize_ != 0 ? isEarHashed(ear) : isEar(ear)) {
         addTriangle(prev, ear, next);
         removeNode(ear);
         ear = next->next;
@@ -152,6 +245,37 @@ class Earcut {
           pointInTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y) && area(p->prev, p, p->next) >= 0) {
         return false;
       }
+    }
+    return true;
+  }
+
+  bool isEarHashed(const Node* ear) const {
+    const Node* a = ear->prev;
+    const Node* b = ear;
+    const Node* c = ear->next;
+    if (area(a, b, c) >= 0) return false;
+    const double x0 = std::min({a->x, b->x, c->x}), y0 = std::min({a->y, b->y, c->y});
+    const double x1 = std::max({a->x, b->x, c->x}), y1 = std::max({a->y, b->y, c->y});
+    const std::int32_t minZ = zOrder(x0, y0), maxZ = zOrder(x1, y1);
+    auto blocks = [&](const Node* p) {
+      return p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && p != a && p != c &&
+             pointInTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y) && area(p->prev, p, p->next) >= 0;
+    };
+    const Node* p = ear->prevZ;
+    const Node* n = ear->nextZ;
+    while (p && p->z >= minZ && n && n->z <= maxZ) {
+      if (blocks(p)) return false;
+      p = p->prevZ;
+      if (blocks(n)) return false;
+      n = n->nextZ;
+    }
+    while (p && p->z >= minZ) {
+      if (blocks(p)) return false;
+      p = p->prevZ;
+    }
+    while (n && n->z <= maxZ) {
+      if (blocks(n)) return false;
+      n = n->nextZ;
     }
     return true;
   }
@@ -333,6 +457,8 @@ class Earcut {
   }
 
   std::span<const double> data_;
+  double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+  double invSize_ = 0;  // 0: shapes small enough to check every point
   std::deque<Node> nodes_;  // stable addresses for the linked lists
   std::vector<std::uint32_t> triangles_;
 };

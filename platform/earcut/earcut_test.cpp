@@ -59,7 +59,7 @@ TEST(EarcutTest, StarPolygonsAreCoveredExactly) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> radius(1, 10);
   for (int round = 0; round < 50; ++round) {
-    const int n = 5 + round;
+    const int n = 5 + round * round;  // past 80 vertices the z-order hash is used
     std::vector<double> c;
     for (int i = 0; i < n; ++i) {
       const double a = 2 * M_PI * i / n, r = radius(rng);
@@ -70,6 +70,21 @@ TEST(EarcutTest, StarPolygonsAreCoveredExactly) {
     EXPECT_EQ(t.size(), static_cast<std::size_t>(3 * (n - 2))) << n;
     EXPECT_NEAR(trianglesArea(c, t), ringArea(c, 0, n), 1e-7) << n;
   }
+}
+
+TEST(EarcutTest, LargeRingWithManyHoles) {
+  // A 100 × 100 square with a 9 × 9 grid of 4 × 4 square holes.
+  std::vector<double> c = {0, 0, 100, 0, 100, 100, 0, 100};
+  std::vector<std::uint32_t> holes;
+  for (int i = 0; i < 9; ++i) {
+    for (int j = 0; j < 9; ++j) {
+      holes.push_back(static_cast<std::uint32_t>(c.size() / 2));
+      const double x = 8 + i * 10, y = 8 + j * 10;
+      for (double v : {x, y, x + 4, y, x + 4, y + 4, x, y + 4}) c.push_back(v);
+    }
+  }
+  const auto t = earcut(c, holes);
+  EXPECT_NEAR(trianglesArea(c, t), 10000 - 81 * 16, 1e-6);
 }
 
 TEST(EarcutTest, DegenerateInputGivesNoTrianglesAndNoCrash) {
