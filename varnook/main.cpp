@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ostrel_telemetry/ostrel_telemetry.h"
+#include "platform/app_services/single_instance_guard.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "varnook/app/crash_reporting_setup.h"
 #include "varnook/app/main_window.h"
@@ -16,9 +17,23 @@ int main(int argc, char** argv) {
   // Corporate networks configure their proxies system-wide.
   QNetworkProxyFactory::setUseSystemConfiguration(true);
 
+  // A second launch (for example the browser handing back a login link) passes its link to the
+  // running instance and ends.
+  const QString scheme = QString::fromStdString(varnook::Env::varnookBundleId());
+  platform::SingleInstanceGuard instanceGuard({platform::SingleInstanceGuard::defaultServerName(scheme), scheme});
+  if (instanceGuard.start(QApplication::arguments()) == platform::SingleInstanceGuard::Role::secondary) {
+    return 0;
+  }
+
   int exitCode = 0;
   auto runApp = [&] {
     varnook::MainWindow window;
+    // Bring the window forward when the app is launched again.
+    auto reactivation = instanceGuard.activations().listen([&](const auto&) {
+      window.showNormal();
+      window.raise();
+      window.activateWindow();
+    });
     window.show();
     exitCode = QApplication::exec();
   };
