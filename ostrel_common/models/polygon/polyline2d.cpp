@@ -112,6 +112,26 @@ std::vector<Polyline2dVertex> Polyline2d::getNeighbors(const Polyline2dVertex& v
   return out;
 }
 
+// getNeighbors of every vertex in one pass over the edges: contributions arrive in entry order,
+// exactly as the per-vertex walk collects them.
+QHash<QUuid, std::vector<Polyline2dVertex>> polyline2dNeighbourTable(const Polyline2dAdjacencyList& adjacency) {
+  QHash<QUuid, std::vector<Polyline2dVertex>> lists;
+  QHash<QUuid, QSet<QUuid>> seen;
+  auto add = [&](const QUuid& owner, const Polyline2dVertex& v) {
+    QSet<QUuid>& s = seen[owner];
+    if (s.contains(v.uid)) return;
+    s.insert(v.uid);
+    lists[owner].push_back(v);
+  };
+  for (const auto& entry : adjacency) {
+    for (const auto& e : entry.edges) add(entry.vertex.uid, e.connectedVertex);
+    for (const auto& e : entry.edges) {
+      if (e.connectedVertex.uid != entry.vertex.uid) add(e.connectedVertex.uid, entry.vertex);
+    }
+  }
+  return lists;
+}
+
 const Polyline2dMetrics& Polyline2d::metrics() const {
   if (!metrics_) {
     Polyline2dMetrics m;
@@ -210,14 +230,11 @@ const std::optional<std::vector<Polyline2dVertex>>& Polyline2d::singleLineVertic
   singleLineComputed_ = true;
   if (vertices_.empty()) return singleLine_;
 
-  QHash<QUuid, std::vector<Polyline2dVertex>> neighbours;
-  for (const auto& v : vertices_) {
-    if (!neighbours.contains(v.uid)) neighbours.insert(v.uid, getNeighbors(v));
-  }
+  QHash<QUuid, std::vector<Polyline2dVertex>> neighbours = polyline2dNeighbourTable(adjacency_);
+  const std::vector<Polyline2dVertex> none;
   auto neighboursOf = [&](const Polyline2dVertex& v) -> const std::vector<Polyline2dVertex>& {
-    auto it = neighbours.find(v.uid);
-    if (it == neighbours.end()) it = neighbours.insert(v.uid, getNeighbors(v));
-    return *it;
+    auto it = neighbours.constFind(v.uid);
+    return it == neighbours.constEnd() ? none : *it;
   };
 
   // Connected: every vertex reachable from vertex 0.
@@ -337,11 +354,11 @@ int Polyline2d::getLastVertexIndexOfSinglePolyline() const {
 
 const std::vector<Polyline2dPolygon>& Polyline2d::polygons() const {
   if (polygons_) return *polygons_;
-  QHash<QUuid, std::vector<Polyline2dVertex>> neighbours;
+  QHash<QUuid, std::vector<Polyline2dVertex>> neighbours = polyline2dNeighbourTable(adjacency_);
+  const std::vector<Polyline2dVertex> none;
   auto neighboursOf = [&](const Polyline2dVertex& v) -> const std::vector<Polyline2dVertex>& {
-    auto it = neighbours.find(v.uid);
-    if (it == neighbours.end()) it = neighbours.insert(v.uid, getNeighbors(v));
-    return *it;
+    auto it = neighbours.constFind(v.uid);
+    return it == neighbours.constEnd() ? none : *it;
   };
 
   std::vector<Polyline2dPolygon> rings;

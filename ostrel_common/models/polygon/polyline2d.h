@@ -2,6 +2,7 @@
 // The annotation data of 2D polygons, polylines and polyline graphs: vertices joined by directed
 // edges that may be cubic Bezier curves and may carry edge classifications. Immutable: every
 // edit returns a new instance; derived facts are computed once per instance, on first use.
+#include <QHash>
 #include <QPainterPath>
 #include <QUuid>
 #include <functional>
@@ -178,6 +179,10 @@ Polyline2d::Ptr polyline2dFromJson(const nlohmann::ordered_json& json,
 // One closed band per straight side (moved by ±distance/2 along its normal) and per 1/16 piece
 // of a curved side; used for hit testing sides.
 std::vector<QPainterPath> inflatePolygonContour(const Polyline2d& polyline, double distance);
+
+// The neighbours (as getNeighbors lists them) of every vertex with an entry or an incoming edge,
+// in one pass over the edges; the traversals use it.
+QHash<QUuid, std::vector<Polyline2dVertex>> polyline2dNeighbourTable(const Polyline2dAdjacencyList& adjacency);
 
 // True when both indices are given, except for a closed single line of fewer than 3 vertices.
 bool isSplittingPolylineSide(std::optional<int> firstConnectionIndex, const Polyline2d& polyline,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "ostrel_common/models/support/model_errors.h"
 #include "ostrel_common/models/support/uuid_util.h"
 
@@ -356,6 +358,59 @@ TEST(Polyline2dJsonTest, ReaderRules) {
     } catch (const std::exception& e) {
       if (b.message) {
         EXPECT_STREQ(e.what(), b.message) << b.text;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ostrel_common
+
+namespace ostrel_common {
+namespace {
+
+// The single-pass neighbour table used by the traversals must match getNeighbors on any graph.
+TEST(Polyline2dQueryTest, TraversalsAgreeWithGetNeighbors) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 200; ++round) {
+    const int n = 1 + static_cast<int>(rng() % 7);
+    std::vector<Polyline2dVertex> v;
+    for (int i = 0; i < n; ++i) v.push_back(Polyline2dVertex::create({double(i), 0}));
+    std::vector<Polyline2dEdge> edges;
+    const int m = static_cast<int>(rng() % 10);
+    for (int k = 0; k < m; ++k) edges.push_back({v[rng() % n], v[rng() % n], {}, std::nullopt});
+    auto p = Polyline2d::create(edges, Polyline2dType::complex, v);
+    const auto table = polyline2dNeighbourTable(p->adjacencyList());
+    for (const auto& x : v) {
+      std::vector<QUuid> expected, got;
+      for (const auto& y : p->getNeighbors(x)) expected.push_back(y.uid);
+      for (const auto& y : table.value(x.uid)) got.push_back(y.uid);
+      EXPECT_EQ(got, expected) << round;
+    }
+    // Reference: the same recognition with getNeighbors called per vertex.
+    auto reference = [&]() -> std::optional<std::vector<QUuid>> {
+      std::vector<int> counts;
+      for (const auto& x : v) counts.push_back(static_cast<int>(p->getNeighbors(x).size()));
+      if (std::any_of(counts.begin(), counts.end(), [](int c) { return c == 0 || c > 2; })) return std::nullopt;
+      return std::vector<QUuid>{};
+    }();
+    const auto& line = p->singleLineVertices();
+    if (!reference) EXPECT_FALSE(line) << round;
+    if (line) {
+      for (std::size_t i = 0; i + 1 < line->size(); ++i) {
+        const auto ns = p->getNeighbors((*line)[i]);
+        EXPECT_TRUE(std::any_of(ns.begin(), ns.end(), [&](const auto& x) { return x.uid == (*line)[i + 1].uid; }));
+      }
+    }
+    // On graphs of plain lines and rings every ring steps between neighbours. (With several
+    // cycles through one vertex the backtracking search, which keeps looping after a closure,
+    // may report longer walks.)
+    const bool plain = std::all_of(v.begin(), v.end(), [&](const auto& x) { return p->getNeighbors(x).size() <= 2; });
+    if (!plain) continue;
+    for (const auto& ring : p->polygons()) {
+      for (std::size_t i = 0; i + 1 < ring.vertices.size(); ++i) {
+        const auto ns = p->getNeighbors(ring.vertices[i]);
+        EXPECT_TRUE(std::any_of(ns.begin(), ns.end(), [&](const auto& x) { return x.uid == ring.vertices[i + 1].uid; }));
       }
     }
   }
