@@ -293,11 +293,9 @@ std::string doubleText(double v) {
 
 std::string plainText(const PlainMap& map) {
   std::string out = "{";
-  bool first = true;
-  for (const auto& [k, v] : map) {
-    if (!first) out += ", ";
-    first = false;
-    out += k + ": " + plainText(v);
+  for (std::size_t i = 0; i < map.size(); ++i) {
+    if (i) out += ", ";
+    out += map.keys[i] + ": " + plainText(map.values[i]);
   }
   return out + "}";
 }
@@ -330,8 +328,12 @@ std::string plainText(const PlainValue& value) {
 
 PlainMap DynamicMessage::toMap() const {
   PlainMap out;
-  out.reserve(values_.size());
-  for (const auto& [name, value] : values_) out.emplace_back(name, toPlain(value));
+  out.keys.reserve(values_.size());
+  out.values.reserve(values_.size());
+  for (const auto& [name, value] : values_) {
+    out.keys.push_back(name);
+    out.values.push_back(toPlain(value));
+  }
   return out;
 }
 

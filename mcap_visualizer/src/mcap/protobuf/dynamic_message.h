@@ -38,11 +38,18 @@ struct DynamicValue {
 
 // The display form of a value (toMap): messages become maps, byte views "<n bytes>".
 struct PlainValue;
-using PlainMap = std::vector<std::pair<std::string, PlainValue>>;
+// Field names and their values, in field order.
+struct PlainMap {
+  std::vector<std::string> keys;
+  std::vector<PlainValue> values;
+  std::size_t size() const { return keys.size(); }
+  bool operator==(const PlainMap& other) const;
+};
 struct PlainValue {
   std::variant<double, std::int64_t, bool, std::string, PlainMap, std::vector<PlainValue>> value;
   bool operator==(const PlainValue&) const = default;
 };
+inline bool PlainMap::operator==(const PlainMap& other) const { return keys == other.keys && values == other.values; }
 // The usual text form: {a: 1, b: [1.5, x], c: {d: true}}.
 std::string plainText(const PlainValue& value);
 std::string plainText(const PlainMap& map);
