@@ -162,19 +162,29 @@ std::vector<std::uint8_t> inflateKtx2Zstd(std::span<const std::uint8_t> level, s
     throw Ktx2FormatException("zstd level of " + std::to_string(expectedLength) + " bytes exceeds the " +
                               std::to_string(kKtx2MaxInflatedBytes) + "-byte limit");
   }
-  // Streamed into a buffer one byte larger than expected: a level that inflates to more stops
-  // there instead of growing without bound.
+  // Streamed into a buffer that grows with the output up to one byte more than expected: a
+  // level that inflates to more stops there, and a small level that claims a large size costs
+  // only what it really inflates to.
   std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
   if (!ctx) throw mismatch("null");
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(expectedLength) + 1);
+  const std::size_t limit = static_cast<std::size_t>(expectedLength) + 1;
+  std::vector<std::uint8_t> out(std::min<std::size_t>(limit, 65'536));
   ZSTD_inBuffer in{level.data(), level.size(), 0};
   ZSTD_outBuffer sink{out.data(), out.size(), 0};
   std::size_t rc = 0;
-  while (in.pos < in.size) {
+  while (in.pos < in.size || (rc != 0 && sink.pos == sink.size)) {
+    if (sink.pos == sink.size) {
+      if (out.size() == limit) throw mismatch("more than " + std::to_string(expectedLength));
+      out.resize(std::min(limit, out.size() * 2));
+      sink.dst = out.data();
+      sink.size = out.size();
+    }
+    const std::size_t before = in.pos + sink.pos;
     rc = ZSTD_decompressStream(ctx.get(), &sink, &in);
     if (ZSTD_isError(rc)) throw mismatch("null");
-    if (sink.pos == sink.size) throw mismatch("more than " + std::to_string(expectedLength));
+    if (in.pos + sink.pos == before && sink.pos < sink.size) break;  // no progress possible
   }
+  if (sink.pos == limit) throw mismatch("more than " + std::to_string(expectedLength));
   // Input used up inside a frame: the data is cut short.
   if (rc != 0) throw mismatch("null");
   out.resize(sink.pos);

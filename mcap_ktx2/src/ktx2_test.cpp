@@ -205,6 +205,13 @@ TEST(Ktx2, ZstdSupercompression) {
   c.uncompressedLength = depth.size();
   EXPECT_EQ(await(decodeKtx2Async(c.build())).bytes, depth);
 
+  // Larger than the first output buffer: the buffer grows with the output.
+  Buf large(300'000);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i % 251);
+  EXPECT_EQ(inflateKtx2Zstd(zstd(large), large.size()), large);
+  EXPECT_THROW(inflateKtx2Zstd(zstd(large), large.size() - 1), Ktx2FormatException);
+  EXPECT_THROW(inflateKtx2Zstd(zstd(large), large.size() + 1), Ktx2FormatException);
+
   c.uncompressedLength = depth.size() + 1;
   EXPECT_EQ(decodeError(c.build()), "zstd inflated to 512 bytes, level says 513");
   c.uncompressedLength = 100;
