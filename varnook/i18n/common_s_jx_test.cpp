@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "varnook/i18n/generated/l10n.h"
 #include "varnook/i18n/localization_scope.h"
@@ -81,6 +82,47 @@ TEST_F(CommonSJxTest, TimeWorkedAndBonusCreditAreBuiltAroundTheirKeys) {
   EXPECT_EQ(texts_.sessionPausedDialog_timeWorked(view_, 360000000), "Time worked - 100:00:00");
   EXPECT_EQ(texts_.wallet_weeklyBonusCredit(view_, "Jan 5", "12%"),
             QString::fromUtf8("Bonus weeks · Jan 5 · 12%"));
+}
+
+TEST_F(CommonSJxTest, GuideAndWalletMembersForwardToTheKeysOfTheirNames) {
+  using Member = QString (CommonSJx::*)(const QObject*) const;
+  const std::pair<Member, const char*> members[] = {
+      {&CommonSJx::varnookGuide_sessionGoal_cuboidReview_part2, "varnookGuide_sessionGoal_cuboidReview_part2"},
+      {&CommonSJx::varnookGuide_sessionGoal_cuboidReview_part3, "varnookGuide_sessionGoal_cuboidReview_part3"},
+      {&CommonSJx::varnookGuide_sessionGoal_cuboidReview_part4, "varnookGuide_sessionGoal_cuboidReview_part4"},
+      {&CommonSJx::varnookGuide_sessionGoal_cuboidReview_part5, "varnookGuide_sessionGoal_cuboidReview_part5"},
+      {&CommonSJx::varnookGuide_sessionGoal_reviewClassification_part1,
+       "varnookGuide_sessionGoal_reviewClassification_part1"},
+      {&CommonSJx::varnookGuide_sessionGoal_reviewClassification_part2,
+       "varnookGuide_sessionGoal_reviewClassification_part2"},
+      {&CommonSJx::varnookGuide_sessionGoal_title, "varnookGuide_sessionGoal_title"},
+      {&CommonSJx::varnookGuide_sessionGoal_topLevelClassifyObject, "varnookGuide_sessionGoal_topLevelClassifyObject"},
+      {&CommonSJx::wallet_balanceInsights_columnStatus, "wallet_balanceInsights_columnStatus"},
+      {&CommonSJx::wallet_balanceInsights_columnTasks, "wallet_balanceInsights_columnTasks"},
+      {&CommonSJx::wallet_balanceInsights_columnTime, "wallet_balanceInsights_columnTime"},
+      {&CommonSJx::wallet_balanceInsights_earnedLabel, "wallet_balanceInsights_earnedLabel"},
+      {&CommonSJx::wallet_balanceInsights_maximumLabel, "wallet_balanceInsights_maximumLabel"},
+      {&CommonSJx::wallet_balanceInsights_ofLabel, "wallet_balanceInsights_ofLabel"},
+      {&CommonSJx::wallet_balanceInsights_statusAccepted, "wallet_balanceInsights_statusAccepted"},
+      {&CommonSJx::wallet_balanceInsights_statusOverlooked, "wallet_balanceInsights_statusOverlooked"},
+      {&CommonSJx::wallet_balanceInsights_statusPending, "wallet_balanceInsights_statusPending"},
+      {&CommonSJx::wallet_balanceInsights_statusRejected, "wallet_balanceInsights_statusRejected"},
+      {&CommonSJx::wallet_balanceInsights_statusReviewWork, "wallet_balanceInsights_statusReviewWork"},
+      {&CommonSJx::wallet_currentBalance, "wallet_currentBalance"},
+  };
+  // A catalogue that answers every key with its own name shows which key a member asked for
+  // (several of these keys share the empty English text).
+  QByteArray catalogue = "{";
+  for (const auto& [member, key] : members) catalogue += QByteArray("\"") + key + "\": \"" + key + "\",";
+  catalogue += R"json("wallet_currentPeriod_from": ["wallet_currentPeriod_from ", 1]})json";
+  setCatalogueSourceForTesting([catalogue](const QString& locale) -> std::optional<QByteArray> {
+    if (locale == "de") return catalogue;
+    return std::nullopt;
+  });
+  resetMessageLookupForTesting();
+  scope_->setLocale(Locale("de"));
+  for (const auto& [member, key] : members) EXPECT_EQ((texts_.*member)(view_), key);
+  EXPECT_EQ(texts_.wallet_currentPeriod_from(view_, "May 1"), "wallet_currentPeriod_from May 1");
 }
 
 TEST_F(CommonSJxTest, AViewWithoutLoadedTextsFailsLikeSOf) {

@@ -23,7 +23,8 @@ const char* const kGerman = R"json({
   "entityTable_statusLabel": {"select": 1, "cases": {"active": "Aktiv", "other": "Fehler"}},
   "activitySearch_moments": {"plural": 1, "forms": {"one": [1, " Moment"], "other": [1, " Momente"]}},
   "lineReview_state": {"select": 1, "cases": {"waiting": ["Wartet (", 1, ")"], "other": [1]}},
-  "datasetTags_remove": ["Entfernen ", 3]
+  "datasetTags_remove": ["Entfernen ", 3],
+  "qcIssues_visibleCount": [1, " von ", 2, " Meldungen"]
 })json";
 const char* const kRussian = R"json({
   "activitySearch_moments": {"plural": 1, "forms": {"one": [1, " момент"], "few": [1, " момента"], "many": [1, " моментов"], "other": [1, " момента"]}}
@@ -123,6 +124,47 @@ TEST_F(STest, EnglishPluralFormsFollowExactCountsThenEnglishRules) {
             QString::fromUtf8("Creates a 3D polyline with segments on frames 4–6 (3 frames, all frames)."));
   EXPECT_EQ(s.qcIssues_visibleCount(3, 1), "Showing 3 of 1 issue");
   EXPECT_EQ(s.qcIssues_visibleCount(3, 9), "Showing 3 of 9 issues");
+}
+
+TEST_F(STest, ATextHoldingAPluralIsTranslatedAsAWhole) {
+  // The plural inside only builds the English text; a catalogue answers with one builder that
+  // receives both counts.
+  S s = S::load(Locale("de"));
+  EXPECT_EQ(s.qcIssues_visibleCount(1, 1), "1 von 1 Meldungen");
+  s = S::load(Locale("ru"));
+  EXPECT_EQ(s.qcIssues_visibleCount(1, 1), "Showing 1 of 1 issue");
+  EXPECT_EQ(s.qcIssues_visibleCount(5, 21), "Showing 5 of 21 issues");
+  EXPECT_EQ(s.qcIssues_visibleCount(0, 0), "Showing 0 of 0 issues");
+}
+
+TEST_F(STest, PlainKeysShowTheWordingTheirScreensUse) {
+  // Keys whose English texts come from the screens that show them, not from their names.
+  struct Case {
+    QString (S::*member)() const;
+    const char* english;
+  };
+  const Case cases[] = {
+      {&S::pageFrame_supportButton_tooltip, "Contact support"},
+      {&S::homeButtonLogout, "Logout"},
+      {&S::waitlistAccessTitle, "You're on the waitlist"},
+      {&S::leftMenuDatasetsMyDatasets, "Your datasets"},
+      {&S::datasetHeader_showDetails, "Show dataset details"},
+      {&S::datasetItemsHeaderTabsOverview, "Data Card"},
+      {&S::datasetVisibilityLabelPrivate, "private"},
+      {&S::captureSubmissions_rejectReason_badFraming, "Poor framing"},
+      {&S::captureSubmissions_rejectReason_wrongTask, "Task recorded doesn't match task requested"},
+      {&S::gsplats_couldNotReadFile, "Could not read that file."},
+      {&S::imageTo3d_loadingViewer, "Loading 3D viewer..."},
+      {&S::entityBrowse_sortNameAscending, "Name \u00B7 Ascending"},
+      {&S::org_invite_goToOrganizations, "Go to Organizations"},
+      {&S::sequence_isolateSelectedPolyline, "Isolate selected"},
+      {&S::coworkerPayouts_listHeader_bonusWeeks, "Bonus weeks"},
+  };
+  // Without a catalogue the members' own English shows; the English catalogue holds the same.
+  for (const char* locale : {"pt", "en"}) {
+    const S s = S::load(Locale(locale));
+    for (const auto& c : cases) EXPECT_EQ((s.*c.member)(), QString::fromUtf8(c.english)) << locale;
+  }
 }
 
 TEST_F(STest, CataloguePluralsUseTheirLanguagesRules) {

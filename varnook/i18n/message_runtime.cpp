@@ -16,11 +16,24 @@ QString staticText(std::u16string_view text) {
   return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
+// The English form that the count at `countArg` selects.
+Form chooseEnglish(const PluralForms& english, int countArg, std::span<const MessageArg> args) {
+  const std::array<Form, 6> forms = {english.zero, english.one, english.two, english.few, english.many, english.other};
+  std::array<bool, 6> present{};
+  for (int i = 0; i < 6; ++i) present[i] = forms[i].pieces != nullptr;
+  const double count = static_cast<std::size_t>(countArg) <= args.size() ? pluralCount(args[countArg - 1]) : 0.0;
+  // These forms are English, so English rules pick among them whatever the current locale:
+  // another language's categories would put "1 moment" on a count of 21 or 0.
+  return forms[static_cast<int>(choosePluralForm(count, present, QStringLiteral("en")))];
+}
+
 QString build(Form form, std::span<const MessageArg> args) {
   QString out;
   for (std::size_t i = 0; i < form.size; ++i) {
     const Piece& piece = form.pieces[i];
-    if (piece.arg == 0) {
+    if (piece.plural) {
+      out += build(chooseEnglish(*piece.plural, piece.arg, args), args);
+    } else if (piece.arg == 0) {
       out += staticText(piece.text);
     } else if (static_cast<std::size_t>(piece.arg) <= args.size()) {
       out += args[piece.arg - 1].textForm();
@@ -57,14 +70,7 @@ QString plural(std::string_view key, int countArg, const PluralForms& english,
                std::initializer_list<MessageArg> args) {
   const std::span<const MessageArg> list(args.begin(), args.size());
   if (auto text = fromCatalogue(key, list)) return *std::move(text);
-  const std::array<Form, 6> forms = {english.zero, english.one, english.two, english.few, english.many, english.other};
-  std::array<bool, 6> present{};
-  for (int i = 0; i < 6; ++i) present[i] = forms[i].pieces != nullptr;
-  const double count = static_cast<std::size_t>(countArg) <= list.size() ? pluralCount(list[countArg - 1]) : 0.0;
-  // These forms are English, so English rules pick among them whatever the current locale:
-  // another language's categories would put "1 moment" on a count of 21 or 0.
-  const auto chosen = choosePluralForm(count, present, QStringLiteral("en"));
-  return build(forms[static_cast<int>(chosen)], list);
+  return build(chooseEnglish(english, countArg, list), list);
 }
 
 QString select(std::string_view key, int choiceArg, std::span<const SelectCase> english,

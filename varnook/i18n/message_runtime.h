@@ -12,10 +12,15 @@
 
 namespace varnook::i18n::detail {
 
-// One piece of an English text: a literal (arg 0) or a 1-based argument position.
+struct PluralForms;
+
+// One piece of an English text: a literal (arg 0), a 1-based argument position, or, with
+// `plural`, the form of those plural forms that the count at that position selects (a plural
+// inside a text that is looked up as a whole).
 struct Piece {
   int arg;
   std::u16string_view text;
+  const PluralForms* plural = nullptr;
 };
 
 // A text made of pieces; `pieces == nullptr` marks a form the member does not have.

@@ -769,8 +769,92 @@ QString CommonSJx::varnookGuide_sessionGoal_cuboidReview_part1(const QObject* co
   return S::of(context).varnookGuide_sessionGoal_cuboidReview_part1();
 }
 
+QString CommonSJx::varnookGuide_sessionGoal_cuboidReview_part2(const QObject* context) const {
+  return S::of(context).varnookGuide_sessionGoal_cuboidReview_part2();
+}
+
+QString CommonSJx::varnookGuide_sessionGoal_cuboidReview_part3(const QObject* context) const {
+  return S::of(context).varnookGuide_sessionGoal_cuboidReview_part3();
+}
+
+QString CommonSJx::varnookGuide_sessionGoal_cuboidReview_part4(const QObject* context) const {
+  return S::of(context).varnookGuide_sessionGoal_cuboidReview_part4();
+}
+
+QString CommonSJx::varnookGuide_sessionGoal_cuboidReview_part5(const QObject* context) const {
+  return S::of(context).varnookGuide_sessionGoal_cuboidReview_part5();
+}
+
+QString CommonSJx::varnookGuide_sessionGoal_reviewClassification_part1(const QObject* context) const {
+  return S::of(context).varnookGuide_sessionGoal_reviewClassification_part1();
+}
+
+QString CommonSJx::varnookGuide_sessionGoal_reviewClassification_part2(const QObject* context) const {
+  return S::of(context).varnookGuide_sessionGoal_reviewClassification_part2();
+}
+
+QString CommonSJx::varnookGuide_sessionGoal_title(const QObject* context) const {
+  return S::of(context).varnookGuide_sessionGoal_title();
+}
+
+QString CommonSJx::varnookGuide_sessionGoal_topLevelClassifyObject(const QObject* context) const {
+  return S::of(context).varnookGuide_sessionGoal_topLevelClassifyObject();
+}
+
 QString CommonSJx::wallet_automaticPayment(const QObject* context) const {
   return S::of(context).wallet_automaticPayment();
+}
+
+QString CommonSJx::wallet_balanceInsights_columnStatus(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_columnStatus();
+}
+
+QString CommonSJx::wallet_balanceInsights_columnTasks(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_columnTasks();
+}
+
+QString CommonSJx::wallet_balanceInsights_columnTime(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_columnTime();
+}
+
+QString CommonSJx::wallet_balanceInsights_earnedLabel(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_earnedLabel();
+}
+
+QString CommonSJx::wallet_balanceInsights_maximumLabel(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_maximumLabel();
+}
+
+QString CommonSJx::wallet_balanceInsights_ofLabel(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_ofLabel();
+}
+
+QString CommonSJx::wallet_balanceInsights_statusAccepted(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_statusAccepted();
+}
+
+QString CommonSJx::wallet_balanceInsights_statusOverlooked(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_statusOverlooked();
+}
+
+QString CommonSJx::wallet_balanceInsights_statusPending(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_statusPending();
+}
+
+QString CommonSJx::wallet_balanceInsights_statusRejected(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_statusRejected();
+}
+
+QString CommonSJx::wallet_balanceInsights_statusReviewWork(const QObject* context) const {
+  return S::of(context).wallet_balanceInsights_statusReviewWork();
+}
+
+QString CommonSJx::wallet_currentBalance(const QObject* context) const {
+  return S::of(context).wallet_currentBalance();
+}
+
+QString CommonSJx::wallet_currentPeriod_from(const QObject* context, const QString& a1) const {
+  return S::of(context).wallet_currentPeriod_from(a1);
 }
 
 QString CommonSJx::wallet_faq_howIsPayCalculated(const QObject* context) const {

@@ -221,7 +221,7 @@ QString S::acceptance_observedTime(const QString& a1) const {
 }
 
 QString S::acceptance_openInReview() const {
-  return detail::plain("acceptance_openInReview", u"Open in review");
+  return detail::plain("acceptance_openInReview", u"Open in capture review");
 }
 
 QString S::acceptance_phone(const QString& a1) const {
@@ -388,11 +388,11 @@ QString S::activitySearch_filtering() const {
 }
 
 QString S::activitySearch_groupAction() const {
-  return detail::plain("activitySearch_groupAction", u"Actions");
+  return detail::plain("activitySearch_groupAction", u"What is happening");
 }
 
 QString S::activitySearch_groupObject() const {
-  return detail::plain("activitySearch_groupObject", u"Objects");
+  return detail::plain("activitySearch_groupObject", u"What is visible");
 }
 
 QString S::activitySearch_groupOther() const {
@@ -400,7 +400,7 @@ QString S::activitySearch_groupOther() const {
 }
 
 QString S::activitySearch_groupScene() const {
-  return detail::plain("activitySearch_groupScene", u"Scenes");
+  return detail::plain("activitySearch_groupScene", u"Where");
 }
 
 QString S::activitySearch_listFailed() const {
@@ -440,15 +440,15 @@ QString S::activitySearch_momentsFrom(qint64 a1, const QString& a2) const {
 }
 
 QString S::activitySearch_moreTerms() const {
-  return detail::plain("activitySearch_moreTerms", u"More terms");
+  return detail::plain("activitySearch_moreTerms", u"More terms match than are shown \u2014 keep typing to narrow.");
 }
 
 QString S::activitySearch_noCapturesMatch() const {
-  return detail::plain("activitySearch_noCapturesMatch", u"No captures match");
+  return detail::plain("activitySearch_noCapturesMatch", u"No captures match this activity filter.");
 }
 
 QString S::activitySearch_noTermsConfigured() const {
-  return detail::plain("activitySearch_noTermsConfigured", u"No terms configured");
+  return detail::plain("activitySearch_noTermsConfigured", u"No terms are configured for this group yet.");
 }
 
 QString S::activitySearch_noTermsMatch(const QString& a1) const {
@@ -496,7 +496,7 @@ QString S::activitySearch_requireInstead() const {
 }
 
 QString S::activitySearch_searchHint() const {
-  return detail::plain("activitySearch_searchHint", u"Search terms");
+  return detail::plain("activitySearch_searchHint", u"Search terms\u2026");
 }
 
 QString S::activitySearch_termLimitReached() const {
@@ -508,7 +508,7 @@ QString S::activitySearch_termsFailed() const {
 }
 
 QString S::activitySearch_title() const {
-  return detail::plain("activitySearch_title", u"Activity search");
+  return detail::plain("activitySearch_title", u"Search by activity");
 }
 
 QString S::activitySearch_unavailable() const {
@@ -524,7 +524,7 @@ QString S::addDatasetPageForbiddenErrorTitle() const {
 }
 
 QString S::addNewButtonNewDataset() const {
-  return detail::plain("addNewButtonNewDataset", u"New dataset");
+  return detail::plain("addNewButtonNewDataset", u"New Dataset");
 }
 
 QString S::addNewButtonNewProject() const {
@@ -548,19 +548,19 @@ QString S::adminSessions_list_header_status() const {
 }
 
 QString S::analyticsAuditApply() const {
-  return detail::plain("analyticsAuditApply", u"Apply");
+  return detail::plain("analyticsAuditApply", u"Apply filters");
 }
 
 QString S::analyticsAuditClear() const {
-  return detail::plain("analyticsAuditClear", u"Clear");
+  return detail::plain("analyticsAuditClear", u"Clear filters");
 }
 
 QString S::analyticsAuditClose() const {
-  return detail::plain("analyticsAuditClose", u"Close");
+  return detail::plain("analyticsAuditClose", u"Close details");
 }
 
 QString S::analyticsAuditCopied() const {
-  return detail::plain("analyticsAuditCopied", u"Copied");
+  return detail::plain("analyticsAuditCopied", u"Copied to clipboard");
 }
 
 QString S::analyticsAuditCopy() const {
@@ -568,19 +568,19 @@ QString S::analyticsAuditCopy() const {
 }
 
 QString S::analyticsAuditCopyPage() const {
-  return detail::plain("analyticsAuditCopyPage", u"Copy page");
+  return detail::plain("analyticsAuditCopyPage", u"Copy this page as JSON");
 }
 
 QString S::analyticsAuditDetails() const {
-  return detail::plain("analyticsAuditDetails", u"Details");
+  return detail::plain("analyticsAuditDetails", u"Inspect all fields");
 }
 
 QString S::analyticsAuditDomain() const {
-  return detail::plain("analyticsAuditDomain", u"Domain");
+  return detail::plain("analyticsAuditDomain", u"Exact email domain");
 }
 
 QString S::analyticsAuditEmpty() const {
-  return detail::plain("analyticsAuditEmpty", u"No activity in this range.");
+  return detail::plain("analyticsAuditEmpty", u"No matching activity in this scope.");
 }
 
 QString S::analyticsAuditFailed() const {
@@ -592,7 +592,7 @@ QString S::analyticsAuditFrom() const {
 }
 
 QString S::analyticsAuditHistory() const {
-  return detail::plain("analyticsAuditHistory", u"History");
+  return detail::plain("analyticsAuditHistory", u"Visit history");
 }
 
 QString S::analyticsAuditIntro() const {
@@ -604,15 +604,15 @@ QString S::analyticsAuditLastReported() const {
 }
 
 QString S::analyticsAuditNext() const {
-  return detail::plain("analyticsAuditNext", u"Next");
+  return detail::plain("analyticsAuditNext", u"Next page");
 }
 
 QString S::analyticsAuditNoUrl() const {
-  return detail::plain("analyticsAuditNoUrl", u"No address");
+  return detail::plain("analyticsAuditNoUrl", u"URL was not recorded for this visit. Inspect the recorded resource details below.");
 }
 
 QString S::analyticsAuditNow() const {
-  return detail::plain("analyticsAuditNow", u"Now");
+  return detail::plain("analyticsAuditNow", u"Current activity");
 }
 
 QString S::analyticsAuditOpen() const {
@@ -624,15 +624,15 @@ QString S::analyticsAuditOpenFailed() const {
 }
 
 QString S::analyticsAuditPrevious() const {
-  return detail::plain("analyticsAuditPrevious", u"Previous");
+  return detail::plain("analyticsAuditPrevious", u"Previous page");
 }
 
 QString S::analyticsAuditRange() const {
-  return detail::plain("analyticsAuditRange", u"Range");
+  return detail::plain("analyticsAuditRange", u"Choose a date range of at most 31 days.");
 }
 
 QString S::analyticsAuditRedacted() const {
-  return detail::plain("analyticsAuditRedacted", u"Redacted");
+  return detail::plain("analyticsAuditRedacted", u"Sensitive or unsupported URL components were omitted from this recorded link.");
 }
 
 QString S::analyticsAuditRefresh() const {
@@ -640,15 +640,15 @@ QString S::analyticsAuditRefresh() const {
 }
 
 QString S::analyticsAuditRetry() const {
-  return detail::plain("analyticsAuditRetry", u"Retry");
+  return detail::plain("analyticsAuditRetry", u"Try again");
 }
 
 QString S::analyticsAuditScope() const {
-  return detail::plain("analyticsAuditScope", u"Scope");
+  return detail::plain("analyticsAuditScope", u"Reported page activity, not a permissions log. Current activity covers the last 5 minutes; history uses UTC dates, up to 31 days per search.");
 }
 
 QString S::analyticsAuditSearch() const {
-  return detail::plain("analyticsAuditSearch", u"Search");
+  return detail::plain("analyticsAuditSearch", u"Name, email or user ID");
 }
 
 QString S::analyticsAuditStale() const {
@@ -656,11 +656,11 @@ QString S::analyticsAuditStale() const {
 }
 
 QString S::analyticsAuditTabs() const {
-  return detail::plain("analyticsAuditTabs", u"Views");
+  return detail::plain("analyticsAuditTabs", u"reported tabs");
 }
 
 QString S::analyticsAuditTitle() const {
-  return detail::plain("analyticsAuditTitle", u"Activity audit");
+  return detail::plain("analyticsAuditTitle", u"User access audit");
 }
 
 QString S::analyticsAuditTo() const {
@@ -668,35 +668,35 @@ QString S::analyticsAuditTo() const {
 }
 
 QString S::analyticsAuditUrlFilter() const {
-  return detail::plain("analyticsAuditUrlFilter", u"URL filter");
+  return detail::plain("analyticsAuditUrlFilter", u"Recorded URL contains");
 }
 
 QString S::analyticsAuditUrlScope() const {
-  return detail::plain("analyticsAuditUrlScope", u"URL scope");
+  return detail::plain("analyticsAuditUrlScope", u"Choose an email domain or a numeric user ID before searching historical URLs.");
 }
 
 QString S::analyticsAuditUserHistory() const {
-  return detail::plain("analyticsAuditUserHistory", u"User history");
+  return detail::plain("analyticsAuditUserHistory", u"User event history");
 }
 
 QString S::analyticsAuditUsers() const {
-  return detail::plain("analyticsAuditUsers", u"Users");
+  return detail::plain("analyticsAuditUsers", u"Matching users");
 }
 
 QString S::analyticsAuditVisits() const {
-  return detail::plain("analyticsAuditVisits", u"Visits");
+  return detail::plain("analyticsAuditVisits", u"Visits shown");
 }
 
 QString S::analyticsSessionAllEvents() const {
-  return detail::plain("analyticsSessionAllEvents", u"All events");
+  return detail::plain("analyticsSessionAllEvents", u"All event types");
 }
 
 QString S::analyticsSessionAllInstances() const {
-  return detail::plain("analyticsSessionAllInstances", u"All instances");
+  return detail::plain("analyticsSessionAllInstances", u"All app instances");
 }
 
 QString S::analyticsSessionCopied() const {
-  return detail::plain("analyticsSessionCopied", u"Copied");
+  return detail::plain("analyticsSessionCopied", u"Filtered events copied as JSON.");
 }
 
 QString S::analyticsSessionCopyFailed() const {
@@ -704,15 +704,15 @@ QString S::analyticsSessionCopyFailed() const {
 }
 
 QString S::analyticsSessionCopyJson() const {
-  return detail::plain("analyticsSessionCopyJson", u"Copy JSON");
+  return detail::plain("analyticsSessionCopyJson", u"Copy filtered JSON");
 }
 
 QString S::analyticsSessionEvidenceNote() const {
-  return detail::plain("analyticsSessionEvidenceNote", u"Evidence note");
+  return detail::plain("analyticsSessionEvidenceNote", u"Recorded telemetry, not proof of authorization. Dates and event timestamps are UTC.");
 }
 
 QString S::analyticsSessionHistory() const {
-  return detail::plain("analyticsSessionHistory", u"History");
+  return detail::plain("analyticsSessionHistory", u"User history");
 }
 
 QString S::analyticsSessionInspect() const {
@@ -728,11 +728,11 @@ QString S::analyticsSessionInvalidUserId() const {
 }
 
 QString S::analyticsSessionLimitReached() const {
-  return detail::plain("analyticsSessionLimitReached", u"Limit reached");
+  return detail::plain("analyticsSessionLimitReached", u"Result limit reached. Only loaded events are shown; this history is incomplete.");
 }
 
 QString S::analyticsSessionLoadedEvents() const {
-  return detail::plain("analyticsSessionLoadedEvents", u"Loaded events");
+  return detail::plain("analyticsSessionLoadedEvents", u"loaded events");
 }
 
 QString S::analyticsSessionLoadFailed() const {
@@ -744,7 +744,7 @@ QString S::analyticsSessionLoading() const {
 }
 
 QString S::analyticsSessionLoadMore() const {
-  return detail::plain("analyticsSessionLoadMore", u"Load more");
+  return detail::plain("analyticsSessionLoadMore", u"Load more events");
 }
 
 QString S::analyticsSessionMoreFailed() const {
@@ -764,7 +764,7 @@ QString S::analyticsSessionNoEvents() const {
 }
 
 QString S::analyticsSessionNoUsers() const {
-  return detail::plain("analyticsSessionNoUsers", u"No users");
+  return detail::plain("analyticsSessionNoUsers", u"No matching active users. Enter a user ID to inspect history.");
 }
 
 QString S::analyticsSessionOldestFirst() const {
@@ -780,7 +780,7 @@ QString S::analyticsSessionOther() const {
 }
 
 QString S::analyticsSessionRecentUsers() const {
-  return detail::plain("analyticsSessionRecentUsers", u"Recent users");
+  return detail::plain("analyticsSessionRecentUsers", u"Recently active users");
 }
 
 QString S::analyticsSessionRefresh() const {
@@ -792,7 +792,7 @@ QString S::analyticsSessionRetry() const {
 }
 
 QString S::analyticsSessionRetryUsers() const {
-  return detail::plain("analyticsSessionRetryUsers", u"Retry users");
+  return detail::plain("analyticsSessionRetryUsers", u"Retry loading users");
 }
 
 QString S::analyticsSessionScroll() const {
@@ -800,15 +800,15 @@ QString S::analyticsSessionScroll() const {
 }
 
 QString S::analyticsSessionSearchEvents() const {
-  return detail::plain("analyticsSessionSearchEvents", u"Search events");
+  return detail::plain("analyticsSessionSearchEvents", u"Search events, full URLs and properties");
 }
 
 QString S::analyticsSessionSearchUsers() const {
-  return detail::plain("analyticsSessionSearchUsers", u"Search users");
+  return detail::plain("analyticsSessionSearchUsers", u"Search name, email or domain");
 }
 
 QString S::analyticsSessionSelectUser() const {
-  return detail::plain("analyticsSessionSelectUser", u"Select user");
+  return detail::plain("analyticsSessionSelectUser", u"Select a user or enter their ID to inspect history.");
 }
 
 QString S::analyticsSessionUserId() const {
@@ -816,7 +816,7 @@ QString S::analyticsSessionUserId() const {
 }
 
 QString S::analyticsSessionUtcDate() const {
-  return detail::plain("analyticsSessionUtcDate", u"UTC date");
+  return detail::plain("analyticsSessionUtcDate", u"Choose date (UTC)");
 }
 
 QString S::analyticsSessionWorkflow() const {
@@ -832,7 +832,7 @@ QString S::annotationEditor_errorSubmittingAnnotations() const {
 }
 
 QString S::annotationEditor_labelsAllowedToLosePixels() const {
-  return detail::plain("annotationEditor_labelsAllowedToLosePixels", u"Labels allowed to lose pixels");
+  return detail::plain("annotationEditor_labelsAllowedToLosePixels", u"2D labels allowed to lose pixels");
 }
 
 QString S::annotationEditor_overwriteSelected2dLabels() const {
@@ -840,15 +840,15 @@ QString S::annotationEditor_overwriteSelected2dLabels() const {
 }
 
 QString S::annotationEditor_overwriteSelected2dLabelsHint() const {
-  return detail::plain("annotationEditor_overwriteSelected2dLabelsHint", u"Replaces the 2D labels of the selected objects.");
+  return detail::plain("annotationEditor_overwriteSelected2dLabelsHint", u"When on, generated 3D masks may replace pixels from only the labels selected below.");
 }
 
 QString S::annotationEditor_pipelineSuccess() const {
-  return detail::plain("annotationEditor_pipelineSuccess", u"Pipeline finished");
+  return detail::plain("annotationEditor_pipelineSuccess", u"Success");
 }
 
 QString S::annotationEditor_submittingAnnotations() const {
-  return detail::plain("annotationEditor_submittingAnnotations", u"Submitting annotations\u2026");
+  return detail::plain("annotationEditor_submittingAnnotations", u"Submitting annotations");
 }
 
 QString S::annotationEditor_upstreamResults() const {
@@ -891,11 +891,11 @@ QString S::assetsDeliveryCard_summary(const QString& a1) const {
 }
 
 QString S::associatePaper_authorsLabel() const {
-  return detail::plain("associatePaper_authorsLabel", u"Authors");
+  return detail::plain("associatePaper_authorsLabel", u"Authors (optional)");
 }
 
 QString S::associatePaper_description() const {
-  return detail::plain("associatePaper_description", u"Link a research paper to this dataset.");
+  return detail::plain("associatePaper_description", u"Link a paper by title or HTTP(S) URL. Other citation details are optional.");
 }
 
 QString S::associatePaper_invalidUrl() const {
@@ -923,27 +923,27 @@ QString S::associatePaper_loadError() const {
 }
 
 QString S::associatePaper_noLinkedPapers() const {
-  return detail::plain("associatePaper_noLinkedPapers", u"No linked papers");
+  return detail::plain("associatePaper_noLinkedPapers", u"No papers linked yet");
 }
 
 QString S::associatePaper_open() const {
-  return detail::plain("associatePaper_open", u"Open");
+  return detail::plain("associatePaper_open", u"Open paper");
 }
 
 QString S::associatePaper_readOnly() const {
-  return detail::plain("associatePaper_readOnly", u"Read only");
+  return detail::plain("associatePaper_readOnly", u"You can view linked papers, but cannot edit them.");
 }
 
 QString S::associatePaper_submit() const {
-  return detail::plain("associatePaper_submit", u"Submit");
+  return detail::plain("associatePaper_submit", u"Link paper");
 }
 
 QString S::associatePaper_title() const {
-  return detail::plain("associatePaper_title", u"Research papers");
+  return detail::plain("associatePaper_title", u"Link research paper");
 }
 
 QString S::associatePaper_titleLabel() const {
-  return detail::plain("associatePaper_titleLabel", u"Title");
+  return detail::plain("associatePaper_titleLabel", u"Title (optional)");
 }
 
 QString S::associatePaper_unlinkError() const {
@@ -955,19 +955,19 @@ QString S::associatePaper_urlHint() const {
 }
 
 QString S::associatePaper_urlLabel() const {
-  return detail::plain("associatePaper_urlLabel", u"URL");
+  return detail::plain("associatePaper_urlLabel", u"Paper URL");
 }
 
 QString S::associatePaper_urlRequired() const {
-  return detail::plain("associatePaper_urlRequired", u"URL required");
+  return detail::plain("associatePaper_urlRequired", u"Please enter a title or paper URL");
 }
 
 QString S::associatePaper_venueLabel() const {
-  return detail::plain("associatePaper_venueLabel", u"Venue");
+  return detail::plain("associatePaper_venueLabel", u"Venue (optional)");
 }
 
 QString S::associatePaper_yearLabel() const {
-  return detail::plain("associatePaper_yearLabel", u"Year");
+  return detail::plain("associatePaper_yearLabel", u"Year (optional)");
 }
 
 QString S::auth_login_back() const {

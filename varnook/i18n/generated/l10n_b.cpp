@@ -25,7 +25,7 @@ QString S::billingPopup_description() const {
 }
 
 QString S::billingPopup_title() const {
-  return detail::plain("billingPopup_title", u"Pricing");
+  return detail::plain("billingPopup_title", u"Price acknowledgement");
 }
 
 QString S::billingPopup_total_price(const QString& a1) const {

@@ -13,7 +13,7 @@ QString S::cameraWindow_actionNavigateToPerspective() const {
 }
 
 QString S::cameraWindow_actionOpenIn2dDataset() const {
-  return detail::plain("cameraWindow_actionOpenIn2dDataset", u"Open in 2D dataset");
+  return detail::plain("cameraWindow_actionOpenIn2dDataset", u"Open in 2D image dataset");
 }
 
 QString S::cameraWindow_actionRefresh2dAnnotations() const {
@@ -56,11 +56,11 @@ QString S::captureBrowse_cameraMissing() const {
 }
 
 QString S::captureBrowse_fallbackNote() const {
-  return detail::plain("captureBrowse_fallbackNote", u"Playing a lighter version of this video.");
+  return detail::plain("captureBrowse_fallbackNote", u"Lighter playback could not be loaded. Playing the full recording instead.");
 }
 
 QString S::captureBrowse_lighterPlaybackReady() const {
-  return detail::plain("captureBrowse_lighterPlaybackReady", u"A lighter version is ready to play.");
+  return detail::plain("captureBrowse_lighterPlaybackReady", u"Lighter playback ready");
 }
 
 QString S::captureBrowse_muteTooltip() const {
@@ -80,7 +80,7 @@ QString S::captureBrowse_qualityAuto() const {
 }
 
 QString S::captureBrowse_qualityOriginal() const {
-  return detail::plain("captureBrowse_qualityOriginal", u"Original quality");
+  return detail::plain("captureBrowse_qualityOriginal", u"Original");
 }
 
 QString S::captureBrowse_qualityTooltip() const {
@@ -96,7 +96,7 @@ QString S::captureBrowse_videoFailed() const {
 }
 
 QString S::captureBrowse_videoLoading() const {
-  return detail::plain("captureBrowse_videoLoading", u"Loading video\u2026");
+  return detail::plain("captureBrowse_videoLoading", u"Loading video");
 }
 
 QString S::captureCampaign_acceptedOfTotal(const QString& a1) const {
@@ -213,15 +213,15 @@ QString S::captureCampaign_datasetProgressSubtitle(qint64 a1) const {
 }
 
 QString S::captureCampaign_datasetProgressTitle() const {
-  return detail::plain("captureCampaign_datasetProgressTitle", u"Dataset progress");
+  return detail::plain("captureCampaign_datasetProgressTitle", u"Dataset collection progress");
 }
 
 QString S::captureCampaign_emptySubtitle() const {
-  return detail::plain("captureCampaign_emptySubtitle", u"Campaigns you create appear here.");
+  return detail::plain("captureCampaign_emptySubtitle", u"This dataset isn't fed by a data-collection campaign.");
 }
 
 QString S::captureCampaign_emptyTitle() const {
-  return detail::plain("captureCampaign_emptyTitle", u"No campaigns yet");
+  return detail::plain("captureCampaign_emptyTitle", u"No campaign for this dataset");
 }
 
 QString S::captureCampaign_errorSubtitle() const {
@@ -242,11 +242,11 @@ QString S::captureCampaign_noSlots() const {
 }
 
 QString S::captureCampaign_notCollectingNotice() const {
-  return detail::plain("captureCampaign_notCollectingNotice", u"This campaign is not collecting captures.");
+  return detail::plain("captureCampaign_notCollectingNotice", u"This campaign is no longer collecting, so coworkers can't record for it.");
 }
 
 QString S::captureCampaign_openReview() const {
-  return detail::plain("captureCampaign_openReview", u"Open review");
+  return detail::plain("captureCampaign_openReview", u"Review submissions");
 }
 
 QString S::captureCampaign_orientationLandscape() const {
@@ -258,7 +258,7 @@ QString S::captureCampaign_orientationPortrait() const {
 }
 
 QString S::captureCampaign_pausedNotice() const {
-  return detail::plain("captureCampaign_pausedNotice", u"This campaign is paused.");
+  return detail::plain("captureCampaign_pausedNotice", u"Paused \u2014 coworkers can't see or record this campaign. Resuming puts the outstanding slots back in the queue.");
 }
 
 QString S::captureCampaign_progressTitle() const {
@@ -266,7 +266,7 @@ QString S::captureCampaign_progressTitle() const {
 }
 
 QString S::captureCampaign_retry() const {
-  return detail::plain("captureCampaign_retry", u"Retry");
+  return detail::plain("captureCampaign_retry", u"Try again");
 }
 
 QString S::captureCampaign_statAwaitingReview() const {
@@ -274,11 +274,11 @@ QString S::captureCampaign_statAwaitingReview() const {
 }
 
 QString S::captureCampaign_statOutstanding() const {
-  return detail::plain("captureCampaign_statOutstanding", u"Outstanding");
+  return detail::plain("captureCampaign_statOutstanding", u"Still to record");
 }
 
 QString S::captureCampaign_statTotalSlots() const {
-  return detail::plain("captureCampaign_statTotalSlots", u"Total slots");
+  return detail::plain("captureCampaign_statTotalSlots", u"Capture slots");
 }
 
 QString S::captureCampaign_statusArchived() const {
@@ -306,7 +306,7 @@ QString S::captureCampaign_statusPendingApproval() const {
 }
 
 QString S::captureCampaign_summaryTitle() const {
-  return detail::plain("captureCampaign_summaryTitle", u"Summary");
+  return detail::plain("captureCampaign_summaryTitle", u"Campaign");
 }
 
 QString S::captureCampaign_taskDescriptionFallback(qint64 a1) const {
@@ -315,7 +315,7 @@ QString S::captureCampaign_taskDescriptionFallback(qint64 a1) const {
 }
 
 QString S::captureCampaign_taskDescriptionsTitle() const {
-  return detail::plain("captureCampaign_taskDescriptionsTitle", u"Task descriptions");
+  return detail::plain("captureCampaign_taskDescriptionsTitle", u"What coworkers record");
 }
 
 QString S::captureCampaign_tierVideo() const {
@@ -460,15 +460,15 @@ QString S::capturePlaybackBounds_hint() const {
 }
 
 QString S::capturePlaybackBounds_title() const {
-  return detail::plain("capturePlaybackBounds_title", u"Capture playback bounds");
+  return detail::plain("capturePlaybackBounds_title", u"Playback range");
 }
 
 QString S::capturePublication_beforeDecision() const {
-  return detail::plain("capturePublication_beforeDecision", u"Decide on the capture before publishing an explanation.");
+  return detail::plain("capturePublication_beforeDecision", u"Your explanation is published when you accept or reject this recording. Internal notes stay private.");
 }
 
 QString S::capturePublication_decisionSaved() const {
-  return detail::plain("capturePublication_decisionSaved", u"Decision saved");
+  return detail::plain("capturePublication_decisionSaved", u"Decision saved. The explanation has not been published yet.");
 }
 
 QString S::capturePublication_failed() const {
@@ -476,23 +476,23 @@ QString S::capturePublication_failed() const {
 }
 
 QString S::capturePublication_help() const {
-  return detail::plain("capturePublication_help", u"The coworker sees this explanation with your decision.");
+  return detail::plain("capturePublication_help", u"Publish an optional explanation for this recording. Internal notes stay private.");
 }
 
 QString S::capturePublication_hint() const {
-  return detail::plain("capturePublication_hint", u"Explain the decision to the coworker.");
+  return detail::plain("capturePublication_hint", u"Explain what to improve. Leave blank to remove the published explanation.");
 }
 
 QString S::capturePublication_publish() const {
-  return detail::plain("capturePublication_publish", u"Publish");
+  return detail::plain("capturePublication_publish", u"Publish explanation");
 }
 
 QString S::capturePublication_reload() const {
-  return detail::plain("capturePublication_reload", u"Reload");
+  return detail::plain("capturePublication_reload", u"Reload review");
 }
 
 QString S::capturePublication_saved() const {
-  return detail::plain("capturePublication_saved", u"Saved");
+  return detail::plain("capturePublication_saved", u"Explanation saved for the collector.");
 }
 
 QString S::capturePublication_saving() const {
@@ -504,7 +504,7 @@ QString S::capturePublication_stale() const {
 }
 
 QString S::capturePublication_title() const {
-  return detail::plain("capturePublication_title", u"Explanation");
+  return detail::plain("capturePublication_title", u"Explanation visible to the collector");
 }
 
 QString S::capturePublication_unavailable() const {
@@ -517,7 +517,7 @@ QString S::captureReview_beingReviewedBy(const QString& a1) const {
 }
 
 QString S::captureReview_continueTitle() const {
-  return detail::plain("captureReview_continueTitle", u"Continue");
+  return detail::plain("captureReview_continueTitle", u"Continue reviewing");
 }
 
 QString S::captureReview_continueTooltip(qint64 a1) const {
@@ -571,11 +571,11 @@ QString S::captureReview_escalatedBanner() const {
 }
 
 QString S::captureReview_escalateDialogTitle() const {
-  return detail::plain("captureReview_escalateDialogTitle", u"Escalate capture");
+  return detail::plain("captureReview_escalateDialogTitle", u"Escalate this capture");
 }
 
 QString S::captureReview_escalateNoteHint() const {
-  return detail::plain("captureReview_escalateNoteHint", u"Add a note for the operator");
+  return detail::plain("captureReview_escalateNoteHint", u"Tell the operator what needs a decision");
 }
 
 QString S::captureReview_escalationAnsweredBy(const QString& a1, const QString& a2) const {
@@ -618,7 +618,7 @@ QString S::captureReview_operator() const {
 }
 
 QString S::captureReview_queueEmpty() const {
-  return detail::plain("captureReview_queueEmpty", u"No captures are waiting for review.");
+  return detail::plain("captureReview_queueEmpty", u"No captures waiting");
 }
 
 QString S::captureReview_release() const {
@@ -666,15 +666,15 @@ QString S::captureSubmissions_actionError() const {
 }
 
 QString S::captureSubmissions_actionSuccess() const {
-  return detail::plain("captureSubmissions_actionSuccess", u"Done");
+  return detail::plain("captureSubmissions_actionSuccess", u"Review saved");
 }
 
 QString S::captureSubmissions_audioOff() const {
-  return detail::plain("captureSubmissions_audioOff", u"Audio off");
+  return detail::plain("captureSubmissions_audioOff", u"No audio");
 }
 
 QString S::captureSubmissions_audioOn() const {
-  return detail::plain("captureSubmissions_audioOn", u"Audio on");
+  return detail::plain("captureSubmissions_audioOn", u"Audio");
 }
 
 QString S::captureSubmissions_changeDecision() const {
@@ -714,31 +714,31 @@ QString S::captureSubmissions_columnThumbnail() const {
 }
 
 QString S::captureSubmissions_emptyAccepted() const {
-  return detail::plain("captureSubmissions_emptyAccepted", u"No accepted captures");
+  return detail::plain("captureSubmissions_emptyAccepted", u"No accepted submissions");
 }
 
 QString S::captureSubmissions_emptyAll() const {
-  return detail::plain("captureSubmissions_emptyAll", u"No captures yet");
+  return detail::plain("captureSubmissions_emptyAll", u"No submissions yet for this dataset");
 }
 
 QString S::captureSubmissions_emptyEscalated() const {
-  return detail::plain("captureSubmissions_emptyEscalated", u"No escalated captures");
+  return detail::plain("captureSubmissions_emptyEscalated", u"No escalated submissions waiting for an answer");
 }
 
 QString S::captureSubmissions_emptyExamples() const {
-  return detail::plain("captureSubmissions_emptyExamples", u"No example captures");
+  return detail::plain("captureSubmissions_emptyExamples", u"No examples yet");
 }
 
 QString S::captureSubmissions_emptyPending() const {
-  return detail::plain("captureSubmissions_emptyPending", u"No pending captures");
+  return detail::plain("captureSubmissions_emptyPending", u"No pending submissions");
 }
 
 QString S::captureSubmissions_emptyRejected() const {
-  return detail::plain("captureSubmissions_emptyRejected", u"No rejected captures");
+  return detail::plain("captureSubmissions_emptyRejected", u"No rejected submissions");
 }
 
 QString S::captureSubmissions_emptyVideoIssues() const {
-  return detail::plain("captureSubmissions_emptyVideoIssues", u"No captures with video issues");
+  return detail::plain("captureSubmissions_emptyVideoIssues", u"No captures with measured video issues");
 }
 
 QString S::captureSubmissions_exampleUpdateError() const {
@@ -790,7 +790,7 @@ QString S::captureSubmissions_loadMore() const {
 }
 
 QString S::captureSubmissions_mcapExtracting() const {
-  return detail::plain("captureSubmissions_mcapExtracting", u"Processing capture\u2026");
+  return detail::plain("captureSubmissions_mcapExtracting", u"Extracting sensor data\u2026");
 }
 
 QString S::captureSubmissions_mcapExtractionFailed() const {
@@ -806,7 +806,7 @@ QString S::captureSubmissions_nextTooltip() const {
 }
 
 QString S::captureSubmissions_noSubmitter() const {
-  return detail::plain("captureSubmissions_noSubmitter", u"No submitter");
+  return detail::plain("captureSubmissions_noSubmitter", u"Unknown");
 }
 
 QString S::captureSubmissions_notFound() const {
@@ -834,11 +834,11 @@ QString S::captureSubmissions_rejectDialogConfirm() const {
 }
 
 QString S::captureSubmissions_rejectDialogTitle() const {
-  return detail::plain("captureSubmissions_rejectDialogTitle", u"Reject capture");
+  return detail::plain("captureSubmissions_rejectDialogTitle", u"Reject submission");
 }
 
 QString S::captureSubmissions_rejectNoteHint() const {
-  return detail::plain("captureSubmissions_rejectNoteHint", u"Add a note (optional)");
+  return detail::plain("captureSubmissions_rejectNoteHint", u"Optional internal note (not shown to the collector)");
 }
 
 QString S::captureSubmissions_rejectReason_audioMissing() const {
@@ -846,11 +846,11 @@ QString S::captureSubmissions_rejectReason_audioMissing() const {
 }
 
 QString S::captureSubmissions_rejectReason_badFraming() const {
-  return detail::plain("captureSubmissions_rejectReason_badFraming", u"Bad framing");
+  return detail::plain("captureSubmissions_rejectReason_badFraming", u"Poor framing");
 }
 
 QString S::captureSubmissions_rejectReason_blurryVideo() const {
-  return detail::plain("captureSubmissions_rejectReason_blurryVideo", u"Blurry video");
+  return detail::plain("captureSubmissions_rejectReason_blurryVideo", u"Video is blurry");
 }
 
 QString S::captureSubmissions_rejectReason_cameraBlocked() const {
@@ -858,15 +858,15 @@ QString S::captureSubmissions_rejectReason_cameraBlocked() const {
 }
 
 QString S::captureSubmissions_rejectReason_childInView() const {
-  return detail::plain("captureSubmissions_rejectReason_childInView", u"Child in view");
+  return detail::plain("captureSubmissions_rejectReason_childInView", u"A child or minor in view");
 }
 
 QString S::captureSubmissions_rejectReason_documentOrScreenVisible() const {
-  return detail::plain("captureSubmissions_rejectReason_documentOrScreenVisible", u"Document or screen visible");
+  return detail::plain("captureSubmissions_rejectReason_documentOrScreenVisible", u"Identifying information, screen or documents in view");
 }
 
 QString S::captureSubmissions_rejectReason_duplicateRecording() const {
-  return detail::plain("captureSubmissions_rejectReason_duplicateRecording", u"Duplicate recording");
+  return detail::plain("captureSubmissions_rejectReason_duplicateRecording", u"Duplicate or repeated recording");
 }
 
 QString S::captureSubmissions_rejectReason_extractionFailed() const {
@@ -874,15 +874,15 @@ QString S::captureSubmissions_rejectReason_extractionFailed() const {
 }
 
 QString S::captureSubmissions_rejectReason_filterApplied() const {
-  return detail::plain("captureSubmissions_rejectReason_filterApplied", u"Filter applied");
+  return detail::plain("captureSubmissions_rejectReason_filterApplied", u"Filter used on the video");
 }
 
 QString S::captureSubmissions_rejectReason_handsNotVisible() const {
-  return detail::plain("captureSubmissions_rejectReason_handsNotVisible", u"Hands not visible");
+  return detail::plain("captureSubmissions_rejectReason_handsNotVisible", u"One or more hands out of frame");
 }
 
 QString S::captureSubmissions_rejectReason_noHeadMount() const {
-  return detail::plain("captureSubmissions_rejectReason_noHeadMount", u"No head mount");
+  return detail::plain("captureSubmissions_rejectReason_noHeadMount", u"No head mount used");
 }
 
 QString S::captureSubmissions_rejectReason_other() const {
@@ -890,15 +890,15 @@ QString S::captureSubmissions_rejectReason_other() const {
 }
 
 QString S::captureSubmissions_rejectReason_otherPersonInView() const {
-  return detail::plain("captureSubmissions_rejectReason_otherPersonInView", u"Other person in view");
+  return detail::plain("captureSubmissions_rejectReason_otherPersonInView", u"Another person in view");
 }
 
 QString S::captureSubmissions_rejectReason_phoneMoved() const {
-  return detail::plain("captureSubmissions_rejectReason_phoneMoved", u"Phone moved");
+  return detail::plain("captureSubmissions_rejectReason_phoneMoved", u"Phone moved or fell");
 }
 
 QString S::captureSubmissions_rejectReason_pretendTask() const {
-  return detail::plain("captureSubmissions_rejectReason_pretendTask", u"Pretend task");
+  return detail::plain("captureSubmissions_rejectReason_pretendTask", u"Pretend task, no real work done");
 }
 
 QString S::captureSubmissions_rejectReason_recordingIsJitteryOrUnstable() const {
@@ -906,7 +906,7 @@ QString S::captureSubmissions_rejectReason_recordingIsJitteryOrUnstable() const 
 }
 
 QString S::captureSubmissions_rejectReason_startedMidTask() const {
-  return detail::plain("captureSubmissions_rejectReason_startedMidTask", u"Started mid task");
+  return detail::plain("captureSubmissions_rejectReason_startedMidTask", u"Recording started after the task began");
 }
 
 QString S::captureSubmissions_rejectReason_taskNotPerformedWithSkillOrMastery() const {
@@ -926,15 +926,15 @@ QString S::captureSubmissions_rejectReason_tooDark() const {
 }
 
 QString S::captureSubmissions_rejectReason_wrongTask() const {
-  return detail::plain("captureSubmissions_rejectReason_wrongTask", u"Wrong task");
+  return detail::plain("captureSubmissions_rejectReason_wrongTask", u"Task recorded doesn't match task requested");
 }
 
 QString S::captureSubmissions_requestRecaptureSubtitle() const {
-  return detail::plain("captureSubmissions_requestRecaptureSubtitle", u"Ask the coworker to record this task again.");
+  return detail::plain("captureSubmissions_requestRecaptureSubtitle", u"Send this task back so a coworker re-records it. Leave off to just reject (you can still re-approve later).");
 }
 
 QString S::captureSubmissions_requestRecaptureTitle() const {
-  return detail::plain("captureSubmissions_requestRecaptureTitle", u"Request recapture");
+  return detail::plain("captureSubmissions_requestRecaptureTitle", u"Request a new recording");
 }
 
 QString S::captureSubmissions_reviewedBy(const QString& a1) const {
@@ -943,7 +943,7 @@ QString S::captureSubmissions_reviewedBy(const QString& a1) const {
 }
 
 QString S::captureSubmissions_showAsExample() const {
-  return detail::plain("captureSubmissions_showAsExample", u"Show as example");
+  return detail::plain("captureSubmissions_showAsExample", u"Show as example to coworkers");
 }
 
 QString S::captureSubmissions_statusAccepted() const {
@@ -963,7 +963,7 @@ QString S::captureSubmissions_taskDescriptionUnknown() const {
 }
 
 QString S::captureSubmissions_title() const {
-  return detail::plain("captureSubmissions_title", u"Capture submissions");
+  return detail::plain("captureSubmissions_title", u"Capture Submissions");
 }
 
 QString S::captureSubmissions_videoCameraStatic(const QString& a1) const {
@@ -990,7 +990,7 @@ QString S::captureTrim_conflict() const {
 }
 
 QString S::captureTrim_title() const {
-  return detail::plain("captureTrim_title", u"Capture trim");
+  return detail::plain("captureTrim_title", u"Trim recording");
 }
 
 QString S::captureVisibility_denied() const {
@@ -1099,11 +1099,11 @@ QString S::cli_upload_runCommand() const {
 }
 
 QString S::cli_upload_runCommandToContinue() const {
-  return detail::plain("cli_upload_runCommandToContinue", u"Run command to continue");
+  return detail::plain("cli_upload_runCommandToContinue", u"Run the command above to upload your files and create the dataset.");
 }
 
 QString S::cli_upload_runCommandToContinueTitle() const {
-  return detail::plain("cli_upload_runCommandToContinueTitle", u"Run command to continue");
+  return detail::plain("cli_upload_runCommandToContinueTitle", u"Continue in your terminal");
 }
 
 QString S::common_apply() const {
@@ -1404,7 +1404,7 @@ QString S::convert3dTo2d_refresh() const {
 }
 
 QString S::convert3dTo2d_searchHint() const {
-  return detail::plain("convert3dTo2d_searchHint", u"Search");
+  return detail::plain("convert3dTo2d_searchHint", u"Search by object UID or creator");
 }
 
 QString S::convert3dTo2d_showingConversionLogs(qint64 a1) const {
@@ -1429,11 +1429,11 @@ QString S::convertPolyline_anchorToSingleFrame() const {
 }
 
 QString S::convertPolyline_convertTo3d() const {
-  return detail::plain("convertPolyline_convertTo3d", u"Convert to 3D");
+  return detail::plain("convertPolyline_convertTo3d", u"Convert to 3D polyline");
 }
 
 QString S::convertPolyline_convertTo4d() const {
-  return detail::plain("convertPolyline_convertTo4d", u"Convert to 4D");
+  return detail::plain("convertPolyline_convertTo4d", u"Convert to 4D polyline");
 }
 
 QString S::convertPolyline_dialogCancel() const {
@@ -1454,7 +1454,7 @@ QString S::convertPolyline_frameLabel(qint64 a1) const {
 }
 
 QString S::convertPolyline_keepBehindEgoOnFirstFrame() const {
-  return detail::plain("convertPolyline_keepBehindEgoOnFirstFrame", u"Keep behind ego on first frame");
+  return detail::plain("convertPolyline_keepBehindEgoOnFirstFrame", u"Keep behind-ego on first frame");
 }
 
 QString S::convertPolyline_keepTailOnLastFrame() const {
@@ -1470,7 +1470,7 @@ QString S::convertPolyline_mergeAllFrames() const {
 }
 
 QString S::convertPolyline_mergeDialogTitle() const {
-  return detail::plain("convertPolyline_mergeDialogTitle", u"Merge into a 4D polyline");
+  return detail::plain("convertPolyline_mergeDialogTitle", u"Merge into a 4D polyline?");
 }
 
 QString S::convertPolyline_mergeError() const {
@@ -1485,7 +1485,7 @@ QString S::convertPolyline_mergeSummaryFrames(qint64 a1, qint64 a2) const {
 }
 
 QString S::convertPolyline_mergeSummaryReplace() const {
-  return detail::plain("convertPolyline_mergeSummaryReplace", u"The original polylines are replaced.");
+  return detail::plain("convertPolyline_mergeSummaryReplace", u"The original 3D polyline will be replaced.");
 }
 
 QString S::convertPolyline_scopeAllFrames() const {
@@ -1493,7 +1493,7 @@ QString S::convertPolyline_scopeAllFrames() const {
 }
 
 QString S::convertPolyline_scopeLoadedFrames() const {
-  return detail::plain("convertPolyline_scopeLoadedFrames", u"loaded frames");
+  return detail::plain("convertPolyline_scopeLoadedFrames", u"loaded frames only");
 }
 
 QString S::convertPolyline_splitAcrossFrames() const {
@@ -1501,7 +1501,7 @@ QString S::convertPolyline_splitAcrossFrames() const {
 }
 
 QString S::convertPolyline_splitDialogTitle() const {
-  return detail::plain("convertPolyline_splitDialogTitle", u"Split across frames");
+  return detail::plain("convertPolyline_splitDialogTitle", u"Split into per-frame 3D polyline?");
 }
 
 QString S::convertPolyline_splitError() const {
@@ -1509,11 +1509,11 @@ QString S::convertPolyline_splitError() const {
 }
 
 QString S::convertPolyline_splitSummaryAhead() const {
-  return detail::plain("convertPolyline_splitSummaryAhead", u"Keeps the part ahead of the ego.");
+  return detail::plain("convertPolyline_splitSummaryAhead", u"The last covered frame keeps the rest of the line ahead (no forward cap).");
 }
 
 QString S::convertPolyline_splitSummaryBehind() const {
-  return detail::plain("convertPolyline_splitSummaryBehind", u"Keeps the part behind the ego.");
+  return detail::plain("convertPolyline_splitSummaryBehind", u"The first covered frame keeps the behind-ego portion.");
 }
 
 QString S::convertPolyline_splitSummaryEgo(const QString& a1) const {
@@ -1522,7 +1522,7 @@ QString S::convertPolyline_splitSummaryEgo(const QString& a1) const {
 }
 
 QString S::convertPolyline_splitSummaryReplace() const {
-  return detail::plain("convertPolyline_splitSummaryReplace", u"The original polyline is replaced.");
+  return detail::plain("convertPolyline_splitSummaryReplace", u"The original 4D polyline will be replaced.");
 }
 
 QString S::convertPolyline_splitSummarySegments(qint64 a1, qint64 a2, qint64 a3, const QString& a4) const {
@@ -1605,7 +1605,7 @@ QString S::coworkerPayouts_listHeader_workedTime_approvedMs() const {
 }
 
 QString S::coworkerPayouts_noPayouts() const {
-  return detail::plain("coworkerPayouts_noPayouts", u"No payouts");
+  return detail::plain("coworkerPayouts_noPayouts", u"No payouts to display");
 }
 
 QString S::coworkerQuickActionsTitle() const {
@@ -1766,11 +1766,11 @@ QString S::coworkerViewProfile() const {
 }
 
 QString S::coworkerYourLessons() const {
-  return detail::plain("coworkerYourLessons", u"Your lessons");
+  return detail::plain("coworkerYourLessons", u"Your Lessons");
 }
 
 QString S::coworkerYourPay() const {
-  return detail::plain("coworkerYourPay", u"Your pay");
+  return detail::plain("coworkerYourPay", u"Your Pay");
 }
 
 QString S::createSliceButton() const {
@@ -1790,7 +1790,7 @@ QString S::cuboidForm_title() const {
 }
 
 QString S::cuboidMaskAi_allFellBack() const {
-  return detail::plain("cuboidMaskAi_allFellBack", u"All masks fell back to lidar projection.");
+  return detail::plain("cuboidMaskAi_allFellBack", u"The AI assistant did not produce a usable mask; the lidar-projected masks were kept.");
 }
 
 QString S::cuboidMaskAi_cancelling() const {
@@ -1798,11 +1798,11 @@ QString S::cuboidMaskAi_cancelling() const {
 }
 
 QString S::cuboidMaskAi_dialogTitle() const {
-  return detail::plain("cuboidMaskAi_dialogTitle", u"Masks from cuboids");
+  return detail::plain("cuboidMaskAi_dialogTitle", u"Generating masks with AI");
 }
 
 QString S::cuboidMaskAi_downloadingModel() const {
-  return detail::plain("cuboidMaskAi_downloadingModel", u"Downloading model\u2026");
+  return detail::plain("cuboidMaskAi_downloadingModel", u"Downloading the model\u2026");
 }
 
 QString S::cuboidMaskAi_imageLoadFailed(const QString& a1) const {
@@ -1820,19 +1820,19 @@ QString S::cuboidMaskAi_partialFallback(qint64 a1, qint64 a2, qint64 a3) const {
 }
 
 QString S::cuboidMaskAi_phaseFinalizing() const {
-  return detail::plain("cuboidMaskAi_phaseFinalizing", u"Finalizing\u2026");
+  return detail::plain("cuboidMaskAi_phaseFinalizing", u"Finalizing masks\u2026");
 }
 
 QString S::cuboidMaskAi_phasePreparingImage() const {
-  return detail::plain("cuboidMaskAi_phasePreparingImage", u"Preparing image\u2026");
+  return detail::plain("cuboidMaskAi_phasePreparingImage", u"Preparing the image\u2026");
 }
 
 QString S::cuboidMaskAi_phasePreparingModel() const {
-  return detail::plain("cuboidMaskAi_phasePreparingModel", u"Preparing model\u2026");
+  return detail::plain("cuboidMaskAi_phasePreparingModel", u"Preparing the AI model\u2026");
 }
 
 QString S::cuboidMaskAi_phaseSegmenting() const {
-  return detail::plain("cuboidMaskAi_phaseSegmenting", u"Segmenting\u2026");
+  return detail::plain("cuboidMaskAi_phaseSegmenting", u"Segmenting cuboids\u2026");
 }
 
 QString S::cuboidMaskAi_progressCuboid(qint64 a1, qint64 a2) const {

@@ -45,7 +45,7 @@ QString S::datasetCreatedFailureTitle() const {
 }
 
 QString S::datasetCreatedSuccessBody() const {
-  return detail::plain("datasetCreatedSuccessBody", u"Your dataset was created.");
+  return detail::plain("datasetCreatedSuccessBody", u"We are importing your dataset items. You will be able to see them when the process finishes");
 }
 
 QString S::datasetCreatedSuccessTitle() const {
@@ -53,7 +53,7 @@ QString S::datasetCreatedSuccessTitle() const {
 }
 
 QString S::datasetCreateNewTitle() const {
-  return detail::plain("datasetCreateNewTitle", u"New dataset");
+  return detail::plain("datasetCreateNewTitle", u"Create new dataset");
 }
 
 QString S::datasetDangerZone_archiveBody() const {
@@ -90,11 +90,11 @@ QString S::datasetDangerZone_manageUnavailable() const {
 }
 
 QString S::datasetDangerZone_visibilityUnknownBody() const {
-  return detail::plain("datasetDangerZone_visibilityUnknownBody", u"The visibility of this dataset could not be determined.");
+  return detail::plain("datasetDangerZone_visibilityUnknownBody", u"Varnook cannot confirm whether this dataset is public or private. Reload the page before changing access.");
 }
 
 QString S::datasetDirectoryEmpty() const {
-  return detail::plain("datasetDirectoryEmpty", u"This folder is empty.");
+  return detail::plain("datasetDirectoryEmpty", u"No indexed items in this folder");
 }
 
 QString S::datasetDirectoryFolderSemantics(const QString& a1, qint64 a2) const {
@@ -103,7 +103,7 @@ QString S::datasetDirectoryFolderSemantics(const QString& a1, qint64 a2) const {
 }
 
 QString S::datasetDirectoryItemCountColumn() const {
-  return detail::plain("datasetDirectoryItemCountColumn", u"Item count");
+  return detail::plain("datasetDirectoryItemCountColumn", u"Indexed items");
 }
 
 QString S::datasetDirectoryItemCountUnavailableSemantics(const QString& a1) const {
@@ -121,7 +121,7 @@ QString S::datasetDirectoryLoadError() const {
 }
 
 QString S::datasetDirectoryLoading() const {
-  return detail::plain("datasetDirectoryLoading", u"Loading\u2026");
+  return detail::plain("datasetDirectoryLoading", u"Loading directory");
 }
 
 QString S::datasetDirectoryLoadMore() const {
@@ -169,7 +169,7 @@ QString S::datasetHandoffs_notMeasured() const {
 }
 
 QString S::datasetHandoffs_title() const {
-  return detail::plain("datasetHandoffs_title", u"Dataset handoffs");
+  return detail::plain("datasetHandoffs_title", u"Download requests");
 }
 
 QString S::datasetHandoffs_total(const QString& a1) const {
@@ -182,11 +182,11 @@ QString S::datasetHandoffs_unavailable() const {
 }
 
 QString S::datasetHeader_hideDetails() const {
-  return detail::plain("datasetHeader_hideDetails", u"Hide details");
+  return detail::plain("datasetHeader_hideDetails", u"Hide dataset details");
 }
 
 QString S::datasetHeader_showDetails() const {
-  return detail::plain("datasetHeader_showDetails", u"Show details");
+  return detail::plain("datasetHeader_showDetails", u"Show dataset details");
 }
 
 QString S::datasetHeader_syncChip_error() const {
@@ -292,7 +292,7 @@ QString S::datasetItemManagement_confirmationPopup_removeObject_message() const 
 }
 
 QString S::datasetItemManagement_dialog_title() const {
-  return detail::plain("datasetItemManagement_dialog_title", u"Manage items");
+  return detail::plain("datasetItemManagement_dialog_title", u"Re-label Item");
 }
 
 QString S::datasetItems_newItemsBanner(qint64 a1) const {
@@ -335,7 +335,7 @@ QString S::datasetItemsFilters_annotations() const {
 }
 
 QString S::datasetItemsFilters_annotations_any() const {
-  return detail::plain("datasetItemsFilters_annotations_any", u"Any");
+  return detail::plain("datasetItemsFilters_annotations_any", u"Any classification");
 }
 
 QString S::datasetItemsFilters_annotations_objects() const {
@@ -347,7 +347,7 @@ QString S::datasetItemsFilters_annotations_scenes() const {
 }
 
 QString S::datasetItemsFilters_annotations_type() const {
-  return detail::plain("datasetItemsFilters_annotations_type", u"Type");
+  return detail::plain("datasetItemsFilters_annotations_type", u"Annotation Type");
 }
 
 QString S::datasetItemsFilters_button() const {
@@ -359,7 +359,7 @@ QString S::datasetItemsFilters_metadata() const {
 }
 
 QString S::datasetItemsFilters_modelPrediction() const {
-  return detail::plain("datasetItemsFilters_modelPrediction", u"Model prediction");
+  return detail::plain("datasetItemsFilters_modelPrediction", u"Model Prediction");
 }
 
 QString S::datasetItemsFilters_objectCount_any() const {
@@ -395,11 +395,11 @@ QString S::datasetItemsFilters_objectCount_submit() const {
 }
 
 QString S::datasetItemsFilters_project() const {
-  return detail::plain("datasetItemsFilters_project", u"Project");
+  return detail::plain("datasetItemsFilters_project", u"Projects");
 }
 
 QString S::datasetItemsFilters_reference() const {
-  return detail::plain("datasetItemsFilters_reference", u"Reference");
+  return detail::plain("datasetItemsFilters_reference", u"Reference ID");
 }
 
 QString S::datasetItemsFilters_slices() const {
@@ -411,7 +411,7 @@ QString S::datasetItemsFiltersLoadingError() const {
 }
 
 QString S::datasetItemsFilterstitle() const {
-  return detail::plain("datasetItemsFilterstitle", u"Filters");
+  return detail::plain("datasetItemsFilterstitle", u"Data");
 }
 
 QString S::datasetItemsHeaderHideAnnotations() const {
@@ -427,7 +427,7 @@ QString S::datasetItemsHeaderTabsCampaign() const {
 }
 
 QString S::datasetItemsHeaderTabsData() const {
-  return detail::plain("datasetItemsHeaderTabsData", u"Data");
+  return detail::plain("datasetItemsHeaderTabsData", u"Items");
 }
 
 QString S::datasetItemsHeaderTabsEpisodes() const {
@@ -435,11 +435,11 @@ QString S::datasetItemsHeaderTabsEpisodes() const {
 }
 
 QString S::datasetItemsHeaderTabsOverview() const {
-  return detail::plain("datasetItemsHeaderTabsOverview", u"Overview");
+  return detail::plain("datasetItemsHeaderTabsOverview", u"Data Card");
 }
 
 QString S::datasetItemsHeaderTabsQualityControl() const {
-  return detail::plain("datasetItemsHeaderTabsQualityControl", u"Quality control");
+  return detail::plain("datasetItemsHeaderTabsQualityControl", u"Issues");
 }
 
 QString S::datasetItemsHeaderTabsReview() const {
@@ -491,7 +491,7 @@ QString S::datasetItemsMoreActions() const {
 }
 
 QString S::datasetItemsNoItemUrl() const {
-  return detail::plain("datasetItemsNoItemUrl", u"This item has no address.");
+  return detail::plain("datasetItemsNoItemUrl", u"No item url");
 }
 
 QString S::datasetItemsObjectViewUncategorized() const {
@@ -616,7 +616,7 @@ QString S::datasetMcap_listHeader_uid() const {
 }
 
 QString S::datasetMcap_noEpisodesFound() const {
-  return detail::plain("datasetMcap_noEpisodesFound", u"No episodes found");
+  return detail::plain("datasetMcap_noEpisodesFound", u"No MCAP episodes found");
 }
 
 QString S::datasetMcap_sequenceExtractionFailedBadge() const {
@@ -648,7 +648,7 @@ QString S::datasetMcap_sequenceResyncingTooltip() const {
 }
 
 QString S::datasetMcap_sequenceUnhide() const {
-  return detail::plain("datasetMcap_sequenceUnhide", u"Show sequence");
+  return detail::plain("datasetMcap_sequenceUnhide", u"Unhide sequence");
 }
 
 QString S::datasetMetrics_tableHeader_annotation() const {
@@ -664,7 +664,7 @@ QString S::datasetMetrics_tableHeader_countByProject() const {
 }
 
 QString S::datasetOverview_buildProjectButtonText() const {
-  return detail::plain("datasetOverview_buildProjectButtonText", u"Build project");
+  return detail::plain("datasetOverview_buildProjectButtonText", u"New Project");
 }
 
 QString S::datasetOverview_data_compositions_data_details() const {
@@ -736,7 +736,7 @@ QString S::datasetOverview_related_datasets_title() const {
 }
 
 QString S::datasetOverview_researchPapers_linkButton() const {
-  return detail::plain("datasetOverview_researchPapers_linkButton", u"Link");
+  return detail::plain("datasetOverview_researchPapers_linkButton", u"Link research paper");
 }
 
 QString S::datasetOverview_researchPapers_title() const {
@@ -764,7 +764,7 @@ QString S::datasetPublicViewer_disclosure_code() const {
 }
 
 QString S::datasetPublicViewer_disclosure_copied() const {
-  return detail::plain("datasetPublicViewer_disclosure_copied", u"Copied");
+  return detail::plain("datasetPublicViewer_disclosure_copied", u"Copied to clipboard");
 }
 
 QString S::datasetPublicViewer_disclosure_copy() const {
@@ -821,15 +821,15 @@ QString S::datasetReadme_charCount(const MessageArg& a1, const MessageArg& a2) c
 }
 
 QString S::datasetReadme_description() const {
-  return detail::plain("datasetReadme_description", u"Describe this dataset for the people who use it.");
+  return detail::plain("datasetReadme_description", u"Markdown. Describe your annotation guidelines, QA methodology, collection provenance and known limitations \u2014 the things a buyer cannot read off the schema.");
 }
 
 QString S::datasetReadme_editorLabel() const {
-  return detail::plain("datasetReadme_editorLabel", u"Editor");
+  return detail::plain("datasetReadme_editorLabel", u"Edit");
 }
 
 QString S::datasetReadme_previewEmpty() const {
-  return detail::plain("datasetReadme_previewEmpty", u"Nothing to preview yet.");
+  return detail::plain("datasetReadme_previewEmpty", u"Nothing to preview yet");
 }
 
 QString S::datasetReadme_previewLabel() const {
@@ -837,7 +837,7 @@ QString S::datasetReadme_previewLabel() const {
 }
 
 QString S::datasetReadme_retry() const {
-  return detail::plain("datasetReadme_retry", u"Retry");
+  return detail::plain("datasetReadme_retry", u"Try again");
 }
 
 QString S::datasetReadme_revert() const {
@@ -879,7 +879,7 @@ QString S::datasetSequence_gridItem_numberOfFrames(qint64 a1) const {
 }
 
 QString S::datasetSequence_loadItems_empty() const {
-  return detail::plain("datasetSequence_loadItems_empty", u"No items in this sequence.");
+  return detail::plain("datasetSequence_loadItems_empty", u"No items to display");
 }
 
 QString S::datasetSequence_loadItems_error() const {
@@ -1062,7 +1062,7 @@ QString S::datasetTableHeaderVisibility() const {
 }
 
 QString S::datasetTags_add() const {
-  return detail::plain("datasetTags_add", u"Add");
+  return detail::plain("datasetTags_add", u"Add tag");
 }
 
 QString S::datasetTags_count(qint64 a1, qint64 a2) const {
@@ -1071,11 +1071,11 @@ QString S::datasetTags_count(qint64 a1, qint64 a2) const {
 }
 
 QString S::datasetTags_description() const {
-  return detail::plain("datasetTags_description", u"Tags help people find this dataset.");
+  return detail::plain("datasetTags_description", u"Add discovery tags so people can understand and find this dataset. Spaces are converted to hyphens.");
 }
 
 QString S::datasetTags_empty() const {
-  return detail::plain("datasetTags_empty", u"No tags yet.");
+  return detail::plain("datasetTags_empty", u"No discovery tags yet.");
 }
 
 QString S::datasetTags_errorDuplicate() const {
@@ -1101,11 +1101,11 @@ QString S::datasetTags_errorTooLong(qint64 a1) const {
 }
 
 QString S::datasetTags_inputHint() const {
-  return detail::plain("datasetTags_inputHint", u"e.g. lidar");
+  return detail::plain("datasetTags_inputHint", u"for example, autonomous-driving");
 }
 
 QString S::datasetTags_inputLabel() const {
-  return detail::plain("datasetTags_inputLabel", u"Tag");
+  return detail::plain("datasetTags_inputLabel", u"New tag");
 }
 
 QString S::datasetTags_remove(const QString& a1) const {
@@ -1122,7 +1122,7 @@ QString S::datasetTags_updateFailed() const {
 }
 
 QString S::datasetTags_updating() const {
-  return detail::plain("datasetTags_updating", u"Updating\u2026");
+  return detail::plain("datasetTags_updating", u"Updating dataset tags");
 }
 
 QString S::datasetVisibilityChangeAction(const QString& a1) const {
@@ -1136,31 +1136,31 @@ QString S::datasetVisibilityConfirmBody(const MessageArg& a1, const QString& a2)
 }
 
 QString S::datasetVisibilityConfirmTitle() const {
-  return detail::plain("datasetVisibilityConfirmTitle", u"Change visibility?");
+  return detail::plain("datasetVisibilityConfirmTitle", u"Change dataset visibility?");
 }
 
 QString S::datasetVisibilityCopiesNotice() const {
-  return detail::plain("datasetVisibilityCopiesNotice", u"Copies that others already made are not affected.");
+  return detail::plain("datasetVisibilityCopiesNotice", u"Check who can access the dataset before confirming. Copies already shared or downloaded cannot be recalled.");
 }
 
 QString S::datasetVisibilityDescriptionPrivate() const {
-  return detail::plain("datasetVisibilityDescriptionPrivate", u"Only members with access can see this dataset.");
+  return detail::plain("datasetVisibilityDescriptionPrivate", u"Only authorized people can view this dataset.");
 }
 
 QString S::datasetVisibilityDescriptionPublic() const {
-  return detail::plain("datasetVisibilityDescriptionPublic", u"Anyone can find and view this dataset.");
+  return detail::plain("datasetVisibilityDescriptionPublic", u"Anyone can view this dataset and find it in public search and discovery.");
 }
 
 QString S::datasetVisibilityDescriptionUnlisted() const {
-  return detail::plain("datasetVisibilityDescriptionUnlisted", u"Anyone with the link can view this dataset.");
+  return detail::plain("datasetVisibilityDescriptionUnlisted", u"Anyone with the link can view this dataset. It is not listed in public search or discovery.");
 }
 
 QString S::datasetVisibilityLabelPrivate() const {
-  return detail::plain("datasetVisibilityLabelPrivate", u"Private");
+  return detail::plain("datasetVisibilityLabelPrivate", u"private");
 }
 
 QString S::datasetVisibilityLabelPublic() const {
-  return detail::plain("datasetVisibilityLabelPublic", u"Public");
+  return detail::plain("datasetVisibilityLabelPublic", u"public");
 }
 
 QString S::datasetVisibilityLabelUnlisted() const {
@@ -1168,7 +1168,7 @@ QString S::datasetVisibilityLabelUnlisted() const {
 }
 
 QString S::datasetVisibilityOwnerRestriction() const {
-  return detail::plain("datasetVisibilityOwnerRestriction", u"Only the owner can change visibility.");
+  return detail::plain("datasetVisibilityOwnerRestriction", u"Public and Unlisted access still require the owning profile or organization to allow public access.");
 }
 
 QString S::datasetVisibilityUpdateFailed() const {
@@ -1176,7 +1176,7 @@ QString S::datasetVisibilityUpdateFailed() const {
 }
 
 QString S::datasetVisibilityUpdateSuccess() const {
-  return detail::plain("datasetVisibilityUpdateSuccess", u"Visibility updated");
+  return detail::plain("datasetVisibilityUpdateSuccess", u"Dataset visibility updated.");
 }
 
 QString S::detailPanelAnnotations() const {
@@ -1193,7 +1193,7 @@ QString S::detailPanelClassifiedAs(const MessageArg& a1) const {
 }
 
 QString S::detailPanelConnectedProjectsLabel() const {
-  return detail::plain("detailPanelConnectedProjectsLabel", u"Connected projects");
+  return detail::plain("detailPanelConnectedProjectsLabel", u"Projects");
 }
 
 QString S::detailPanelForksLabel() const {

@@ -13,11 +13,11 @@ QString S::editor_addMask() const {
 }
 
 QString S::emptyView_billingDisabled_subtitle() const {
-  return detail::plain("emptyView_billingDisabled_subtitle", u"Billing is not enabled for this workspace.");
+  return detail::plain("emptyView_billingDisabled_subtitle", u"This project does not have billing enabled.");
 }
 
 QString S::emptyView_billingDisabled_title() const {
-  return detail::plain("emptyView_billingDisabled_title", u"Billing not available");
+  return detail::plain("emptyView_billingDisabled_title", u"Billing is disabled");
 }
 
 QString S::emptyView_embeddingsUnavailable_subtitle() const {
@@ -85,7 +85,7 @@ QString S::entityBrowse_clearSearch() const {
 }
 
 QString S::entityBrowse_datasetsEmptySubtitle() const {
-  return detail::plain("entityBrowse_datasetsEmptySubtitle", u"Datasets you create or join appear here.");
+  return detail::plain("entityBrowse_datasetsEmptySubtitle", u"Upload your first dataset to get started");
 }
 
 QString S::entityBrowse_datasetsEmptyTitle() const {
@@ -93,7 +93,7 @@ QString S::entityBrowse_datasetsEmptyTitle() const {
 }
 
 QString S::entityBrowse_exportsEmptySubtitle() const {
-  return detail::plain("entityBrowse_exportsEmptySubtitle", u"Exports you create appear here.");
+  return detail::plain("entityBrowse_exportsEmptySubtitle", u"Exports you create will appear here");
 }
 
 QString S::entityBrowse_exportsEmptyTitle() const {
@@ -110,7 +110,7 @@ QString S::entityBrowse_filterAccess() const {
 }
 
 QString S::entityBrowse_filterDataType() const {
-  return detail::plain("entityBrowse_filterDataType", u"Data type");
+  return detail::plain("entityBrowse_filterDataType", u"Data Type");
 }
 
 QString S::entityBrowse_filterSelectedCount(qint64 a1) const {
@@ -131,7 +131,7 @@ QString S::entityBrowse_layoutList() const {
 }
 
 QString S::entityBrowse_modelsEmptySubtitle() const {
-  return detail::plain("entityBrowse_modelsEmptySubtitle", u"Models you add appear here.");
+  return detail::plain("entityBrowse_modelsEmptySubtitle", u"Models you train will appear here");
 }
 
 QString S::entityBrowse_modelsEmptyTitle() const {
@@ -148,7 +148,7 @@ QString S::entityBrowse_noResultsForSearch(const QString& a1) const {
 }
 
 QString S::entityBrowse_projectsEmptySubtitle() const {
-  return detail::plain("entityBrowse_projectsEmptySubtitle", u"Projects you create or join appear here.");
+  return detail::plain("entityBrowse_projectsEmptySubtitle", u"Projects organize your annotation work");
 }
 
 QString S::entityBrowse_projectsEmptyTitle() const {
@@ -161,7 +161,7 @@ QString S::entityBrowse_searchPlaceholder(const MessageArg& a1) const {
 }
 
 QString S::entityBrowse_slicesEmptySubtitle() const {
-  return detail::plain("entityBrowse_slicesEmptySubtitle", u"Slices you create appear here.");
+  return detail::plain("entityBrowse_slicesEmptySubtitle", u"Slices help you focus on subsets of data");
 }
 
 QString S::entityBrowse_slicesEmptyTitle() const {
@@ -169,11 +169,11 @@ QString S::entityBrowse_slicesEmptyTitle() const {
 }
 
 QString S::entityBrowse_sortNameAscending() const {
-  return detail::plain("entityBrowse_sortNameAscending", u"Name (A\u2013Z)");
+  return detail::plain("entityBrowse_sortNameAscending", u"Name \u00B7 Ascending");
 }
 
 QString S::entityBrowse_sortNameDescending() const {
-  return detail::plain("entityBrowse_sortNameDescending", u"Name (Z\u2013A)");
+  return detail::plain("entityBrowse_sortNameDescending", u"Name \u00B7 Descending");
 }
 
 QString S::entityTable_favoriteColumnSemanticsLabel() const {
@@ -296,7 +296,7 @@ QString S::exportFormSubmit() const {
 }
 
 QString S::exportFormSuccessMsg() const {
-  return detail::plain("exportFormSuccessMsg", u"Export started");
+  return detail::plain("exportFormSuccessMsg", u"Export requested");
 }
 
 QString S::exportListTableDateCreated() const {
@@ -328,7 +328,7 @@ QString S::exportListTableTotalItems() const {
 }
 
 QString S::feedback_annotationEditor_addAtLeastOneAnnotation() const {
-  return detail::plain("feedback_annotationEditor_addAtLeastOneAnnotation", u"Add at least one annotation");
+  return detail::plain("feedback_annotationEditor_addAtLeastOneAnnotation", u"Please add at least one annotation");
 }
 
 QString S::feedback_annotationEditor_deletionOrAddingNotSupported() const {
@@ -336,7 +336,7 @@ QString S::feedback_annotationEditor_deletionOrAddingNotSupported() const {
 }
 
 QString S::feedback_annotationEditor_masksLoading() const {
-  return detail::plain("feedback_annotationEditor_masksLoading", u"Masks are still loading.");
+  return detail::plain("feedback_annotationEditor_masksLoading", u"Loading masks\u2026");
 }
 
 QString S::feedback_annotationEditor_noModificationsDetected() const {
@@ -378,7 +378,7 @@ QString S::feedback_datasetGridCard_archiveMessage(const MessageArg& a1) const {
 }
 
 QString S::feedback_datasetGridCard_archiveTitle() const {
-  return detail::plain("feedback_datasetGridCard_archiveTitle", u"Archive dataset");
+  return detail::plain("feedback_datasetGridCard_archiveTitle", u"Archive Dataset");
 }
 
 QString S::feedback_datasetGridCard_favoriteSemanticsLabel() const {
@@ -404,7 +404,7 @@ QString S::feedback_diagnostics_resultsCopied() const {
 }
 
 QString S::feedback_imageWith3dOverlay_annotationMissingUid() const {
-  return detail::plain("feedback_imageWith3dOverlay_annotationMissingUid", u"Annotation missing UID");
+  return detail::plain("feedback_imageWith3dOverlay_annotationMissingUid", u"Annotation under click must have uid");
 }
 
 QString S::feedback_imageWith3dOverlay_annotationResolveFailed() const {
@@ -416,7 +416,7 @@ QString S::feedback_imageWith3dOverlay_annotationsLoadFailed() const {
 }
 
 QString S::feedback_imageWith3dOverlay_annotationsNotLoaded() const {
-  return detail::plain("feedback_imageWith3dOverlay_annotationsNotLoaded", u"Annotations not loaded");
+  return detail::plain("feedback_imageWith3dOverlay_annotationsNotLoaded", u"Annotations are not loaded yet");
 }
 
 QString S::feedback_imageWith3dOverlay_noAnnotationData() const {
@@ -424,7 +424,7 @@ QString S::feedback_imageWith3dOverlay_noAnnotationData() const {
 }
 
 QString S::feedback_imageWith3dOverlay_noAnnotationDataForImage() const {
-  return detail::plain("feedback_imageWith3dOverlay_noAnnotationDataForImage", u"No annotation data for image");
+  return detail::plain("feedback_imageWith3dOverlay_noAnnotationDataForImage", u"No annotation data for the image");
 }
 
 QString S::feedback_orgManagement_deactivateButton() const {
@@ -441,7 +441,7 @@ QString S::feedback_orgManagement_deactivateNotSupported() const {
 }
 
 QString S::feedback_orgManagement_deactivateTitle() const {
-  return detail::plain("feedback_orgManagement_deactivateTitle", u"Deactivate organization");
+  return detail::plain("feedback_orgManagement_deactivateTitle", u"Deactivate Organization");
 }
 
 QString S::feedback_orgManagement_failedToLoad() const {
@@ -453,11 +453,11 @@ QString S::feedback_orgManagement_retry() const {
 }
 
 QString S::feedback_orgManagement_searchHint() const {
-  return detail::plain("feedback_orgManagement_searchHint", u"Search organizations");
+  return detail::plain("feedback_orgManagement_searchHint", u"Search organizations...");
 }
 
 QString S::feedback_orgManagement_updateSuccess() const {
-  return detail::plain("feedback_orgManagement_updateSuccess", u"Organization updated");
+  return detail::plain("feedback_orgManagement_updateSuccess", u"Organization updated successfully");
 }
 
 QString S::feedback_plans_stripeCheckoutComingSoon() const {
@@ -497,7 +497,7 @@ QString S::feedback_sequenceViewer_labelsLoadFailed_title() const {
 }
 
 QString S::feedback_sequenceViewer_noChangesToSubmit() const {
-  return detail::plain("feedback_sequenceViewer_noChangesToSubmit", u"No changes to submit");
+  return detail::plain("feedback_sequenceViewer_noChangesToSubmit", u"Error: no changes to submit");
 }
 
 QString S::feedback_sequenceViewer_noModificationsToSubmit() const {
@@ -505,7 +505,7 @@ QString S::feedback_sequenceViewer_noModificationsToSubmit() const {
 }
 
 QString S::feedback_sequenceViewer_previousRequestPending() const {
-  return detail::plain("feedback_sequenceViewer_previousRequestPending", u"Previous request pending");
+  return detail::plain("feedback_sequenceViewer_previousRequestPending", u"Previous request is still pending. Wait a bit");
 }
 
 QString S::feedback_sequenceViewer_submitError(const MessageArg& a1) const {
@@ -514,7 +514,7 @@ QString S::feedback_sequenceViewer_submitError(const MessageArg& a1) const {
 }
 
 QString S::feedback_sequenceViewer_tooManyCalibrationParams() const {
-  return detail::plain("feedback_sequenceViewer_tooManyCalibrationParams", u"Too many calibration params");
+  return detail::plain("feedback_sequenceViewer_tooManyCalibrationParams", u"Error: too many calibration params");
 }
 
 QString S::fleet_columnCreated() const {
@@ -772,7 +772,7 @@ QString S::gsplats_controlsQualityVoxels() const {
 }
 
 QString S::gsplats_couldNotReadFile() const {
-  return detail::plain("gsplats_couldNotReadFile", u"Could not read file");
+  return detail::plain("gsplats_couldNotReadFile", u"Could not read that file.");
 }
 
 QString S::gsplats_detailBudget() const {
@@ -788,11 +788,11 @@ QString S::gsplats_followPath() const {
 }
 
 QString S::gsplats_followPathTooltipDisable() const {
-  return detail::plain("gsplats_followPathTooltipDisable", u"Stop following the path");
+  return detail::plain("gsplats_followPathTooltipDisable", u"Stop following the suggested camera path");
 }
 
 QString S::gsplats_followPathTooltipEnable() const {
-  return detail::plain("gsplats_followPathTooltipEnable", u"Follow the camera path");
+  return detail::plain("gsplats_followPathTooltipEnable", u"Follow the suggested camera path (synced to playback)");
 }
 
 QString S::gsplats_openLocalFile() const {
@@ -804,7 +804,7 @@ QString S::gsplats_suggestedView() const {
 }
 
 QString S::gsplats_suggestedViewTooltip() const {
-  return detail::plain("gsplats_suggestedViewTooltip", u"Go to the suggested view");
+  return detail::plain("gsplats_suggestedViewTooltip", u"Jump camera to the suggested view at the current time");
 }
 
 QString S::gsplats_unsupportedFileType(const QString& a1) const {
@@ -866,7 +866,7 @@ QString S::helpCenter_articleNotFound() const {
 }
 
 QString S::helpCenter_backToHelpCenter() const {
-  return detail::plain("helpCenter_backToHelpCenter", u"Back to help center");
+  return detail::plain("helpCenter_backToHelpCenter", u"Help Center");
 }
 
 QString S::helpCenter_contactChatButton() const {
@@ -1079,7 +1079,7 @@ QString S::homeButtonBackToHome() const {
 }
 
 QString S::homeButtonLogout() const {
-  return detail::plain("homeButtonLogout", u"Log out");
+  return detail::plain("homeButtonLogout", u"Logout");
 }
 
 QString S::homeButtonSettings() const {
@@ -1103,7 +1103,7 @@ QString S::homeButtonThemeTitle() const {
 }
 
 QString S::homeButtonTooltip() const {
-  return detail::plain("homeButtonTooltip", u"Home");
+  return detail::plain("homeButtonTooltip", u"Main menu");
 }
 
 QString S::homeButtonUiScaleAutomatic() const {
@@ -1401,11 +1401,11 @@ QString S::hubImport_status_newImport() const {
 }
 
 QString S::hubImport_status_none() const {
-  return detail::plain("hubImport_status_none", u"None");
+  return detail::plain("hubImport_status_none", u"No imports yet. Start one below.");
 }
 
 QString S::hubImport_status_notStarted() const {
-  return detail::plain("hubImport_status_notStarted", u"Not started");
+  return detail::plain("hubImport_status_notStarted", u"The dataset was created, but the import did not start.");
 }
 
 QString S::hubImport_status_openDataset() const {
@@ -1413,7 +1413,7 @@ QString S::hubImport_status_openDataset() const {
 }
 
 QString S::hubImport_status_pollingStopped() const {
-  return detail::plain("hubImport_status_pollingStopped", u"Polling stopped");
+  return detail::plain("hubImport_status_pollingStopped", u"Stopped checking automatically. Refresh to see the latest.");
 }
 
 QString S::hubImport_status_refresh() const {
@@ -1435,11 +1435,11 @@ QString S::hubImport_status_revision(const MessageArg& a1) const {
 }
 
 QString S::hubImport_status_title() const {
-  return detail::plain("hubImport_status_title", u"Import status");
+  return detail::plain("hubImport_status_title", u"Hugging Face imports");
 }
 
 QString S::hubImport_tab_title() const {
-  return detail::plain("hubImport_tab_title", u"Hub import");
+  return detail::plain("hubImport_tab_title", u"Hub imports");
 }
 
 }  // namespace varnook::i18n

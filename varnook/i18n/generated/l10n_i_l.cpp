@@ -5,7 +5,7 @@
 namespace varnook::i18n {
 
 QString S::image_to_3d_add_to_dataset() const {
-  return detail::plain("image_to_3d_add_to_dataset", u"Add to dataset");
+  return detail::plain("image_to_3d_add_to_dataset", u"Add to Dataset");
 }
 
 QString S::image_to_3d_cancel() const {
@@ -13,7 +13,7 @@ QString S::image_to_3d_cancel() const {
 }
 
 QString S::image_to_3d_completed() const {
-  return detail::plain("image_to_3d_completed", u"Completed");
+  return detail::plain("image_to_3d_completed", u"3D model ready");
 }
 
 QString S::image_to_3d_download() const {
@@ -34,7 +34,7 @@ QString S::image_to_3d_failed() const {
 }
 
 QString S::image_to_3d_generate() const {
-  return detail::plain("image_to_3d_generate", u"Generate");
+  return detail::plain("image_to_3d_generate", u"Generate 3D Model");
 }
 
 QString S::image_to_3d_generating() const {
@@ -143,23 +143,23 @@ QString S::imageColorControls_shadows() const {
 }
 
 QString S::imageIssue_keyboardMarkerHelp() const {
-  return detail::plain("imageIssue_keyboardMarkerHelp", u"Press M to place a marker.");
+  return detail::plain("imageIssue_keyboardMarkerHelp", u"Use arrow keys to move the point. Press Enter to place the issue, or Escape to cancel.");
 }
 
 QString S::imageIssue_label() const {
-  return detail::plain("imageIssue_label", u"Issue");
+  return detail::plain("imageIssue_label", u"Image issue");
 }
 
 QString S::imageIssue_markerHelp() const {
-  return detail::plain("imageIssue_markerHelp", u"Click the image to mark where the issue is.");
+  return detail::plain("imageIssue_markerHelp", u"Click within the image to place an issue. Cancel to return to the image.");
 }
 
 QString S::imageIssue_placeMarker() const {
-  return detail::plain("imageIssue_placeMarker", u"Place marker");
+  return detail::plain("imageIssue_placeMarker", u"Place image issue");
 }
 
 QString S::imageIssue_reportTitle() const {
-  return detail::plain("imageIssue_reportTitle", u"Report an issue");
+  return detail::plain("imageIssue_reportTitle", u"Report image issue");
 }
 
 QString S::imageLoaderTryAgain() const {
@@ -293,7 +293,7 @@ QString S::imageSegmentationPractice_draftFailed(const QString& a1) const {
 }
 
 QString S::imageSegmentationPractice_drawBeforeSubmitting() const {
-  return detail::plain("imageSegmentationPractice_drawBeforeSubmitting", u"Draw before submitting");
+  return detail::plain("imageSegmentationPractice_drawBeforeSubmitting", u"Draw your mask on this image before submitting.");
 }
 
 QString S::imageSegmentationPractice_failureAnswerKeyMissing() const {
@@ -327,7 +327,7 @@ QString S::imageSegmentationPractice_imageProgress(const QString& a1, const QStr
 }
 
 QString S::imageSegmentationPractice_negativeExampleHint() const {
-  return detail::plain("imageSegmentationPractice_negativeExampleHint", u"This image has nothing to segment.");
+  return detail::plain("imageSegmentationPractice_negativeExampleHint", u"Look carefully: this image may have nothing to label.");
 }
 
 QString S::imageSegmentationPractice_notYetScore(const QString& a1) const {
@@ -341,7 +341,7 @@ QString S::imageSegmentationPractice_passedScore(const QString& a1) const {
 }
 
 QString S::imageSegmentationPractice_sandboxNotice() const {
-  return detail::plain("imageSegmentationPractice_sandboxNotice", u"Practice only: nothing you do here is saved.");
+  return detail::plain("imageSegmentationPractice_sandboxNotice", u"Practice run: your answer is checked, but no lives are at stake.");
 }
 
 QString S::imageSegmentationPractice_saveAndNextImage() const {
@@ -357,7 +357,7 @@ QString S::imageSegmentationPractice_warnings() const {
 }
 
 QString S::imageTo3d_loadingJobDetails() const {
-  return detail::plain("imageTo3d_loadingJobDetails", u"Loading job details\u2026");
+  return detail::plain("imageTo3d_loadingJobDetails", u"Loading 3D model details...");
 }
 
 QString S::imageTo3d_loadingJobs() const {
@@ -365,7 +365,7 @@ QString S::imageTo3d_loadingJobs() const {
 }
 
 QString S::imageTo3d_loadingViewer() const {
-  return detail::plain("imageTo3d_loadingViewer", u"Loading viewer\u2026");
+  return detail::plain("imageTo3d_loadingViewer", u"Loading 3D viewer...");
 }
 
 QString S::ingestOptionsIncludedExtensions() const {
@@ -452,11 +452,11 @@ QString S::issue2d_focusAnnotation() const {
 }
 
 QString S::issue2d_focusCameraAnnotation() const {
-  return detail::plain("issue2d_focusCameraAnnotation", u"Focus camera annotation");
+  return detail::plain("issue2d_focusCameraAnnotation", u"Focus camera and annotation");
 }
 
 QString S::issue2d_imageIssues() const {
-  return detail::plain("issue2d_imageIssues", u"Image issues");
+  return detail::plain("issue2d_imageIssues", u"2D image issues");
 }
 
 QString S::issue2d_issueCount(qint64 a1) const {
@@ -485,7 +485,7 @@ QString S::issue2d_mask() const {
 }
 
 QString S::issue2d_missingAnnotation() const {
-  return detail::plain("issue2d_missingAnnotation", u"Missing annotation");
+  return detail::plain("issue2d_missingAnnotation", u"This annotation is no longer available on the image.");
 }
 
 QString S::issue2d_noAnnotationIssues() const {
@@ -493,7 +493,7 @@ QString S::issue2d_noAnnotationIssues() const {
 }
 
 QString S::issue2d_noImageIssues() const {
-  return detail::plain("issue2d_noImageIssues", u"No image issues");
+  return detail::plain("issue2d_noImageIssues", u"No issues on this image.");
 }
 
 QString S::issue2d_noItemIssues() const {
@@ -501,11 +501,11 @@ QString S::issue2d_noItemIssues() const {
 }
 
 QString S::issue2d_noLinkedImage() const {
-  return detail::plain("issue2d_noLinkedImage", u"No linked image");
+  return detail::plain("issue2d_noLinkedImage", u"No linked 2D image for this frame.");
 }
 
 QString S::issue2d_noReplies() const {
-  return detail::plain("issue2d_noReplies", u"No replies");
+  return detail::plain("issue2d_noReplies", u"No replies yet.");
 }
 
 QString S::issue2d_notSavedCannotReport() const {
@@ -513,7 +513,7 @@ QString S::issue2d_notSavedCannotReport() const {
 }
 
 QString S::issue2d_openImageAnnotation() const {
-  return detail::plain("issue2d_openImageAnnotation", u"Open image annotation");
+  return detail::plain("issue2d_openImageAnnotation", u"Open image and annotation");
 }
 
 QString S::issue2d_refreshIssues() const {
@@ -538,7 +538,7 @@ QString S::issue2d_replyEditConflict() const {
 }
 
 QString S::issue2d_replyEdited() const {
-  return detail::plain("issue2d_replyEdited", u"Reply edited");
+  return detail::plain("issue2d_replyEdited", u"Edited");
 }
 
 QString S::issue2d_replyEditError() const {
@@ -571,7 +571,7 @@ QString S::issue2d_reportMask(const MessageArg& a1) const {
 }
 
 QString S::issue2d_reportSelectedMask() const {
-  return detail::plain("issue2d_reportSelectedMask", u"Report selected mask");
+  return detail::plain("issue2d_reportSelectedMask", u"Report issue on selected mask");
 }
 
 QString S::issue2d_requestFeedback() const {
@@ -579,7 +579,7 @@ QString S::issue2d_requestFeedback() const {
 }
 
 QString S::issue2d_resolveAction() const {
-  return detail::plain("issue2d_resolveAction", u"Resolve");
+  return detail::plain("issue2d_resolveAction", u"Resolve issue");
 }
 
 QString S::issue2d_restoreAction() const {
@@ -596,7 +596,7 @@ QString S::issue2d_selectFrame() const {
 }
 
 QString S::issue2d_selectSavedMaskToReport() const {
-  return detail::plain("issue2d_selectSavedMaskToReport", u"Select saved mask to report");
+  return detail::plain("issue2d_selectSavedMaskToReport", u"Select a saved mask to report an issue on it.");
 }
 
 QString S::issue2d_sendForReview() const {
@@ -624,7 +624,7 @@ QString S::issue2d_workState_done() const {
 }
 
 QString S::issue2d_workState_labeler() const {
-  return detail::plain("issue2d_workState_labeler", u"With the labeler");
+  return detail::plain("issue2d_workState_labeler", u"With labeler");
 }
 
 QString S::issue2d_workState_rejected() const {
@@ -632,7 +632,7 @@ QString S::issue2d_workState_rejected() const {
 }
 
 QString S::issue2d_workState_reporter() const {
-  return detail::plain("issue2d_workState_reporter", u"With the reporter");
+  return detail::plain("issue2d_workState_reporter", u"With reporter");
 }
 
 QString S::itemCarousel_cameraIdentityUnavailable() const {
@@ -648,11 +648,11 @@ QString S::itemCarousel_sequenceCameraIdentityUnavailable() const {
 }
 
 QString S::itemDetail_colorMode_attributeSubmenu() const {
-  return detail::plain("itemDetail_colorMode_attributeSubmenu", u"By attribute");
+  return detail::plain("itemDetail_colorMode_attributeSubmenu", u"Attribute");
 }
 
 QString S::itemDetail_colorMode_title() const {
-  return detail::plain("itemDetail_colorMode_title", u"Color mode");
+  return detail::plain("itemDetail_colorMode_title", u"Annotation color mode");
 }
 
 QString S::itemDetail_groupBy_objectType() const {
@@ -672,7 +672,7 @@ QString S::itemDetail_groupBy_title() const {
 }
 
 QString S::itemDetail_linkedAnnotationMissing() const {
-  return detail::plain("itemDetail_linkedAnnotationMissing", u"Linked annotation missing");
+  return detail::plain("itemDetail_linkedAnnotationMissing", u"The linked annotation is no longer on this item. Showing all annotations.");
 }
 
 QString S::itemDetail_protectedImageEditingUnavailable() const {
@@ -811,11 +811,11 @@ QString S::leftMenuAccount() const {
 }
 
 QString S::leftMenuCoworkerRanking() const {
-  return detail::plain("leftMenuCoworkerRanking", u"Coworker ranking");
+  return detail::plain("leftMenuCoworkerRanking", u"Coworker Rankings");
 }
 
 QString S::leftMenuDatasetsMyDatasets() const {
-  return detail::plain("leftMenuDatasetsMyDatasets", u"My datasets");
+  return detail::plain("leftMenuDatasetsMyDatasets", u"Your datasets");
 }
 
 QString S::leftMenuDatasetsNew() const {
@@ -831,7 +831,7 @@ QString S::leftMenuDatasetsTitle() const {
 }
 
 QString S::leftMenuHelpCenter() const {
-  return detail::plain("leftMenuHelpCenter", u"Help center");
+  return detail::plain("leftMenuHelpCenter", u"Help Center");
 }
 
 QString S::leftMenuHomeTitle() const {
@@ -839,7 +839,7 @@ QString S::leftMenuHomeTitle() const {
 }
 
 QString S::leftMenuProjectsMyProjects() const {
-  return detail::plain("leftMenuProjectsMyProjects", u"My projects");
+  return detail::plain("leftMenuProjectsMyProjects", u"Your projects");
 }
 
 QString S::leftMenuProjectsNew() const {
@@ -859,11 +859,11 @@ QString S::linePriority_blockedTitle() const {
 }
 
 QString S::linePriority_noticeBody() const {
-  return detail::plain("linePriority_noticeBody", u"Work on this line is prioritised.");
+  return detail::plain("linePriority_noticeBody", u"Save your edits before the countdown ends. Then we will switch to priority work automatically. Switching does not submit your edits.");
 }
 
 QString S::linePriority_reservation() const {
-  return detail::plain("linePriority_reservation", u"Reservation");
+  return detail::plain("linePriority_reservation", u"Your current item is reserved for you for 24 hours from switching. Then it returns to the pool. Already saved work and its contribution records are retained.");
 }
 
 QString S::linePriority_reservedUntil() const {
@@ -875,11 +875,11 @@ QString S::linePriority_resume() const {
 }
 
 QString S::linePriority_reviewWaiting() const {
-  return detail::plain("linePriority_reviewWaiting", u"Review waiting");
+  return detail::plain("linePriority_reviewWaiting", u"Review work is waiting");
 }
 
 QString S::linePriority_reworkWaiting() const {
-  return detail::plain("linePriority_reworkWaiting", u"Rework waiting");
+  return detail::plain("linePriority_reworkWaiting", u"Rework is waiting");
 }
 
 QString S::linePriority_savedWork() const {
@@ -887,7 +887,7 @@ QString S::linePriority_savedWork() const {
 }
 
 QString S::linePriority_saving() const {
-  return detail::plain("linePriority_saving", u"Saving\u2026");
+  return detail::plain("linePriority_saving", u"Switching\u2026");
 }
 
 QString S::linePriority_switch() const {
@@ -903,7 +903,7 @@ QString S::linePriority_unknownOutcome() const {
 }
 
 QString S::linePriority_unsavedBody() const {
-  return detail::plain("linePriority_unsavedBody", u"You have unsaved changes. Switch anyway?");
+  return detail::plain("linePriority_unsavedBody", u"You have unsaved changes that may be lost when switching. Continue working to save them, or switch anyway.");
 }
 
 QString S::linePriority_unsavedTitle() const {
@@ -1315,11 +1315,11 @@ QString S::lineWork_working() const {
 }
 
 QString S::local_recovery_busy() const {
-  return detail::plain("local_recovery_busy", u"Busy");
+  return detail::plain("local_recovery_busy", u"This upload is active in another tab. Return to that tab or retry after it finishes.");
 }
 
 QString S::local_recovery_cancelled() const {
-  return detail::plain("local_recovery_cancelled", u"Cancelled");
+  return detail::plain("local_recovery_cancelled", u"Stopped. Saved upload progress is retained.");
 }
 
 QString S::local_recovery_checking() const {
@@ -1331,7 +1331,7 @@ QString S::local_recovery_disabled() const {
 }
 
 QString S::local_recovery_durable() const {
-  return detail::plain("local_recovery_durable", u"Kept on this device");
+  return detail::plain("local_recovery_durable", u"Upload progress is saved in this browser. After a reload, choose the same original files to continue.");
 }
 
 QString S::local_recovery_filePreview(qint64 a1, qint64 a2) const {
@@ -1344,7 +1344,7 @@ QString S::local_recovery_finalizing() const {
 }
 
 QString S::local_recovery_ownerChanged() const {
-  return detail::plain("local_recovery_ownerChanged", u"The signed-in account changed.");
+  return detail::plain("local_recovery_ownerChanged", u"Your account or workspace changed. Return to the original account and workspace to resume.");
 }
 
 QString S::local_recovery_preparing() const {
@@ -1352,11 +1352,11 @@ QString S::local_recovery_preparing() const {
 }
 
 QString S::local_recovery_ready() const {
-  return detail::plain("local_recovery_ready", u"Ready");
+  return detail::plain("local_recovery_ready", u"Files uploaded. Select Submit to finish creating the dataset.");
 }
 
 QString S::local_recovery_reselect() const {
-  return detail::plain("local_recovery_reselect", u"Reselect");
+  return detail::plain("local_recovery_reselect", u"Choose the original files or folder shown below. The dataset name and type stay fixed for this upload.");
 }
 
 QString S::local_recovery_retained() const {
@@ -1397,7 +1397,7 @@ QString S::local_upload_dropZoneHint(const QString& a1) const {
 }
 
 QString S::local_upload_dropZoneLabel() const {
-  return detail::plain("local_upload_dropZoneLabel", u"Drop files here");
+  return detail::plain("local_upload_dropZoneLabel", u"Drop files or folders here, or click to browse");
 }
 
 QString S::local_upload_extensionNotAllowed(const QString& a1) const {
@@ -1406,7 +1406,7 @@ QString S::local_upload_extensionNotAllowed(const QString& a1) const {
 }
 
 QString S::local_upload_preserveBatch() const {
-  return detail::plain("local_upload_preserveBatch", u"Preserve batch");
+  return detail::plain("local_upload_preserveBatch", u"This upload belongs to the original dataset and owner, which have been restored. Finish or retry the upload before clearing its files. Keep this tab open to preserve recovery.");
 }
 
 QString S::local_upload_quotaAlmostFull() const {
@@ -1511,19 +1511,19 @@ QString S::login_customer_featureManage() const {
 }
 
 QString S::login_customer_footerText() const {
-  return detail::plain("login_customer_footerText", u"Trusted by data teams worldwide.");
+  return detail::plain("login_customer_footerText", u"Independent infrastructure for Physical AI");
 }
 
 QString S::login_customer_heroSubtitle() const {
-  return detail::plain("login_customer_heroSubtitle", u"Collect, annotate and review data in one place.");
+  return detail::plain("login_customer_heroSubtitle", u"One connected loop from real-world data to training, evaluation, and model improvement.");
 }
 
 QString S::login_customer_heroTitle() const {
-  return detail::plain("login_customer_heroTitle", u"Ground truth,\nat scale");
+  return detail::plain("login_customer_heroTitle", u"Turn sensor data into models that improve.");
 }
 
 QString S::login_customer_heroTitleHighlight() const {
-  return detail::plain("login_customer_heroTitleHighlight", u"at scale");
+  return detail::plain("login_customer_heroTitleHighlight", u"models that improve.");
 }
 
 QString S::login_signInToContinue() const {
@@ -1644,11 +1644,11 @@ QString S::login_signup_verificationInstructions() const {
 }
 
 QString S::login_switchToCoworker() const {
-  return detail::plain("login_switchToCoworker", u"Switch to coworker");
+  return detail::plain("login_switchToCoworker", u"Coworker Portal");
 }
 
 QString S::login_switchToCoworkerDesc() const {
-  return detail::plain("login_switchToCoworkerDesc", u"Looking for annotation work? Sign in as a coworker.");
+  return detail::plain("login_switchToCoworkerDesc", u"Are you a labeling coworker?");
 }
 
 QString S::login_switchToCustomer() const {

@@ -274,15 +274,15 @@ QString S::mcapViewer_layoutsMenuTooltip() const {
 }
 
 QString S::mcapViewer_layoutsMissingPanel() const {
-  return detail::plain("mcapViewer_layoutsMissingPanel", u"This layout names a panel that is not available.");
+  return detail::plain("mcapViewer_layoutsMissingPanel", u"Panel not installed");
 }
 
 QString S::mcapViewer_layoutsMissingPersona() const {
-  return detail::plain("mcapViewer_layoutsMissingPersona", u"This layout names a persona that is not in the recording.");
+  return detail::plain("mcapViewer_layoutsMissingPersona", u"Persona not in this episode");
 }
 
 QString S::mcapViewer_layoutsMissingTopic() const {
-  return detail::plain("mcapViewer_layoutsMissingTopic", u"This layout names a topic that is not in the recording.");
+  return detail::plain("mcapViewer_layoutsMissingTopic", u"Topic not in this episode");
 }
 
 QString S::mcapViewer_layoutsModified() const {
@@ -374,7 +374,7 @@ QString S::mcapViewer_loadFromUrl() const {
 }
 
 QString S::mcapViewer_loadingMcapFile() const {
-  return detail::plain("mcapViewer_loadingMcapFile", u"Loading MCAP file\u2026");
+  return detail::plain("mcapViewer_loadingMcapFile", u"Loading MCAP file...");
 }
 
 QString S::mcapViewer_logTime() const {
@@ -418,7 +418,7 @@ QString S::mcapViewer_personasCount(qint64 a1) const {
 }
 
 QString S::mcapViewer_personasNoEvents() const {
-  return detail::plain("mcapViewer_personasNoEvents", u"No persona events");
+  return detail::plain("mcapViewer_personasNoEvents", u"No events yet");
 }
 
 QString S::mcapViewer_playback() const {
@@ -523,7 +523,7 @@ QString S::modifiersSelector_ExcludeModifierListTitle() const {
 }
 
 QString S::modifiersSelector_formDescription() const {
-  return detail::plain("modifiersSelector_formDescription", u"Choose the attributes that annotators set.");
+  return detail::plain("modifiersSelector_formDescription", u"Select which attributes to include, exclude and ignore");
 }
 
 QString S::modifiersSelector_formTitle(qint64 a1) const {
@@ -599,7 +599,7 @@ QString S::nativeInventory_polyline4d() const {
 }
 
 QString S::nativeInventory_scope() const {
-  return detail::plain("nativeInventory_scope", u"Scope");
+  return detail::plain("nativeInventory_scope", u"Current, non-deleted records from Ostrel\u2019s native annotation system. Excludes legacy annotations; records are not unique objects or a quality score.");
 }
 
 QString S::nativeInventory_segmentation2d() const {
@@ -611,7 +611,7 @@ QString S::nativeInventory_segmentation3d() const {
 }
 
 QString S::nativeInventory_title() const {
-  return detail::plain("nativeInventory_title", u"Annotation inventory");
+  return detail::plain("nativeInventory_title", u"Native annotation records");
 }
 
 QString S::nativeInventory_total(const QString& a1) const {
@@ -695,7 +695,7 @@ QString S::olfViewer_filesLoaded(const QString& a1) const {
 }
 
 QString S::olfViewer_initializingViewer() const {
-  return detail::plain("olfViewer_initializingViewer", u"Initializing viewer\u2026");
+  return detail::plain("olfViewer_initializingViewer", u"Initializing OLF viewer");
 }
 
 QString S::olfViewer_loadError(const MessageArg& a1) const {
@@ -704,11 +704,11 @@ QString S::olfViewer_loadError(const MessageArg& a1) const {
 }
 
 QString S::olfViewer_loadingFiles() const {
-  return detail::plain("olfViewer_loadingFiles", u"Loading files\u2026");
+  return detail::plain("olfViewer_loadingFiles", u"Loading OLF files");
 }
 
 QString S::olfViewer_noValidFiles() const {
-  return detail::plain("olfViewer_noValidFiles", u"No valid files");
+  return detail::plain("olfViewer_noValidFiles", u"No valid OLP files found");
 }
 
 QString S::olfViewer_pickFilesError(const MessageArg& a1) const {
@@ -717,7 +717,7 @@ QString S::olfViewer_pickFilesError(const MessageArg& a1) const {
 }
 
 QString S::olfViewer_title() const {
-  return detail::plain("olfViewer_title", u"OLF viewer");
+  return detail::plain("olfViewer_title", u"OLF Viewer");
 }
 
 QString S::onboardingHandleContinue() const {
@@ -741,15 +741,15 @@ QString S::org_account_contactEmailHint() const {
 }
 
 QString S::org_account_contactEmailLabel() const {
-  return detail::plain("org_account_contactEmailLabel", u"Contact email");
+  return detail::plain("org_account_contactEmailLabel", u"Contact Email");
 }
 
 QString S::org_account_contactPhoneHint() const {
-  return detail::plain("org_account_contactPhoneHint", u"+1 555 0100");
+  return detail::plain("org_account_contactPhoneHint", u"+1 (555) 123-4567");
 }
 
 QString S::org_account_contactPhoneLabel() const {
-  return detail::plain("org_account_contactPhoneLabel", u"Contact phone");
+  return detail::plain("org_account_contactPhoneLabel", u"Contact Phone");
 }
 
 QString S::org_account_description() const {
@@ -765,11 +765,11 @@ QString S::org_account_failedToLoad() const {
 }
 
 QString S::org_account_handleHelper() const {
-  return detail::plain("org_account_handleHelper", u"Used in your organization's address.");
+  return detail::plain("org_account_handleHelper", u"Unique identifier used in URLs and mentions");
 }
 
 QString S::org_account_handleHint() const {
-  return detail::plain("org_account_handleHint", u"your-organization");
+  return detail::plain("org_account_handleHint", u"organization_handle");
 }
 
 QString S::org_account_handleLabel() const {
@@ -777,15 +777,15 @@ QString S::org_account_handleLabel() const {
 }
 
 QString S::org_account_industryAiMl() const {
-  return detail::plain("org_account_industryAiMl", u"AI / ML");
+  return detail::plain("org_account_industryAiMl", u"AI/ML");
 }
 
 QString S::org_account_industryAutonomousVehicle() const {
-  return detail::plain("org_account_industryAutonomousVehicle", u"Autonomous vehicles");
+  return detail::plain("org_account_industryAutonomousVehicle", u"Autonomous Vehicle");
 }
 
 QString S::org_account_industryHint() const {
-  return detail::plain("org_account_industryHint", u"Choose an industry");
+  return detail::plain("org_account_industryHint", u"Select industry");
 }
 
 QString S::org_account_industryLabel() const {
@@ -801,7 +801,7 @@ QString S::org_account_industryRobotics() const {
 }
 
 QString S::org_account_nameLabel() const {
-  return detail::plain("org_account_nameLabel", u"Name");
+  return detail::plain("org_account_nameLabel", u"Organization Name");
 }
 
 QString S::org_account_notFound() const {
@@ -809,7 +809,7 @@ QString S::org_account_notFound() const {
 }
 
 QString S::org_account_saved() const {
-  return detail::plain("org_account_saved", u"Saved");
+  return detail::plain("org_account_saved", u"Organization settings saved");
 }
 
 QString S::org_account_saveFailed() const {
@@ -825,7 +825,7 @@ QString S::org_account_title() const {
 }
 
 QString S::org_account_visibilityLabel() const {
-  return detail::plain("org_account_visibilityLabel", u"Visibility");
+  return detail::plain("org_account_visibilityLabel", u"Profile Visibility");
 }
 
 QString S::org_account_visibilityPrivate() const {
@@ -1036,15 +1036,15 @@ QString S::org_invitations_title() const {
 }
 
 QString S::org_invite_accepted() const {
-  return detail::plain("org_invite_accepted", u"Accepted");
+  return detail::plain("org_invite_accepted", u"Invitation Accepted!");
 }
 
 QString S::org_invite_accepting() const {
-  return detail::plain("org_invite_accepting", u"Accepting\u2026");
+  return detail::plain("org_invite_accepting", u"Accepting invitation...");
 }
 
 QString S::org_invite_goToOrganizations() const {
-  return detail::plain("org_invite_goToOrganizations", u"Go to organizations");
+  return detail::plain("org_invite_goToOrganizations", u"Go to Organizations");
 }
 
 QString S::org_invite_joinedMessage(const MessageArg& a1) const {
@@ -1062,11 +1062,11 @@ QString S::org_invite_unableToAccept() const {
 }
 
 QString S::org_invite_welcomeTitle() const {
-  return detail::plain("org_invite_welcomeTitle", u"Welcome");
+  return detail::plain("org_invite_welcomeTitle", u"Welcome!");
 }
 
 QString S::org_list_createInSettings() const {
-  return detail::plain("org_list_createInSettings", u"Create an organization in settings.");
+  return detail::plain("org_list_createInSettings", u"Organizations can be created in Settings");
 }
 
 QString S::org_list_failedToLoad() const {
@@ -1087,7 +1087,7 @@ QString S::org_list_leaveFailedTitle() const {
 }
 
 QString S::org_list_leaveTitle() const {
-  return detail::plain("org_list_leaveTitle", u"Leave");
+  return detail::plain("org_list_leaveTitle", u"Leave Organization");
 }
 
 QString S::org_list_noOrganizationsYet() const {
@@ -1099,11 +1099,11 @@ QString S::org_members_activityNotRecorded() const {
 }
 
 QString S::org_members_allRoles() const {
-  return detail::plain("org_members_allRoles", u"All roles");
+  return detail::plain("org_members_allRoles", u"All Roles");
 }
 
 QString S::org_members_description() const {
-  return detail::plain("org_members_description", u"People in this organization and their roles.");
+  return detail::plain("org_members_description", u"View organization members and their roles");
 }
 
 QString S::org_members_emailHint() const {
@@ -1184,7 +1184,7 @@ QString S::org_members_roleUpdated_message() const {
 }
 
 QString S::org_members_searchHint() const {
-  return detail::plain("org_members_searchHint", u"Search members");
+  return detail::plain("org_members_searchHint", u"Search members...");
 }
 
 QString S::org_members_sectionDescription() const {
@@ -1200,7 +1200,7 @@ QString S::org_members_title() const {
 }
 
 QString S::org_members_tryDifferentSearch() const {
-  return detail::plain("org_members_tryDifferentSearch", u"Try a different search.");
+  return detail::plain("org_members_tryDifferentSearch", u"Try a different search term or filter");
 }
 
 QString S::org_members_viewProfile() const {
@@ -1312,15 +1312,15 @@ QString S::org_teams_accessDenied() const {
 }
 
 QString S::org_teams_addMember() const {
-  return detail::plain("org_teams_addMember", u"Add member");
+  return detail::plain("org_teams_addMember", u"Add Member");
 }
 
 QString S::org_teams_addMembersDescription() const {
-  return detail::plain("org_teams_addMembersDescription", u"Choose members to add to this team.");
+  return detail::plain("org_teams_addMembersDescription", u"Add members to this team");
 }
 
 QString S::org_teams_backToTeams() const {
-  return detail::plain("org_teams_backToTeams", u"Back to teams");
+  return detail::plain("org_teams_backToTeams", u"Back to Teams");
 }
 
 QString S::org_teams_colorInvalid() const {
@@ -1332,11 +1332,11 @@ QString S::org_teams_colorLabel() const {
 }
 
 QString S::org_teams_createTeam() const {
-  return detail::plain("org_teams_createTeam", u"Create team");
+  return detail::plain("org_teams_createTeam", u"Create Team");
 }
 
 QString S::org_teams_createTeamDescription() const {
-  return detail::plain("org_teams_createTeamDescription", u"Group members into a team.");
+  return detail::plain("org_teams_createTeamDescription", u"Create a team to organize your members");
 }
 
 QString S::org_teams_deleteConfirmMessage(const MessageArg& a1) const {
@@ -1345,7 +1345,7 @@ QString S::org_teams_deleteConfirmMessage(const MessageArg& a1) const {
 }
 
 QString S::org_teams_deleteConfirmTitle() const {
-  return detail::plain("org_teams_deleteConfirmTitle", u"Delete team?");
+  return detail::plain("org_teams_deleteConfirmTitle", u"Delete Team");
 }
 
 QString S::org_teams_description() const {
@@ -1377,7 +1377,7 @@ QString S::org_teams_failedToLoadTeam() const {
 }
 
 QString S::org_teams_identityChanged() const {
-  return detail::plain("org_teams_identityChanged", u"Your account changed. Reload to continue.");
+  return detail::plain("org_teams_identityChanged", u"This team\u2019s address now belongs to a different team. No change was sent. Refresh and reopen the intended team.");
 }
 
 QString S::org_teams_membersSection() const {
@@ -1385,7 +1385,7 @@ QString S::org_teams_membersSection() const {
 }
 
 QString S::org_teams_nameSupported() const {
-  return detail::plain("org_teams_nameSupported", u"Letters, numbers, spaces and hyphens are supported.");
+  return detail::plain("org_teams_nameSupported", u"Use 1\u2013255 letters (A\u2013Z), numbers, spaces, hyphens or underscores.");
 }
 
 QString S::org_teams_noMembersYet() const {
@@ -1401,7 +1401,7 @@ QString S::org_teams_openTeams() const {
 }
 
 QString S::org_teams_refreshState() const {
-  return detail::plain("org_teams_refreshState", u"Refresh");
+  return detail::plain("org_teams_refreshState", u"Refresh state");
 }
 
 QString S::org_teams_removeMemberConfirm(const QString& a1) const {
@@ -1410,7 +1410,7 @@ QString S::org_teams_removeMemberConfirm(const QString& a1) const {
 }
 
 QString S::org_teams_removeMemberTitle() const {
-  return detail::plain("org_teams_removeMemberTitle", u"Remove member?");
+  return detail::plain("org_teams_removeMemberTitle", u"Remove Member");
 }
 
 QString S::org_teams_teamLead() const {
@@ -1430,7 +1430,7 @@ QString S::org_teams_title() const {
 }
 
 QString S::org_teams_writeAcknowledged() const {
-  return detail::plain("org_teams_writeAcknowledged", u"Saved");
+  return detail::plain("org_teams_writeAcknowledged", u"The server accepted this change. Refresh to verify the current state; do not submit it again.");
 }
 
 QString S::org_teams_writeRejected() const {
@@ -1486,7 +1486,7 @@ QString S::organizationType_label() const {
 }
 
 QString S::organizationType_nonProfit() const {
-  return detail::plain("organizationType_nonProfit", u"Non-profit");
+  return detail::plain("organizationType_nonProfit", u"Non-Profit");
 }
 
 QString S::organizationType_university() const {
@@ -1494,11 +1494,11 @@ QString S::organizationType_university() const {
 }
 
 QString S::organizationType_unspecified() const {
-  return detail::plain("organizationType_unspecified", u"Unspecified");
+  return detail::plain("organizationType_unspecified", u"Not specified");
 }
 
 QString S::orgLogo_add() const {
-  return detail::plain("orgLogo_add", u"Add logo");
+  return detail::plain("orgLogo_add", u"Add a logo");
 }
 
 QString S::orgLogo_cancel() const {

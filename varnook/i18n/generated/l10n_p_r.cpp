@@ -5,7 +5,7 @@
 namespace varnook::i18n {
 
 QString S::pageFrame_supportButton_tooltip() const {
-  return detail::plain("pageFrame_supportButton_tooltip", u"Support");
+  return detail::plain("pageFrame_supportButton_tooltip", u"Contact support");
 }
 
 QString S::paginationItemsPerPage(const MessageArg& a1) const {
@@ -447,19 +447,19 @@ QString S::project_createFromPlusMenu() const {
 }
 
 QString S::project_crossOrganizationCloneConfirmationAction() const {
-  return detail::plain("project_crossOrganizationCloneConfirmationAction", u"Clone anyway");
+  return detail::plain("project_crossOrganizationCloneConfirmationAction", u"Share and clone");
 }
 
 QString S::project_crossOrganizationConfirmationAction() const {
-  return detail::plain("project_crossOrganizationConfirmationAction", u"Continue");
+  return detail::plain("project_crossOrganizationConfirmationAction", u"Share and publish");
 }
 
 QString S::project_crossOrganizationConfirmationMessage() const {
-  return detail::plain("project_crossOrganizationConfirmationMessage", u"The dataset belongs to another organization. Continue?");
+  return detail::plain("project_crossOrganizationConfirmationMessage", u"This project includes private data owned by another organization. Continuing will share that data with every member of the destination organization. Continue only if that access is intended.");
 }
 
 QString S::project_crossOrganizationConfirmationTitle() const {
-  return detail::plain("project_crossOrganizationConfirmationTitle", u"Another organization");
+  return detail::plain("project_crossOrganizationConfirmationTitle", u"Share across organizations?");
 }
 
 QString S::project_noProjectsYet() const {
@@ -611,7 +611,7 @@ QString S::projectBuilderFormCommonSelectPort() const {
 }
 
 QString S::projectBuilderFormCommonSubtitle() const {
-  return detail::plain("projectBuilderFormCommonSubtitle", u"Configure this step of the project.");
+  return detail::plain("projectBuilderFormCommonSubtitle", u"Please, fill in required fields");
 }
 
 QString S::projectBuilderFormDatasourceItemsCountSelectorButtonSync() const {
@@ -655,7 +655,7 @@ QString S::projectDraftProjectDeleteErrorTitle() const {
 }
 
 QString S::projectDraftProjectWasSaved() const {
-  return detail::plain("projectDraftProjectWasSaved", u"Draft project was saved");
+  return detail::plain("projectDraftProjectWasSaved", u"Draft project was saved!");
 }
 
 QString S::projectError() const {
@@ -704,7 +704,7 @@ QString S::projectNoScopesForSubject(const QString& a1) const {
 }
 
 QString S::projectPriceEstimate() const {
-  return detail::plain("projectPriceEstimate", u"Price estimate");
+  return detail::plain("projectPriceEstimate", u"Price Estimate");
 }
 
 QString S::projectPublish() const {
@@ -716,11 +716,11 @@ QString S::projectPublished() const {
 }
 
 QString S::projectPublishing() const {
-  return detail::plain("projectPublishing", u"Publishing\u2026");
+  return detail::plain("projectPublishing", u"Publishing...");
 }
 
 QString S::projectRedirectingOnProjectPage() const {
-  return detail::plain("projectRedirectingOnProjectPage", u"Opening the project page\u2026");
+  return detail::plain("projectRedirectingOnProjectPage", u"Redirecting on the project page...");
 }
 
 QString S::projects_statusSavedRefreshFailed() const {
@@ -737,7 +737,7 @@ QString S::projectSavedTime(const QString& a1) const {
 }
 
 QString S::projectSaving() const {
-  return detail::plain("projectSaving", u"Saving\u2026");
+  return detail::plain("projectSaving", u"Saving...");
 }
 
 QString S::projectSettings_maintenance_ensureAvailable_button() const {
@@ -845,7 +845,7 @@ QString S::projectTracking_workTime() const {
 }
 
 QString S::publicDatasetPage_exporeAllDatasets() const {
-  return detail::plain("publicDatasetPage_exporeAllDatasets", u"Explore all datasets");
+  return detail::plain("publicDatasetPage_exporeAllDatasets", u"Explore all public datasets");
 }
 
 QString S::publicDatasets_card_papersCount(qint64 a1) const {
@@ -912,7 +912,7 @@ QString S::publicDatasets_facets_loadMore() const {
 }
 
 QString S::publicDatasets_facets_noResults() const {
-  return detail::plain("publicDatasets_facets_noResults", u"No results");
+  return detail::plain("publicDatasets_facets_noResults", u"No datasets match these filters");
 }
 
 QString S::publicDatasets_facets_resultsCount(qint64 a1) const {
@@ -924,7 +924,7 @@ QString S::publicDatasets_facets_resultsCount(qint64 a1) const {
 }
 
 QString S::publicDatasets_searchPlaceholder() const {
-  return detail::plain("publicDatasets_searchPlaceholder", u"Search public datasets");
+  return detail::plain("publicDatasets_searchPlaceholder", u"Search datasets");
 }
 
 QString S::publicDatasets_sort_downloads() const {
@@ -956,15 +956,15 @@ QString S::publicDatasets_sort_recent() const {
 }
 
 QString S::publicDatasetsPage_didNotFindQuestion() const {
-  return detail::plain("publicDatasetsPage_didNotFindQuestion", u"Didn't find what you need?");
+  return detail::plain("publicDatasetsPage_didNotFindQuestion", u"Didn't find what you were looking for?");
 }
 
 QString S::publicDatasetsPage_header() const {
-  return detail::plain("publicDatasetsPage_header", u"Public datasets");
+  return detail::plain("publicDatasetsPage_header", u"Public Datasets");
 }
 
 QString S::publicDatasetsPage_pageDescription() const {
-  return detail::plain("publicDatasetsPage_pageDescription", u"Open datasets shared by the community.");
+  return detail::plain("publicDatasetsPage_pageDescription", u"A collection of high-quality datasets from the open source community.");
 }
 
 QString S::publicViewer_couldNotLoadDatasets() const {
@@ -972,7 +972,7 @@ QString S::publicViewer_couldNotLoadDatasets() const {
 }
 
 QString S::publicViewer_noDatasets() const {
-  return detail::plain("publicViewer_noDatasets", u"No datasets");
+  return detail::plain("publicViewer_noDatasets", u"No public datasets yet");
 }
 
 QString S::publicViewer_orgPrivateHint() const {
@@ -1010,7 +1010,7 @@ QString S::publicViewer_sequenceColumnKey() const {
 }
 
 QString S::publicViewer_sequenceColumnUid() const {
-  return detail::plain("publicViewer_sequenceColumnUid", u"UID");
+  return detail::plain("publicViewer_sequenceColumnUid", u"Uid");
 }
 
 QString S::publicViewer_signIn() const {
@@ -1163,10 +1163,11 @@ QString S::qcIssues_createIssueTooltip() const {
 }
 
 QString S::qcIssues_visibleCount(qint64 a1, qint64 a2) const {
-    static constexpr detail::Piece kOne[] = {{0, u"Showing "}, {1, {}}, {0, u" of "}, {2, {}}, {0, u" issue"}};
-    static constexpr detail::Piece kOther[] = {{0, u"Showing "}, {1, {}}, {0, u" of "}, {2, {}}, {0, u" issues"}};
-    static constexpr detail::PluralForms kForms{{}, {kOne, 5}, {}, {}, {}, {kOther, 5}};
-  return detail::plural("qcIssues_visibleCount", 2, kForms, {MessageArg(a1), MessageArg(a2)});
+    static constexpr detail::Piece kOne[] = {{2, {}}, {0, u" issue"}};
+    static constexpr detail::Piece kOther[] = {{2, {}}, {0, u" issues"}};
+    static constexpr detail::PluralForms kInnerForms{{}, {kOne, 2}, {}, {}, {}, {kOther, 2}};
+    static constexpr detail::Piece kEnglish[] = {{0, u"Showing "}, {1, {}}, {0, u" of "}, {2, {}, &kInnerForms}};
+  return detail::message("qcIssues_visibleCount", {kEnglish, 4}, {MessageArg(a1), MessageArg(a2)});
 }
 
 QString S::qualityControlForm_EnterCount() const {
@@ -1174,7 +1175,7 @@ QString S::qualityControlForm_EnterCount() const {
 }
 
 QString S::qualityControlForm_formDescription() const {
-  return detail::plain("qualityControlForm_formDescription", u"Choose how work is reviewed.");
+  return detail::plain("qualityControlForm_formDescription", u"Determine if this task require review or consensus");
 }
 
 QString S::qualityControlForm_formTitle(qint64 a1) const {
@@ -1207,11 +1208,11 @@ QString S::qualityControlForm_stepTitle() const {
 }
 
 QString S::reportAnnotation_correctLabel_hint() const {
-  return detail::plain("reportAnnotation_correctLabel_hint", u"Search labels");
+  return detail::plain("reportAnnotation_correctLabel_hint", u"Optional. Type to search labels");
 }
 
 QString S::reportAnnotation_correctLabel_noMatch() const {
-  return detail::plain("reportAnnotation_correctLabel_noMatch", u"No match");
+  return detail::plain("reportAnnotation_correctLabel_noMatch", u"Pick a label from the list, or clear the field");
 }
 
 QString S::reportAnnotation_correctLabel_title() const {
@@ -1219,7 +1220,7 @@ QString S::reportAnnotation_correctLabel_title() const {
 }
 
 QString S::reportAnnotation_description() const {
-  return detail::plain("reportAnnotation_description", u"Describe the problem (optional)");
+  return detail::plain("reportAnnotation_description", u"Description");
 }
 
 QString S::reportAnnotation_error_failedToLoadNextPage() const {
@@ -1236,7 +1237,7 @@ QString S::reportAnnotation_id(const MessageArg& a1) const {
 }
 
 QString S::reportAnnotation_listEmpty() const {
-  return detail::plain("reportAnnotation_listEmpty", u"No reports yet.");
+  return detail::plain("reportAnnotation_listEmpty", u"No issues to display");
 }
 
 QString S::reportAnnotation_listHeader_dataset() const {
@@ -1260,7 +1261,7 @@ QString S::reportAnnotation_listHeader_reportedAt() const {
 }
 
 QString S::reportAnnotation_notes_keyboardHint() const {
-  return detail::plain("reportAnnotation_notes_keyboardHint", u"Press Enter to send");
+  return detail::plain("reportAnnotation_notes_keyboardHint", u"Enter to send \u00B7 Shift+Enter for a new line");
 }
 
 QString S::reportAnnotation_reportReason_name_annotationBadlyDrawn() const {
@@ -1268,7 +1269,7 @@ QString S::reportAnnotation_reportReason_name_annotationBadlyDrawn() const {
 }
 
 QString S::reportAnnotation_reportReason_name_doNotAnnotateSurface() const {
-  return detail::plain("reportAnnotation_reportReason_name_doNotAnnotateSurface", u"Do not annotate surface");
+  return detail::plain("reportAnnotation_reportReason_name_doNotAnnotateSurface", u"Annotated non-target surface (sidewalk, crosswalk, \u2026)");
 }
 
 QString S::reportAnnotation_reportReason_name_duplicateAnnotation() const {
@@ -1280,11 +1281,11 @@ QString S::reportAnnotation_reportReason_name_labelIsIncorrect() const {
 }
 
 QString S::reportAnnotation_reportReason_name_laneAlignmentError() const {
-  return detail::plain("reportAnnotation_reportReason_name_laneAlignmentError", u"Lane alignment error");
+  return detail::plain("reportAnnotation_reportReason_name_laneAlignmentError", u"Lane alignment / horizontal alignment issue");
 }
 
 QString S::reportAnnotation_reportReason_name_laneExtentError() const {
-  return detail::plain("reportAnnotation_reportReason_name_laneExtentError", u"Lane extent error");
+  return detail::plain("reportAnnotation_reportReason_name_laneExtentError", u"Lane extent too short / too long");
 }
 
 QString S::reportAnnotation_reportReason_name_objectShouldNotBeAnnotated() const {
@@ -1296,11 +1297,11 @@ QString S::reportAnnotation_reportReason_name_other() const {
 }
 
 QString S::reportAnnotation_reportReason_name_polygonSplitOrMerge() const {
-  return detail::plain("reportAnnotation_reportReason_name_polygonSplitOrMerge", u"Polygon split or merge");
+  return detail::plain("reportAnnotation_reportReason_name_polygonSplitOrMerge", u"Wrong split / merge");
 }
 
 QString S::reportAnnotation_reportReason_name_roadBoundaryReferenceError() const {
-  return detail::plain("reportAnnotation_reportReason_name_roadBoundaryReferenceError", u"Road boundary reference error");
+  return detail::plain("reportAnnotation_reportReason_name_roadBoundaryReferenceError", u"Should follow curb / wheels / road boundary");
 }
 
 QString S::reportAnnotation_reportReason_title() const {
@@ -1308,7 +1309,7 @@ QString S::reportAnnotation_reportReason_title() const {
 }
 
 QString S::reportAnnotation_sendButton() const {
-  return detail::plain("reportAnnotation_sendButton", u"Send");
+  return detail::plain("reportAnnotation_sendButton", u"Send report");
 }
 
 QString S::reportAnnotation_severity_title() const {
@@ -1324,7 +1325,7 @@ QString S::reportAnnotation_success() const {
 }
 
 QString S::reportAnnotation_title() const {
-  return detail::plain("reportAnnotation_title", u"Report annotation");
+  return detail::plain("reportAnnotation_title", u"Flag this annotation");
 }
 
 QString S::reportAnnotation_uid(const MessageArg& a1) const {
@@ -1337,11 +1338,11 @@ QString S::reviewPlayground_play() const {
 }
 
 QString S::reviewPlayground_title() const {
-  return detail::plain("reviewPlayground_title", u"Review playground");
+  return detail::plain("reviewPlayground_title", u"Review playback playground");
 }
 
 QString S::reviewPlayground_webOnly() const {
-  return detail::plain("reviewPlayground_webOnly", u"The review playground is available on the web only.");
+  return detail::plain("reviewPlayground_webOnly", u"This page needs the web version of Varnook.");
 }
 
 QString S::rrdInspector_error() const {

@@ -9,11 +9,11 @@ QString S::s3_auth_accessKey() const {
 }
 
 QString S::s3_auth_accountId() const {
-  return detail::plain("s3_auth_accountId", u"Account ID");
+  return detail::plain("s3_auth_accountId", u"Ostrel AWS account ID");
 }
 
 QString S::s3_auth_accountPending() const {
-  return detail::plain("s3_auth_accountPending", u"Account pending");
+  return detail::plain("s3_auth_accountPending", u"Contact Ostrel to finish your organization's AWS setup.");
 }
 
 QString S::s3_auth_externalId() const {
@@ -25,7 +25,7 @@ QString S::s3_auth_iamRole() const {
 }
 
 QString S::s3_auth_permissionsHint() const {
-  return detail::plain("s3_auth_permissionsHint", u"The role needs read access to the bucket.");
+  return detail::plain("s3_auth_permissionsHint", u"The trust policy controls who can assume the role. S3 access is configured separately in the role's permissions policy.");
 }
 
 QString S::s3_auth_roleArn() const {
@@ -33,11 +33,11 @@ QString S::s3_auth_roleArn() const {
 }
 
 QString S::s3_auth_setupInstructions() const {
-  return detail::plain("s3_auth_setupInstructions", u"Create an IAM role that trusts Ostrel with the policy below.");
+  return detail::plain("s3_auth_setupInstructions", u"Create a role in AWS, add this trust policy, attach S3 read permissions for your bucket, then paste the role ARN below.");
 }
 
 QString S::s3_auth_setupTitle() const {
-  return detail::plain("s3_auth_setupTitle", u"Set up access");
+  return detail::plain("s3_auth_setupTitle", u"IAM role setup");
 }
 
 QString S::s3_auth_trustPolicy() const {
@@ -113,7 +113,7 @@ QString S::scopeSelector_addScope() const {
 }
 
 QString S::scopeSelector_formDescription() const {
-  return detail::plain("scopeSelector_formDescription", u"Choose what is annotated.");
+  return detail::plain("scopeSelector_formDescription", u"Select the scope of the task");
 }
 
 QString S::scopeSelector_formTitle(qint64 a1) const {
@@ -142,7 +142,7 @@ QString S::searchUserTitle() const {
 }
 
 QString S::segmentationSubmission_noData() const {
-  return detail::plain("segmentationSubmission_noData", u"No data");
+  return detail::plain("segmentationSubmission_noData", u"No data to submit");
 }
 
 QString S::segmentationSubmission_saveFailedCode(const QString& a1) const {
@@ -370,7 +370,7 @@ QString S::semsegEditor_bulkSelectAllTooltip() const {
 }
 
 QString S::semsegEditor_bulkSelectClass() const {
-  return detail::plain("semsegEditor_bulkSelectClass", u"Bulk select class");
+  return detail::plain("semsegEditor_bulkSelectClass", u"Select all masks of this label");
 }
 
 QString S::semsegEditor_bulkSelectedCount(qint64 a1) const {
@@ -385,7 +385,7 @@ QString S::semsegEditor_bulkSelectHint() const {
 }
 
 QString S::semsegEditor_cameraNoSegmentationTarget_message() const {
-  return detail::plain("semsegEditor_cameraNoSegmentationTarget_message", u"This camera has no image to segment.");
+  return detail::plain("semsegEditor_cameraNoSegmentationTarget_message", u"This camera has no segmentation target for the current label set.");
 }
 
 QString S::semsegEditor_changeClassConfirm() const {
@@ -397,7 +397,7 @@ QString S::semsegEditor_changeClassDontAskAgainFor() const {
 }
 
 QString S::semsegEditor_changeClassDontAskOff() const {
-  return detail::plain("semsegEditor_changeClassDontAskOff", u"Always ask");
+  return detail::plain("semsegEditor_changeClassDontAskOff", u"Off");
 }
 
 QString S::semsegEditor_changeClassMessage(const QString& a1, const MessageArg& a2, const MessageArg& a3) const {
@@ -420,7 +420,7 @@ QString S::semsegEditor_changeClassSuppressMinutes(qint64 a1) const {
 }
 
 QString S::semsegEditor_changeClassTitle() const {
-  return detail::plain("semsegEditor_changeClassTitle", u"Change class");
+  return detail::plain("semsegEditor_changeClassTitle", u"Change mask class?");
 }
 
 QString S::semsegEditor_class3dMismatch() const {
@@ -491,7 +491,7 @@ QString S::semsegEditor_masksChanged_finishEditFirst() const {
 }
 
 QString S::semsegEditor_masksChanged_message() const {
-  return detail::plain("semsegEditor_masksChanged_message", u"Someone else changed the masks of this image.");
+  return detail::plain("semsegEditor_masksChanged_message", u"Someone saved masks on this image after you opened it (another person, or this image open in another tab). Nothing of yours has been saved yet. Their changes are now merged with your edits, and overlapping areas are highlighted. Review them, then save again.");
 }
 
 QString S::semsegEditor_masksChanged_reloadFailed() const {
@@ -527,11 +527,11 @@ QString S::semsegEditor_noLabelsMatch() const {
 }
 
 QString S::semsegEditor_noPredefinedLabels() const {
-  return detail::plain("semsegEditor_noPredefinedLabels", u"No predefined labels");
+  return detail::plain("semsegEditor_noPredefinedLabels", u"No predefined labels configured for this dataset \u2014 add labels before segmenting images.");
 }
 
 QString S::semsegEditor_noPredefinedLabelsHint() const {
-  return detail::plain("semsegEditor_noPredefinedLabelsHint", u"Add labels to the project to use them here.");
+  return detail::plain("semsegEditor_noPredefinedLabelsHint", u"This dataset has no predefined labels yet. Existing masks will appear here if present.");
 }
 
 QString S::semsegEditor_openFailed() const {
@@ -539,7 +539,7 @@ QString S::semsegEditor_openFailed() const {
 }
 
 QString S::semsegEditor_restoreDraft_discard() const {
-  return detail::plain("semsegEditor_restoreDraft_discard", u"Discard");
+  return detail::plain("semsegEditor_restoreDraft_discard", u"Discard draft");
 }
 
 QString S::semsegEditor_restoreDraft_message(const QString& a1) const {
@@ -552,11 +552,11 @@ QString S::semsegEditor_restoreDraft_restore() const {
 }
 
 QString S::semsegEditor_restoreDraft_serverChanged() const {
-  return detail::plain("semsegEditor_restoreDraft_serverChanged", u"The masks on the server changed since this draft was saved.");
+  return detail::plain("semsegEditor_restoreDraft_serverChanged", u"The masks on the server changed after this draft was saved (another session?). Restoring will replace them on your next save.");
 }
 
 QString S::semsegEditor_restoreDraft_title() const {
-  return detail::plain("semsegEditor_restoreDraft_title", u"Restore draft");
+  return detail::plain("semsegEditor_restoreDraft_title", u"Restore unsaved work?");
 }
 
 QString S::semsegEditor_saveMasks() const {
@@ -564,11 +564,11 @@ QString S::semsegEditor_saveMasks() const {
 }
 
 QString S::semsegEditor_saveStillInProgress() const {
-  return detail::plain("semsegEditor_saveStillInProgress", u"Saving is still in progress.");
+  return detail::plain("semsegEditor_saveStillInProgress", u"A save is still in progress \u2014 try again in a moment");
 }
 
 QString S::semsegEditor_selectMasksToMerge() const {
-  return detail::plain("semsegEditor_selectMasksToMerge", u"Select masks to merge");
+  return detail::plain("semsegEditor_selectMasksToMerge", u"Select at least two masks in the image, then confirm.");
 }
 
 QString S::semsegEditor_showAll() const {
@@ -601,7 +601,7 @@ QString S::semsegEditor_uncertain() const {
 }
 
 QString S::semsegFindings_title() const {
-  return detail::plain("semsegFindings_title", u"Segmentation findings");
+  return detail::plain("semsegFindings_title", u"Findings");
 }
 
 QString S::semsegUnmasked_failed() const {
@@ -626,7 +626,7 @@ QString S::semsegUnmasked_ready(qint64 a1) const {
 }
 
 QString S::semsegUnmasked_title() const {
-  return detail::plain("semsegUnmasked_title", u"Find unmasked regions");
+  return detail::plain("semsegUnmasked_title", u"Segment unmasked");
 }
 
 QString S::sequence_couldNotSelectObject() const {
@@ -658,11 +658,11 @@ QString S::sequence_goToFrame(qint64 a1) const {
 }
 
 QString S::sequence_isolateSelectedPolyline() const {
-  return detail::plain("sequence_isolateSelectedPolyline", u"Isolate selected polyline");
+  return detail::plain("sequence_isolateSelectedPolyline", u"Isolate selected");
 }
 
 QString S::sequence_isolateSelectedPolylineTooltip() const {
-  return detail::plain("sequence_isolateSelectedPolylineTooltip", u"Show only the selected polyline");
+  return detail::plain("sequence_isolateSelectedPolylineTooltip", u"Isolate the selected polyline \u2014 hide all others");
 }
 
 QString S::sequence_lineOverrideConfirm() const {
@@ -724,11 +724,11 @@ QString S::sequence_objectFramesUnknown() const {
 }
 
 QString S::sequence_objectHasNoBoxOnThatFrame() const {
-  return detail::plain("sequence_objectHasNoBoxOnThatFrame", u"This object has no box on that frame.");
+  return detail::plain("sequence_objectHasNoBoxOnThatFrame", u"The object will be selected there, but has no box on that frame to show you.");
 }
 
 QString S::sequence_objectHasNoCuboidInEditor() const {
-  return detail::plain("sequence_objectHasNoCuboidInEditor", u"This object has no cuboid in the editor.");
+  return detail::plain("sequence_objectHasNoCuboidInEditor", u"This object has no cuboid left in the editor, so nothing will be selected there.");
 }
 
 QString S::sequence_unableToNavigate() const {
@@ -736,7 +736,7 @@ QString S::sequence_unableToNavigate() const {
 }
 
 QString S::sequenceDeliverable_pendingSavePublishedReload() const {
-  return detail::plain("sequenceDeliverable_pendingSavePublishedReload", u"A newer version was published. Reload before saving.");
+  return detail::plain("sequenceDeliverable_pendingSavePublishedReload", u"A pending save was published. Reload the sequence before you continue editing.");
 }
 
 QString S::sequenceDetail_calibration_applyTo() const {
@@ -892,7 +892,7 @@ QString S::sequenceDetail_cheatSheet_openFullPage() const {
 }
 
 QString S::sequenceDetail_cheatSheet_tab() const {
-  return detail::plain("sequenceDetail_cheatSheet_tab", u"Cheat sheet");
+  return detail::plain("sequenceDetail_cheatSheet_tab", u"Guide");
 }
 
 QString S::sequenceDetail_cocTimeline_draftBadge() const {
@@ -900,7 +900,7 @@ QString S::sequenceDetail_cocTimeline_draftBadge() const {
 }
 
 QString S::sequenceDetail_cocTimeline_empty() const {
-  return detail::plain("sequenceDetail_cocTimeline_empty", u"No changes yet.");
+  return detail::plain("sequenceDetail_cocTimeline_empty", u"No CoC timeline found in sequence metadata");
 }
 
 QString S::sequenceDetail_cocTimeline_panelTitle() const {
@@ -961,11 +961,11 @@ QString S::sequenceDetail_contextualQcNotice_singleEditMultiple(qint64 a1) const
 }
 
 QString S::sequenceDetail_deleteIssueConfirm_message() const {
-  return detail::plain("sequenceDetail_deleteIssueConfirm_message", u"Delete this issue? This cannot be undone.");
+  return detail::plain("sequenceDetail_deleteIssueConfirm_message", u"Are you sure you want to delete this issue? This action cannot be undone.");
 }
 
 QString S::sequenceDetail_deleteIssueConfirm_title() const {
-  return detail::plain("sequenceDetail_deleteIssueConfirm_title", u"Delete issue?");
+  return detail::plain("sequenceDetail_deleteIssueConfirm_title", u"Delete issue");
 }
 
 QString S::sequenceDetail_deleteIssueError_message() const {
@@ -977,7 +977,7 @@ QString S::sequenceDetail_deleteIssueError_title() const {
 }
 
 QString S::sequenceDetail_deleteIssueSuccess_message() const {
-  return detail::plain("sequenceDetail_deleteIssueSuccess_message", u"The issue was deleted.");
+  return detail::plain("sequenceDetail_deleteIssueSuccess_message", u"The issue has been successfully deleted.");
 }
 
 QString S::sequenceDetail_deleteIssueSuccess_title() const {
@@ -1035,7 +1035,7 @@ QString S::sequenceDetail_metrics_box2dLabelMismatch(const QString& a1, const QS
 }
 
 QString S::sequenceDetail_metrics_box2dLabelMismatchTab() const {
-  return detail::plain("sequenceDetail_metrics_box2dLabelMismatchTab", u"Label mismatch");
+  return detail::plain("sequenceDetail_metrics_box2dLabelMismatchTab", u"2D label");
 }
 
 QString S::sequenceDetail_metrics_egoTurnNotice(qint64 a1, qint64 a2, qint64 a3) const {
@@ -1048,19 +1048,19 @@ QString S::sequenceDetail_metrics_endsEarlyTab() const {
 }
 
 QString S::sequenceDetail_metrics_flippedAgainstTravel() const {
-  return detail::plain("sequenceDetail_metrics_flippedAgainstTravel", u"Heading points against the direction of travel");
+  return detail::plain("sequenceDetail_metrics_flippedAgainstTravel", u"Cuboid faces backwards while the vehicle drives");
 }
 
 QString S::sequenceDetail_metrics_flippedOnFrames() const {
-  return detail::plain("sequenceDetail_metrics_flippedOnFrames", u"Flipped on frames");
+  return detail::plain("sequenceDetail_metrics_flippedOnFrames", u"Faces the opposite way to the rest of its track");
 }
 
 QString S::sequenceDetail_metrics_flippedSharpTurn() const {
-  return detail::plain("sequenceDetail_metrics_flippedSharpTurn", u"Heading flips in a sharp turn");
+  return detail::plain("sequenceDetail_metrics_flippedSharpTurn", u"Turns more between two frames than a vehicle can");
 }
 
 QString S::sequenceDetail_metrics_flippedTab() const {
-  return detail::plain("sequenceDetail_metrics_flippedTab", u"Flipped");
+  return detail::plain("sequenceDetail_metrics_flippedTab", u"Orientation");
 }
 
 QString S::sequenceDetail_metrics_frameCount(qint64 a1) const {
@@ -1071,7 +1071,7 @@ QString S::sequenceDetail_metrics_frameCount(qint64 a1) const {
 }
 
 QString S::sequenceDetail_metrics_missingObjectClass() const {
-  return detail::plain("sequenceDetail_metrics_missingObjectClass", u"Missing object class");
+  return detail::plain("sequenceDetail_metrics_missingObjectClass", u"Missing 3D: Object class");
 }
 
 QString S::sequenceDetail_metrics_overlapsWith(const QString& a1, const QString& a2) const {
@@ -1106,7 +1106,7 @@ QString S::sequenceDetail_metrics_sizeChanges(const QString& a1, const QString& 
 }
 
 QString S::sequenceDetail_metrics_sizeSwapped() const {
-  return detail::plain("sequenceDetail_metrics_sizeSwapped", u"Length and width are swapped");
+  return detail::plain("sequenceDetail_metrics_sizeSwapped", u"Cuboid length and width are swapped");
 }
 
 QString S::sequenceDetail_metrics_sizeTab() const {
@@ -1124,7 +1124,7 @@ QString S::sequenceDetail_metrics_speedOverCap(const QString& a1, qint64 a2, qin
 }
 
 QString S::sequenceDetail_metrics_speedSharedWithNeighbours() const {
-  return detail::plain("sequenceDetail_metrics_speedSharedWithNeighbours", u"Moves together with its neighbours");
+  return detail::plain("sequenceDetail_metrics_speedSharedWithNeighbours", u"Nearby objects jump the same way: check the sensor pose");
 }
 
 QString S::sequenceDetail_metrics_speedTab() const {
@@ -1142,15 +1142,15 @@ QString S::sequenceDetail_metrics_trackEndsEarlyStill(qint64 a1, qint64 a2) cons
 }
 
 QString S::sequenceDetail_metrics_trackGap() const {
-  return detail::plain("sequenceDetail_metrics_trackGap", u"Track gap");
+  return detail::plain("sequenceDetail_metrics_trackGap", u"Track skips frames between its first and last cuboid");
 }
 
 QString S::sequenceDetail_metrics_trackGapTab() const {
-  return detail::plain("sequenceDetail_metrics_trackGapTab", u"Track gap");
+  return detail::plain("sequenceDetail_metrics_trackGapTab", u"Track Gaps");
 }
 
 QString S::sequenceDetail_metrics_unstableJumps() const {
-  return detail::plain("sequenceDetail_metrics_unstableJumps", u"Position jumps between frames");
+  return detail::plain("sequenceDetail_metrics_unstableJumps", u"Cuboid jumps away from a stationary vehicle");
 }
 
 QString S::sequenceDetail_metrics_unstableTab() const {
@@ -1158,7 +1158,7 @@ QString S::sequenceDetail_metrics_unstableTab() const {
 }
 
 QString S::sequenceDetail_metrics_unstableWanders() const {
-  return detail::plain("sequenceDetail_metrics_unstableWanders", u"Position wanders while still");
+  return detail::plain("sequenceDetail_metrics_unstableWanders", u"Cuboid wanders around a stationary vehicle");
 }
 
 QString S::sequenceDetail_openExportValidatorTooltip() const {
@@ -1178,11 +1178,11 @@ QString S::sequenceDetail_rightPanel_chunkBoxVisualization_hide() const {
 }
 
 QString S::sequenceDetail_rightPanel_chunkBoxVisualization_inner() const {
-  return detail::plain("sequenceDetail_rightPanel_chunkBoxVisualization_inner", u"Inner");
+  return detail::plain("sequenceDetail_rightPanel_chunkBoxVisualization_inner", u"Inner faces");
 }
 
 QString S::sequenceDetail_rightPanel_chunkBoxVisualization_outer() const {
-  return detail::plain("sequenceDetail_rightPanel_chunkBoxVisualization_outer", u"Outer");
+  return detail::plain("sequenceDetail_rightPanel_chunkBoxVisualization_outer", u"All faces");
 }
 
 QString S::sequenceDetail_rightPanel_colorMode_imageColor() const {
@@ -1374,11 +1374,11 @@ QString S::sequenceOutcome_filterClear() const {
 }
 
 QString S::sequenceOutcome_filterEvaluation() const {
-  return detail::plain("sequenceOutcome_filterEvaluation", u"Evaluation");
+  return detail::plain("sequenceOutcome_filterEvaluation", u"Evaluation membership");
 }
 
 QString S::sequenceOutcome_filterNoMatch() const {
-  return detail::plain("sequenceOutcome_filterNoMatch", u"No match");
+  return detail::plain("sequenceOutcome_filterNoMatch", u"No sequences match these filters.");
 }
 
 QString S::sequenceOutcome_filterNote() const {
@@ -1386,11 +1386,11 @@ QString S::sequenceOutcome_filterNote() const {
 }
 
 QString S::sequenceOutcome_filterTitle() const {
-  return detail::plain("sequenceOutcome_filterTitle", u"Filter");
+  return detail::plain("sequenceOutcome_filterTitle", u"Filter sequences");
 }
 
 QString S::sequenceOutcome_handActionsHint() const {
-  return detail::plain("sequenceOutcome_handActionsHint", u"Actions of each hand");
+  return detail::plain("sequenceOutcome_handActionsHint", u"Hover or tap an action to read it.");
 }
 
 QString S::sequenceOutcome_handActionsReadOnly() const {
@@ -1398,11 +1398,11 @@ QString S::sequenceOutcome_handActionsReadOnly() const {
 }
 
 QString S::sequenceOutcome_handLeft() const {
-  return detail::plain("sequenceOutcome_handLeft", u"Left hand");
+  return detail::plain("sequenceOutcome_handLeft", u"Left");
 }
 
 QString S::sequenceOutcome_handRight() const {
-  return detail::plain("sequenceOutcome_handRight", u"Right hand");
+  return detail::plain("sequenceOutcome_handRight", u"Right");
 }
 
 QString S::sequenceOutcome_history() const {
@@ -1430,15 +1430,15 @@ QString S::sequenceOutcome_membershipHeldOutEval() const {
 }
 
 QString S::sequenceOutcome_membershipNone() const {
-  return detail::plain("sequenceOutcome_membershipNone", u"None");
+  return detail::plain("sequenceOutcome_membershipNone", u"Neither split");
 }
 
 QString S::sequenceOutcome_membershipTrain() const {
-  return detail::plain("sequenceOutcome_membershipTrain", u"Training");
+  return detail::plain("sequenceOutcome_membershipTrain", u"Train");
 }
 
 QString S::sequenceOutcome_mistakeType() const {
-  return detail::plain("sequenceOutcome_mistakeType", u"Mistake type");
+  return detail::plain("sequenceOutcome_mistakeType", u"Mistake");
 }
 
 QString S::sequenceOutcome_modelVersion() const {
@@ -1535,7 +1535,7 @@ QString S::sequenceOutcome_rating(const QString& a1) const {
 }
 
 QString S::sequenceOutcome_recoveryType() const {
-  return detail::plain("sequenceOutcome_recoveryType", u"Recovery type");
+  return detail::plain("sequenceOutcome_recoveryType", u"Recovery");
 }
 
 QString S::sequenceOutcome_removeSubtask() const {
@@ -1543,7 +1543,7 @@ QString S::sequenceOutcome_removeSubtask() const {
 }
 
 QString S::sequenceOutcome_save() const {
-  return detail::plain("sequenceOutcome_save", u"Save");
+  return detail::plain("sequenceOutcome_save", u"Save label");
 }
 
 QString S::sequenceOutcome_saved(qint64 a1) const {
@@ -1863,7 +1863,7 @@ QString S::sequenceQuickActions_showPolylineWalls() const {
 }
 
 QString S::sequenceView_customRange_hint() const {
-  return detail::plain("sequenceView_customRange_hint", u"e.g. 10-50");
+  return detail::plain("sequenceView_customRange_hint", u"Allowed formats");
 }
 
 QString S::sequenceView_customRange_menuItem() const {
@@ -1880,7 +1880,7 @@ QString S::sequenceView_frameCount(qint64 a1) const {
 }
 
 QString S::sequenceViewer_loadingSequence() const {
-  return detail::plain("sequenceViewer_loadingSequence", u"Loading sequence\u2026");
+  return detail::plain("sequenceViewer_loadingSequence", u"Loading sequence...");
 }
 
 QString S::sequenceViewer_missingCameraPlaceholder(const MessageArg& a1) const {
@@ -3224,11 +3224,11 @@ QString S::sliceOverview_sourceDatasets_title() const {
 }
 
 QString S::slicePanel_creationStartedMessage() const {
-  return detail::plain("slicePanel_creationStartedMessage", u"The slice is being created. It appears in your list when ready.");
+  return detail::plain("slicePanel_creationStartedMessage", u"Slice is being created!");
 }
 
 QString S::slicePanel_creationStartedTitle() const {
-  return detail::plain("slicePanel_creationStartedTitle", u"Creation started");
+  return detail::plain("slicePanel_creationStartedTitle", u"In Progress");
 }
 
 QString S::slicePanel_itemsSelected(qint64 a1) const {
@@ -3247,11 +3247,11 @@ QString S::slicesYourSlices() const {
 }
 
 QString S::sliceVisibilityLabelPrivate() const {
-  return detail::plain("sliceVisibilityLabelPrivate", u"Private");
+  return detail::plain("sliceVisibilityLabelPrivate", u"private");
 }
 
 QString S::sliceVisibilityLabelPublic() const {
-  return detail::plain("sliceVisibilityLabelPublic", u"Public");
+  return detail::plain("sliceVisibilityLabelPublic", u"public");
 }
 
 QString S::stationForm_getHelp() const {
@@ -3317,7 +3317,7 @@ QString S::subjectSelector_addSubject() const {
 }
 
 QString S::subjectSelector_formDescription() const {
-  return detail::plain("subjectSelector_formDescription", u"Choose what is labelled.");
+  return detail::plain("subjectSelector_formDescription", u"Select the subject to annotate");
 }
 
 QString S::subjectSelector_formTitle(qint64 a1) const {
@@ -3326,7 +3326,7 @@ QString S::subjectSelector_formTitle(qint64 a1) const {
 }
 
 QString S::subjectSelector_stepDescription() const {
-  return detail::plain("subjectSelector_stepDescription", u"Specify subject");
+  return detail::plain("subjectSelector_stepDescription", u"Select subject");
 }
 
 QString S::subjectSelector_stepTitle() const {

@@ -341,7 +341,7 @@ QString S::toolbarEnterFullScreen() const {
 }
 
 QString S::toolbarExportCreate() const {
-  return detail::plain("toolbarExportCreate", u"Create export");
+  return detail::plain("toolbarExportCreate", u"Export");
 }
 
 QString S::toolbarExportGoToList() const {
@@ -357,11 +357,11 @@ QString S::toolbarPreviousPage() const {
 }
 
 QString S::toolbarShowThumbnailNativeRatio() const {
-  return detail::plain("toolbarShowThumbnailNativeRatio", u"Show thumbnail native ratio");
+  return detail::plain("toolbarShowThumbnailNativeRatio", u"Show thumbnails in native aspect ratio");
 }
 
 QString S::toolbarShowThumbnailSquares() const {
-  return detail::plain("toolbarShowThumbnailSquares", u"Show thumbnail squares");
+  return detail::plain("toolbarShowThumbnailSquares", u"Show thumbnails as squares");
 }
 
 QString S::toolbarThumbnailSize() const {
@@ -369,7 +369,7 @@ QString S::toolbarThumbnailSize() const {
 }
 
 QString S::toolbarThumbnailViewOptions() const {
-  return detail::plain("toolbarThumbnailViewOptions", u"Thumbnail view options");
+  return detail::plain("toolbarThumbnailViewOptions", u"View options");
 }
 
 QString S::troubleshoot_allChecksPassed() const {
@@ -541,7 +541,7 @@ QString S::troubleshoot_runAgain() const {
 }
 
 QString S::troubleshoot_runAllDiagnostics() const {
-  return detail::plain("troubleshoot_runAllDiagnostics", u"Run all diagnostics");
+  return detail::plain("troubleshoot_runAllDiagnostics", u"Run All Diagnostics");
 }
 
 QString S::troubleshoot_runDiagnostics() const {
@@ -561,7 +561,7 @@ QString S::troubleshoot_someChecksFailed() const {
 }
 
 QString S::troubleshoot_subtitle() const {
-  return detail::plain("troubleshoot_subtitle", u"Check this device and connection.");
+  return detail::plain("troubleshoot_subtitle", u"Diagnose connectivity issues by running sequential network tests");
 }
 
 QString S::troubleshoot_summaryCompletedIn(const QString& a1) const {
@@ -580,7 +580,7 @@ QString S::troubleshoot_summaryPassed(qint64 a1, qint64 a2) const {
 }
 
 QString S::troubleshoot_title() const {
-  return detail::plain("troubleshoot_title", u"Troubleshoot");
+  return detail::plain("troubleshoot_title", u"Connection Troubleshooting");
 }
 
 QString S::troubleshoot_totalDownloadTime() const {
@@ -640,7 +640,7 @@ QString S::uploadDatasetFormStepUploadDataTitle() const {
 }
 
 QString S::uploadDatasetFormSubmit() const {
-  return detail::plain("uploadDatasetFormSubmit", u"Submit");
+  return detail::plain("uploadDatasetFormSubmit", u"Create Dataset");
 }
 
 QString S::uploadDatasetSourceAWSDescription() const {
@@ -762,7 +762,7 @@ QString S::uploadItemsFormLicense() const {
 }
 
 QString S::uploadItemsFormLoading() const {
-  return detail::plain("uploadItemsFormLoading", u"Loading\u2026");
+  return detail::plain("uploadItemsFormLoading", u"Loading");
 }
 
 QString S::uploadItemsFormR2AccessKeyId() const {
@@ -842,7 +842,7 @@ QString S::uploadItemsFormS3IgnoredPathsHint() const {
 }
 
 QString S::uploadItemsFormS3PrivateKey() const {
-  return detail::plain("uploadItemsFormS3PrivateKey", u"S3 secret key");
+  return detail::plain("uploadItemsFormS3PrivateKey", u"AWS Secret Access Key");
 }
 
 QString S::uploadItemsFormS3PrivateKeyHint() const {
@@ -850,7 +850,7 @@ QString S::uploadItemsFormS3PrivateKeyHint() const {
 }
 
 QString S::uploadItemsFormS3PublicKey() const {
-  return detail::plain("uploadItemsFormS3PublicKey", u"S3 access key");
+  return detail::plain("uploadItemsFormS3PublicKey", u"AWS Access Key");
 }
 
 QString S::uploadItemsFormS3PublicKeyHint() const {
@@ -1140,7 +1140,7 @@ QString S::viewerShare_copyView() const {
 }
 
 QString S::waitlistAccessBody() const {
-  return detail::plain("waitlistAccessBody", u"You are on the waitlist. We will let you know when your access is ready.");
+  return detail::plain("waitlistAccessBody", u"We'll email you when your account is ready.");
 }
 
 QString S::waitlistAccessCheck() const {
@@ -1148,7 +1148,7 @@ QString S::waitlistAccessCheck() const {
 }
 
 QString S::waitlistAccessChecking() const {
-  return detail::plain("waitlistAccessChecking", u"Checking\u2026");
+  return detail::plain("waitlistAccessChecking", u"Checking access\u2026");
 }
 
 QString S::waitlistAccessError() const {
@@ -1156,11 +1156,11 @@ QString S::waitlistAccessError() const {
 }
 
 QString S::waitlistAccessPending() const {
-  return detail::plain("waitlistAccessPending", u"Your access is still pending.");
+  return detail::plain("waitlistAccessPending", u"Your account is still on the waitlist.");
 }
 
 QString S::waitlistAccessTitle() const {
-  return detail::plain("waitlistAccessTitle", u"Waitlist");
+  return detail::plain("waitlistAccessTitle", u"You're on the waitlist");
 }
 
 QString S::wallet_automaticPayment() const {
@@ -1275,7 +1275,7 @@ QString S::workBatch_available() const {
 }
 
 QString S::workBatch_backToHomePage() const {
-  return detail::plain("workBatch_backToHomePage", u"Back to home page");
+  return detail::plain("workBatch_backToHomePage", u"<- Back to home page");
 }
 
 QString S::workBatch_clickToStart() const {
@@ -1305,7 +1305,7 @@ QString S::workBatch_tasksAvailable(qint64 a1) const {
 }
 
 QString S::workBatch_title() const {
-  return detail::plain("workBatch_title", u"Tasks");
+  return detail::plain("workBatch_title", u"Work Batch");
 }
 
 QString S::workBatch_unavailable() const {

@@ -10,7 +10,9 @@ Manifest rows (manifest/<letters>.json, one JSON object per key):
     kind        "plain", "args", "plural" or "select"
     args        argument types in parameter order: "int", "double", "String", "Object"
     text        English text: a string, or a list of literal strings and 1-based argument
-                positions (plain and args)
+                positions (plain and args); a text with arguments may hold one plural of its
+                own, {"plural": <count position>, "forms": {...}}, that only builds the English
+                text (the key is still looked up as a whole, with all its arguments)
     forms       plural: English forms by CLDR category (zero, one, two, few, many, other)
     plural      plural: position of the count
     cases       select: English text by case name, always with "other"
@@ -83,9 +85,21 @@ def check_identifier(name):
         raise ManifestError('not usable as a member name: ' + name)
 
 
+def inner_plural(text):
+    """The plural piece of a text with arguments, or None."""
+    if isinstance(text, list):
+        for p in text:
+            if isinstance(p, dict):
+                return p
+    return None
+
+
 def texts_of(row):
     if 'text' in row:
-        yield row['text']
+        inner = inner_plural(row['text'])
+        yield [p for p in row['text'] if not isinstance(p, dict)] if inner else row['text']
+        if inner:
+            yield from inner.get('forms', {}).values()
     if 'catalogueText' in row:
         yield row['catalogueText']
     yield from row.get('forms', {}).values()
@@ -115,12 +129,13 @@ def validate(row):
         raise ManifestError('%s: a plain key has a text and no arguments' % key)
     if kind == 'args' and (not args or 'text' not in row):
         raise ManifestError('%s: a key with arguments needs them and a text' % key)
+    inner = inner_plural(row.get('text'))
+    if inner is not None:
+        if kind != 'args' or sum(isinstance(p, dict) for p in row['text']) != 1:
+            raise ManifestError('%s: only a text with arguments holds a plural, and only one' % key)
+        check_plural(key, inner.get('forms', {}), inner.get('plural', 0), args)
     if kind == 'plural':
-        forms = row.get('forms', {})
-        if 'other' not in forms or any(f not in PLURAL_FORMS for f in forms):
-            raise ManifestError('%s: plural forms must include other' % key)
-        if not 1 <= row.get('plural', 0) <= len(args) or args[row['plural'] - 1] not in ('int', 'double'):
-            raise ManifestError('%s: plural count must name a numeric argument' % key)
+        check_plural(key, row.get('forms', {}), row.get('plural', 0), args)
     if kind == 'select':
         if 'other' not in row.get('cases', {}):
             raise ManifestError("%s: The 'other' case must be specified" % key)
@@ -128,6 +143,13 @@ def validate(row):
             raise ManifestError('%s: select choice out of range' % key)
     if 'fixedArgs' in row and (kind != 'plain' or 'catalogueText' not in row):
         raise ManifestError('%s: fixed arguments belong to a plain key with a catalogue text' % key)
+
+
+def check_plural(key, forms, count, args):
+    if 'other' not in forms or any(f not in PLURAL_FORMS for f in forms):
+        raise ManifestError('%s: plural forms must include other' % key)
+    if not 1 <= count <= len(args) or args[count - 1] not in ('int', 'double'):
+        raise ManifestError('%s: plural count must name a numeric argument' % key)
 
 
 # ---------------------------------------------------------------- C++ text
@@ -166,7 +188,10 @@ def as_pieces(text):
 def piece_array(name, text):
     items = []
     for p in as_pieces(text):
-        items.append('{%d, {}}' % p if isinstance(p, int) else '{0, %s}' % cpp_u16(p))
+        if isinstance(p, dict):
+            items.append('{%d, {}, &kInnerForms}' % p['plural'])
+        else:
+            items.append('{%d, {}}' % p if isinstance(p, int) else '{0, %s}' % cpp_u16(p))
     return ('    static constexpr detail::Piece %s[] = {%s};\n' % (name, ', '.join(items)),
             '{%s, %d}' % (name, len(items)))
 
@@ -183,6 +208,18 @@ def member_decl(row):
     return '  QString %s(%s) const;\n' % (row['key'], params(row['args']))
 
 
+def plural_forms_decl(name, forms):
+    body, refs = '', []
+    for form in PLURAL_FORMS:
+        if form in forms:
+            decl, ref = piece_array('k' + form.capitalize(), forms[form])
+            body += decl
+            refs.append(ref)
+        else:
+            refs.append('{}')
+    return body + '    static constexpr detail::PluralForms %s{%s};\n' % (name, ', '.join(refs))
+
+
 def member_def(row):
     key, kind, args = row['key'], row['kind'], row['args']
     head = 'QString S::%s(%s) const {\n' % (key, params(args))
@@ -194,18 +231,12 @@ def member_def(row):
     if kind == 'plain':
         return head + '  return detail::plain(%s, %s);\n}\n' % (k, cpp_u16(row['text']))
     if kind == 'args':
+        inner = inner_plural(row['text'])
+        body = plural_forms_decl('kInnerForms', inner['forms']) if inner else ''
         decl, ref = piece_array('kEnglish', row['text'])
-        return head + decl + '  return detail::message(%s, %s, {%s});\n}\n' % (k, ref, arg_list(args))
+        return head + body + decl + '  return detail::message(%s, %s, {%s});\n}\n' % (k, ref, arg_list(args))
     if kind == 'plural':
-        body, refs = '', []
-        for form in PLURAL_FORMS:
-            if form in row['forms']:
-                decl, ref = piece_array('k' + form.capitalize(), row['forms'][form])
-                body += decl
-                refs.append(ref)
-            else:
-                refs.append('{}')
-        body += '    static constexpr detail::PluralForms kForms{%s};\n' % ', '.join(refs)
+        body = plural_forms_decl('kForms', row['forms'])
         return head + body + '  return detail::plural(%s, %d, kForms, {%s});\n}\n' % (
             k, row['plural'], arg_list(args))
     body, cases = '', []
@@ -294,12 +325,31 @@ def common_source(common):
 
 # ---------------------------------------------------------------- catalogues
 
+def joined(pieces):
+    """Pieces with neighbouring literals joined; a single literal as a string."""
+    out = []
+    for p in pieces:
+        if isinstance(p, str) and out and isinstance(out[-1], str):
+            out[-1] += p
+        elif p != '':
+            out.append(p)
+    return out[0] if len(out) == 1 and isinstance(out[0], str) else out
+
+
 def catalogue_value(row):
     kind = row['kind']
     if kind == 'plain':
         return row.get('catalogueText', row['text'])
     if kind == 'args':
-        return row['text']
+        inner = inner_plural(row['text'])
+        if inner is None:
+            return row['text']
+        # A catalogue text cannot hold a plural; the entry is a plural of the whole text instead.
+        at = next(i for i, p in enumerate(row['text']) if isinstance(p, dict))
+        before, after = row['text'][:at], row['text'][at + 1:]
+        return {'plural': inner['plural'],
+                'forms': {f: joined(before + as_pieces(inner['forms'][f]) + after)
+                          for f in PLURAL_FORMS if f in inner['forms']}}
     if kind == 'plural':
         return {'plural': row['plural'], 'forms': {f: row['forms'][f] for f in PLURAL_FORMS if f in row['forms']}}
     return {'select': row['select'], 'cases': row['cases']}
