@@ -88,14 +88,20 @@ class DynamicMessageDecoder {
       const bool packedRun = wire == WireType::lengthDelimited && isPackable(field->type);
       if (packedRun) {
         auto& elements = std::get<DynamicList>(value.value);
-        for (auto& e : elements) list->push_back(std::move(e));
+        if (list->empty()) {
+          *list = std::move(elements);
+        } else {
+          list->reserve(list->size() + elements.size());
+          for (auto& e : elements) list->push_back(std::move(e));
+        }
       } else {
         list->push_back(std::move(value));
       }
     }
     LinkedMap<std::string, DynamicValue> values;
     for (auto& [name, slot] : byName) {
-      if (slot.list) values.set(name, DynamicValue(DynamicList(*slot.list)));
+      // Each list is held by one name only (a later field of the same name replaces it).
+      if (slot.list) values.set(name, DynamicValue(std::move(*slot.list)));
       else values.set(name, std::move(*slot.value));
     }
     return DynamicMessage(type_.name(), std::move(values), type_.sharedFields());
@@ -174,6 +180,20 @@ class DynamicMessageDecoder {
     validatePackedRun(run, field.type);
     ProtobufReader reader(run);
     DynamicList out;
+    switch (field.type) {
+      case FieldType::double_:
+      case FieldType::fixed64:
+      case FieldType::sfixed64:
+        out.reserve(run.size() / 8);
+        break;
+      case FieldType::float_:
+      case FieldType::fixed32:
+      case FieldType::sfixed32:
+        out.reserve(run.size() / 4);
+        break;
+      default:
+        break;
+    }
     while (!reader.isAtEnd()) {
       switch (field.type) {
         case FieldType::double_:
