@@ -30,3 +30,8 @@ class CameraImageSourceIdentity {
 };
 
 }  // namespace ostrel_common
+
+template <>
+struct std::hash<ostrel_common::CameraImageSourceIdentity> {
+  std::size_t operator()(const ostrel_common::CameraImageSourceIdentity& id) const { return id.hash(); }
+};

@@ -46,3 +46,8 @@ inline CameraModel cameraModelFromString(const std::optional<std::string>& text)
 }
 
 }  // namespace ostrel_common
+
+template <>
+struct std::hash<ostrel_common::CameraSensorId> {
+  std::size_t operator()(const ostrel_common::CameraSensorId& id) const { return id.hash(); }
+};

@@ -144,3 +144,8 @@ class BufferIndicesRangeSet {
 };
 
 }  // namespace ostrel_common
+
+template <>
+struct std::hash<ostrel_common::LidarFrameKey> {
+  std::size_t operator()(const ostrel_common::LidarFrameKey& k) const { return k.hash(); }
+};

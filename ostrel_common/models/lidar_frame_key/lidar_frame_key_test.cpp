@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+
 namespace ostrel_common {
 namespace {
 
@@ -126,6 +128,9 @@ TEST(LidarFrameKeyTest, EqualityOverKeyAndIndex) {
   EXPECT_NE((LidarFrameKey{"a", 1}), (LidarFrameKey{"a", 2}));
   EXPECT_NE((LidarFrameKey{"a", 1}), (LidarFrameKey{"b", 1}));
   EXPECT_EQ((LidarFrameKey{"a", 1}).hash(), (LidarFrameKey{"a", 1}).hash());
+  std::unordered_map<LidarFrameKey, int> perFrame{{{"a", 1}, 5}};
+  EXPECT_EQ(perFrame.at(LidarFrameKey{"a", 1}), 5);
+  EXPECT_FALSE(perFrame.contains(LidarFrameKey{"a", 2}));
 }
 
 }  // namespace
