@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel_api/client/testing/client_test_env.h"
+#include "ostrel_telemetry/telemetry.h"
 
 namespace ostrel_api {
 namespace {
@@ -137,6 +138,30 @@ TEST(GeneratedMappingTest, FirstReaderStays) {
   EXPECT_TRUE(mapping.putIfAbsent<Local>([](const Json&) { return Local{1}; }));
   EXPECT_FALSE(mapping.putIfAbsent<Local>([](const Json&) { return Local{2}; }));
   EXPECT_EQ((*mapping.find<Local>())(Json::object()).value, 1);
+}
+
+}  // namespace
+}  // namespace ostrel_api
+
+namespace ostrel_api {
+namespace {
+
+TEST_F(ConverterTest, LogLinesCarryNoTokenQueryOrBody) {
+  tokens->token = UserTokenOstrelAuthToken{"secret-token"};
+  std::vector<std::string> lines;
+  const auto previous =
+      ostrel_telemetry::setDebugPrintSink([&](std::string_view line) { lines.emplace_back(line); });
+  server.on("GET", "/api/v1/answer/", FakeResponse::text(200, "secret-body not json"));
+  ApiCall call;
+  call.path = {{"/answer/", false}};
+  call.query.push_back({"api_key", "secret-query"});
+  const auto response = run(makeClient().send<Json>(call));
+  ostrel_telemetry::setDebugPrintSink(previous);
+  EXPECT_EQ(*response.body, Json("secret-body not json"));
+  ASSERT_FALSE(lines.empty());  // the answer that is not JSON is reported
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -223,6 +223,35 @@ TEST_F(StreamingTest, MalformedUtf8AndOversizedObjectEndTheStream) {
   EXPECT_THROW(std::rethrow_exception(got->errors[0]), StreamedObjectTooLargeError);
 }
 
+TEST_F(StreamingTest, LastListenerLeavingStopsTheTransfer) {
+  FakeResponse answer = FakeResponse::json(200, "");
+  answer.parts.clear();
+  answer.framing = Framing::Chunked;
+  answer.part(R"({"name": "a", "slug": "s"})");
+  answer.part(R"({"name": "b", "slug": "s"})", {}, "second");
+  answer.part(R"({"name": "c", "slug": "s"})", {}, "third");
+  server.on("GET", "/api/v1/datasets/public", answer);
+  auto [page, got] = run(listened(streaming().getPublicDatasetsStream()));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return got->values.size() == 1; }));
+  got->subscription = {};
+  server.release("second");
+  // The reader notices on the next piece and lets the transfer go.
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !page.state->body.has_value(); }));
+  EXPECT_EQ(got->values.size(), 1u);
+  server.release("third");
+
+  // An explicit cancel ends the stream without an error.
+  FakeResponse held = answer;
+  held.parts[1].waitFor = "never";
+  server.on("GET", "/api/v1/datasets/public", held);
+  auto [page2, got2] = run(listened(streaming().getPublicDatasetsStream()));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return got2->values.size() == 1; }));
+  page2.cancel();
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return got2->done; }));
+  EXPECT_TRUE(got2->errors.empty());
+  server.release("never");
+}
+
 TEST_F(StreamingTest, SendFailureFailsTheCall) {
   const Swagger plain = Swagger::create(
       {nullptr, nullptr,
