@@ -49,6 +49,14 @@ TEST_F(ApiClientTest, CallerQueryFollowsVersionInOrder) {
   const auto response = run(makeClient().usersUidPayoutsGet("u 1", query));
   EXPECT_EQ(response.statusCode(), 200);
   EXPECT_EQ(lastRequest().rawQuery, "_v=9.8.7&cursor=c%2F1%20%26x&include_pending=false");
+
+  // A "_v" of the caller's own keeps the first place and wins.
+  server.on("GET", "/api/v1/time-sync/", FakeResponse::json(200, kTimeSync));
+  ApiCall call;
+  call.path = {{"/time-sync/", false}};
+  call.query = {{"a", "1"}, {"_v", "own"}};
+  run(makeClient().send<Json>(call));
+  EXPECT_EQ(lastRequest().rawQuery, "_v=own&a=1");
 }
 
 TEST_F(ApiClientTest, SignOutRequestCarriesNoCredential) {

@@ -1,5 +1,7 @@
 #include "ostrel_api/client/streaming.h"
 
+#include <algorithm>
+
 namespace ostrel_api {
 
 namespace detail {
@@ -26,12 +28,13 @@ QCoro::Task<PaginatedStream<Dataset>> Streaming::getPublicDatasetsStream(
   std::vector<std::pair<std::string, std::optional<std::string>>> query;
   query.emplace_back("cursor", cursor);
   if (sort && !sort->empty()) query.emplace_back("sort", sort);
-  for (auto& [key, value] : facets) {
+  for (auto& facet : facets) {
+    const std::string& key = facet.first;
     auto it = std::find_if(query.begin(), query.end(), [&](const auto& e) { return e.first == key; });
     if (it != query.end()) {
-      it->second = value;
+      it->second = facet.second;
     } else {
-      query.emplace_back(key, value);
+      query.emplace_back(key, facet.second);
     }
   }
   ApiCall call;
