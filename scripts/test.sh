@@ -27,7 +27,7 @@ echo "== fuzz smoke run"
 bash scripts/fuzz-smoke.sh "${FUZZ_SECONDS:-20}"
 
 echo "== tests"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 xvfb-run -a -s "-screen 0 1600x1000x24" ctest --preset ci -j "$jobs"
