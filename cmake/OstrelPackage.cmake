@@ -40,16 +40,13 @@ function(ostrel_package name)
   set(gl_tests ${all_sources})
   list(FILTER gl_tests INCLUDE REGEX "_gltest\\.cpp$")
   if(gl_tests)
-    add_executable(${name}_gltests ${gl_tests})
+    add_executable(${name}_gltests ${gl_tests} "${PROJECT_SOURCE_DIR}/platform/testing/gl/leak_check_off.cpp")
     target_link_libraries(${name}_gltests PRIVATE ${name} ${P_TEST_DEPS} ostrel_test_main)
     target_compile_definitions(${name}_gltests PRIVATE
       OSTREL_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
-    # The GL driver is loaded and unloaded by Mesa itself and leaks a few bytes that the leak
-    # checker cannot attribute (its module is gone by then), so leak checks stay off here; the
-    # same code paths run leak-checked in the offscreen unit tests.
     gtest_discover_tests(${name}_gltests
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0" LABELS "gl;${name}")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS "gl;${name}")
   endif()
 endfunction()
 
