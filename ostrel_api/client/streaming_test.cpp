@@ -157,6 +157,33 @@ TEST_F(StreamingTest, PublicDatasetsArriveInOrderWithPageHeaders) {
   EXPECT_FALSE(request.header("X-Ostrel-API-key"));
 }
 
+// Both lists, with the body cut in two at every byte position on the wire.
+TEST_F(StreamingTest, BothListsGiveTheSameRecordsWhereverTheBodyIsCut) {
+  const std::string body = R"([{"name":"a}\"","slug":"s1"},{"name":"b","slug":"s{2","tags":["}"]}])";
+  const auto cutAt = [&](std::size_t at) {
+    FakeResponse answer = FakeResponse::json(200, "");
+    answer.parts.clear();
+    answer.framing = Framing::Chunked;
+    answer.part(body.substr(0, at));
+    answer.part(body.substr(at), std::chrono::milliseconds(2));
+    return answer;
+  };
+  for (std::size_t at = 1; at < body.size(); ++at) {
+    SCOPED_TRACE(at);
+    server.on("GET", "/api/v1/datasets/public", cutAt(at));
+    server.on("GET", "/api/v1/slices/o/stream", cutAt(at));
+    auto [datasets, gotDatasets] = run(listened(streaming().getPublicDatasetsStream()));
+    auto [slices, gotSlices] = run(listened(streaming().getSlicesByOwnerStream("o")));
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return gotDatasets->done && gotSlices->done; }));
+    ASSERT_EQ(gotDatasets->values.size(), 2u);
+    ASSERT_EQ(gotSlices->values.size(), 2u);
+    EXPECT_EQ(gotDatasets->values[0].name, "a}\"");
+    EXPECT_EQ(gotSlices->values[1].slug, "s{2");
+    EXPECT_TRUE(gotDatasets->errors.empty());
+    EXPECT_TRUE(gotSlices->errors.empty());
+  }
+}
+
 TEST_F(StreamingTest, SlicesWithoutQueryAndMissingHeaders) {
   FakeResponse answer = FakeResponse::json(200, R"({"name": "a", "slug": "s1"} {"name": "b", "slug": "s2"})");
   answer.header("x-page-count", "many");
