@@ -33,7 +33,7 @@ struct HubImportsGetQuery {
 };
 
 struct LearningPracticeTasksImageSegmentationDraftGetQuery {
-  std::optional<std::string> datasetItemUid;  // not filled by the app
+  std::optional<std::string> datasetItemUid;
   std::optional<std::string> segmentationMode;  // not filled by the app
 };
 
