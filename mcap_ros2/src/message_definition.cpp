@@ -4,44 +4,22 @@
 #include <charconv>
 #include <cstdint>
 
+#include "ostrel_binary/definition_text.h"
+
 namespace mcap_ros2 {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+using ostrel_binary::definition_text::isSpace;
+using ostrel_binary::definition_text::prepareLine;
+using ostrel_binary::definition_text::splitWhitespace;
+using ostrel_binary::definition_text::trim;
+
 bool isWord(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // '.' of a regular expression: anything but a line terminator.
 bool isLineChar(char c) { return c != '\n' && c != '\r'; }
-
-std::string_view trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && isSpace(s[b])) ++b;
-  while (e > b && isSpace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
-std::vector<std::string_view> splitWhitespace(std::string_view s) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && isSpace(s[i])) ++i;
-    const std::size_t start = i;
-    while (i < s.size() && !isSpace(s[i])) ++i;
-    if (i > start) out.push_back(s.substr(start, i - start));
-  }
-  return out;
-}
-
-// Trimmed line without its comment; none for blank and comment lines.
-std::optional<std::string_view> prepareLine(std::string_view line) {
-  std::string_view s = trim(line);
-  if (s.empty() || s.front() == '#') return std::nullopt;
-  if (auto hash = s.find('#'); hash != std::string_view::npos) s = trim(s.substr(0, hash));
-  if (s.empty()) return std::nullopt;
-  return s;
-}
 
 std::size_t skipWhile(std::string_view s, std::size_t i, bool (*pred)(char)) {
   while (i < s.size() && pred(s[i])) ++i;
