@@ -25,7 +25,7 @@ for target in "${targets[@]}"; do
   seeds=()
   # A package may ship seed inputs in <package>/testdata/fuzz/<target name>/.
   while IFS= read -r dir; do seeds+=("$dir"); done < <(find . -path ./build -prune -o -type d -path "*/testdata/fuzz/$name" -print)
-  ASAN_OPTIONS="detect_leaks=1" "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  ASAN_OPTIONS="detect_leaks=1" "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
     "$corpus" "${seeds[@]}" >"$logdir/$name.log" 2>&1 &
   pids+=("$!:$name")
 done
