@@ -1,5 +1,5 @@
 #pragma once
-// One segment of a frame-load specification: frames start..end (inclusive) every `step` frames.
+// One segment of a frame-load request: frames start..end (inclusive) every `step` frames.
 #include <cstdint>
 #include <vector>
 
