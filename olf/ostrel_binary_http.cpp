@@ -195,7 +195,14 @@ struct Load {
       bin.metadataSlot().complete(std::move(metadata));
       throw;
     }
-    const std::optional<std::int64_t> points = rules::totalPoints(metadata);
+    // The metadata is delivered before the point count is judged: a bad or missing
+    // _total_points fails the array only.
+    std::optional<std::int64_t> points;
+    try {
+      points = rules::totalPoints(metadata);
+    } catch (const OstrelBinaryError&) {
+      points.reset();
+    }
     const bool interleaved = rules::usesInterleavedLabelPayload(metadata, version, extension);
     bin.metadataSlot().complete(std::move(metadata));
     if (!points) throw OstrelBinaryError("Invalid _total_points in OLF metadata");

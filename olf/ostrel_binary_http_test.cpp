@@ -152,6 +152,15 @@ TEST_F(OstrelBinaryHttp, RefusalsAfterTheHeader) {
   EXPECT_EQ(errorText([&] { await(bin.byteArray()); }), "Invalid _total_points in OLF metadata");
   EXPECT_THAT(debugLines, ::testing::Contains("OSTREL_BINARY_STREAM_FAILED"));
 
+  // A present but invalid point count fails the array only; the metadata still arrives.
+  for (const char* points : {"-1", "\"3\"", "1.5", "null"}) {
+    const std::string metadata = std::string(R"({"_total_points":)") + points + "}";
+    server.on("GET", "/x/badpoints.oli", FakeResponse::text(200, olfText(1, metadata, "abc")));
+    const OstrelBinary bad = run(fromUri(server.url("/x/badpoints.oli"), OstrelBinaryType::uint8Array));
+    EXPECT_EQ(await(bad.metadata()), Metadata::parse(metadata)) << points;
+    EXPECT_EQ(errorText([&] { await(bad.byteArray()); }), "Invalid _total_points in OLF metadata") << points;
+  }
+
   server.on("GET", "/x/long.oli", FakeResponse::text(200, olfText(1, R"({"_total_points":2})", "abcd")));
   const OstrelBinary longer = run(fromUri(server.url("/x/long.oli"), OstrelBinaryType::uint8Array));
   EXPECT_EQ(errorText([&] { await(longer.byteArray()); }), "OLF payload in \"long.oli\" exceeds its declared point count");
