@@ -394,8 +394,13 @@ const std::vector<Polyline2dPolygon>& Polyline2d::polygons() const {
         const auto p = parent.find(f.v.uid);
         const bool isParent = p != parent.end() && *p == n.uid;
         if (n.uid == s.uid && path.size() > 2 && !isParent) {
+          // The path is closed: it is the ring. Looping on in the callers' frames would
+          // append further vertices after the closing s, turning the ring into a walk through
+          // s twice (or with a step between vertices that are not neighbours), so the whole
+          // search ends here.
           path.push_back(s);
-          frames.pop_back();  // ends this exploration at once
+          frames.clear();
+          break;
         }
         continue;
       }

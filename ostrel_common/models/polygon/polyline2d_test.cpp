@@ -1,5 +1,6 @@
 #include "ostrel_common/models/polygon/polyline2d.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -132,6 +133,14 @@ TEST(Polyline2dQueryTest, BranchesAndSeveralRings) {
   } catch (const StateError& e) {
     EXPECT_STREQ(e.what(), "A few polygons are drawn");
   }
+  // Two rings through one vertex are two rings, not one walk through the shared vertex twice.
+  auto eight = makeVertices({{0, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}});
+  auto fig = Polyline2d::create({edge(eight, 0, 1), edge(eight, 1, 2), edge(eight, 2, 0), edge(eight, 0, 3),
+                                 edge(eight, 3, 4), edge(eight, 4, 0)},
+                                Polyline2dType::complex, eight);
+  ASSERT_EQ(fig->polygons().size(), 2u);
+  EXPECT_EQ(indicesOf(*fig, fig->polygons()[0].vertices), (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_EQ(indicesOf(*fig, fig->polygons()[1].vertices), (std::vector<int>{3, 0, 4, 3}));
   // Two vertices with one edge count as first and last of a closed figure.
   auto pair = Polyline2d::create({edge(w, 0, 1)}, Polyline2dType::singleLineClosed, {w[0], w[1]});
   EXPECT_EQ(pair->getFirstVertexIndexOfClosedPolygon(), 0);
@@ -395,22 +404,27 @@ TEST(Polyline2dQueryTest, TraversalsAgreeWithGetNeighbors) {
       return std::vector<QUuid>{};
     }();
     const auto& line = p->singleLineVertices();
-    if (!reference) EXPECT_FALSE(line) << round;
+    if (!reference) {
+      EXPECT_FALSE(line) << round;
+    }
     if (line) {
       for (std::size_t i = 0; i + 1 < line->size(); ++i) {
         const auto ns = p->getNeighbors((*line)[i]);
         EXPECT_TRUE(std::any_of(ns.begin(), ns.end(), [&](const auto& x) { return x.uid == (*line)[i + 1].uid; }));
       }
     }
-    // On graphs of plain lines and rings every ring steps between neighbours. (With several
-    // cycles through one vertex the backtracking search, which keeps looping after a closure,
-    // may report longer walks.)
-    const bool plain = std::all_of(v.begin(), v.end(), [&](const auto& x) { return p->getNeighbors(x).size() <= 2; });
-    if (!plain) continue;
+    // Every ring found, on any graph, is a simple cycle: it steps between neighbours and
+    // passes each of its vertices once.
     for (const auto& ring : p->polygons()) {
+      ASSERT_GE(ring.vertices.size(), 4u) << round;
+      EXPECT_EQ(ring.vertices.front().uid, ring.vertices.back().uid) << round;
+      QSet<QUuid> distinct;
       for (std::size_t i = 0; i + 1 < ring.vertices.size(); ++i) {
+        EXPECT_FALSE(distinct.contains(ring.vertices[i].uid)) << round;
+        distinct.insert(ring.vertices[i].uid);
         const auto ns = p->getNeighbors(ring.vertices[i]);
-        EXPECT_TRUE(std::any_of(ns.begin(), ns.end(), [&](const auto& x) { return x.uid == ring.vertices[i + 1].uid; }));
+        EXPECT_TRUE(std::any_of(ns.begin(), ns.end(), [&](const auto& x) { return x.uid == ring.vertices[i + 1].uid; }))
+            << round;
       }
     }
   }
