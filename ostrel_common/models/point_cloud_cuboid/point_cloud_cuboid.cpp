@@ -127,7 +127,7 @@ PointCloudCuboid PointCloudCuboid::fromJson(const json& j, const std::optional<t
                                             const std::optional<three::Vec3>& sensorWorldPosition) {
   if (!j.is_object()) throw ArgumentError("Cuboid JSON must be a map");
   std::optional<std::string> code;
-  if (auto it = j.find("coordinate_system"); it != j.end() && !it->is_null()) {
+  if (auto it = j.find("coordinate_system"); it != j.end()) {  // null is not a text either
     if (!it->is_string()) throw ArgumentError("\"coordinate_system\" must be a text");
     code = it->get<std::string>();
   }

@@ -77,8 +77,10 @@ TEST(PointCloudCuboidTest, FrameSystemNeedsSensorPose) {
   }
   j.erase("coordinate_system");
   EXPECT_NO_THROW(PointCloudCuboid::fromJson(j));
-  j["coordinate_system"] = 5;
-  EXPECT_THROW(PointCloudCuboid::fromJson(j), ArgumentError);
+  for (const json& notText : {json(5), json(nullptr), json::array()}) {
+    j["coordinate_system"] = notText;
+    EXPECT_THROW(PointCloudCuboid::fromJson(j, three::identityQuat(), three::Vec3::Zero()), ArgumentError) << notText;
+  }
 }
 
 TEST(PointCloudCuboidTest, FrameSystemReadsValuesAsFrameBasedWithPose) {
