@@ -319,6 +319,33 @@ TEST_F(ApiClientTest, PathParametersAreSingleEncodedSegments) {
   }
 }
 
+TEST_F(ApiClientTest, TextBodyHoldingJsonGoesOutUnchanged) {
+  server.on("POST", "/api/v1/echo/", FakeResponse::json(200, "{}"));
+  const Swagger swagger = makeClient();
+  struct Case {
+    Json body;
+    const char* contentType;  // the caller's own, or none
+    const char* sent;
+  };
+  const Case cases[] = {
+      {Json(R"({"a": [1, 2]})"), nullptr, R"({"a": [1, 2]})"},  // already JSON: as it is
+      {Json("plain"), nullptr, R"("plain")"},                     // not JSON: encoded
+      {Json::object({{"a", 1}}), nullptr, R"({"a":1})"},
+      {Json("plain"), "text/plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    ApiCall call;
+    call.method = "POST";
+    call.path = {{"/echo/", false}};
+    call.body = c.body;
+    if (c.contentType) call.headers.set("Content-Type", c.contentType);
+    run(swagger.send<Json>(call));
+    const auto request = lastRequest();
+    EXPECT_EQ(request.body, c.sent) << c.body.dump();
+    EXPECT_EQ(request.header("content-type"), c.contentType ? c.contentType : "application/json");
+  }
+}
+
 TEST_F(ApiClientTest, TransportFailurePropagates) {
   ApiClientConfig config;
   config.apiUrl = "http://127.0.0.1:" + std::to_string(platform::testing::FakeServer::unusedPort());

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include "ostrel_api/client/json_object_splitter.h"
 #include "ostrel_telemetry/telemetry.h"
 
 namespace ostrel_api {
@@ -34,6 +35,17 @@ void stripNulls(Json& array, int depth) {
   array = std::move(out);
 }
 
+// Strict, as a UTF-8 decoder is: malformed bytes fail the call instead of reaching the caller
+// inside a JSON text.
+std::string utf8Text(const QByteArray& bytes) {
+  Utf8Validator validator;
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (!validator.feed(view) || !validator.complete()) {
+    throw ApiFormatError("Malformed UTF-8 in answer");
+  }
+  return std::string(view);
+}
+
 }  // namespace
 
 std::string bodyText(const platform::http::Response& response) {
@@ -41,7 +53,7 @@ std::string bodyText(const platform::http::Response& response) {
   const QList<QByteArray> parts = contentType.split(';');
   const QByteArray mime = parts.value(0).trimmed().toLower();
   if (contentType == "application/json" || contentType == "application/vnd.api+json") {
-    return response.body.toStdString();
+    return utf8Text(response.body);
   }
   QByteArray charset;
   for (qsizetype i = 1; i < parts.size(); ++i) {
@@ -54,7 +66,7 @@ std::string bodyText(const platform::http::Response& response) {
     }
   }
   const QByteArray lower = charset.toLower();
-  if (lower == "utf-8" || lower == "utf8") return response.body.toStdString();
+  if (lower == "utf-8" || lower == "utf8") return utf8Text(response.body);
   if (!charset.isEmpty() && lower != "iso-8859-1" && lower != "latin1" && lower != "latin-1") {
     QStringDecoder decoder(charset.constData());
     if (decoder.isValid()) {

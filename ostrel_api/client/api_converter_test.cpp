@@ -108,6 +108,11 @@ TEST_F(ConverterTest, TextDecodingFollowsTheCharset) {
   const auto utf8 = get<Json>(FakeResponse::text(200, "{\"name\": \"caf\xC3\xA9\"}",
                                                  "application/json; charset=utf-8"));
   EXPECT_EQ((*utf8.body)["name"], "caf\xC3\xA9");
+  // Bytes that are not UTF-8 where UTF-8 is due fail the call rather than reach the caller.
+  for (const char* type : {"application/json", "application/json; charset=utf-8"}) {
+    EXPECT_THROW(get<Json>(FakeResponse::text(200, latin1, type)), ApiFormatError) << type;
+    EXPECT_THROW(get<std::string>(FakeResponse::text(200, "caf\xC3", type)), ApiFormatError) << type;
+  }
 }
 
 TEST_F(ConverterTest, ProjectConfigUsesTheClientsReader) {

@@ -32,6 +32,16 @@ QUrl joinBaseUrl(const QUrl& base, const QByteArray& encodedPath) {
   return QUrl::fromEncoded(text + encodedPath, QUrl::StrictMode);
 }
 
+namespace {
+
+// A text body that already holds a JSON document goes out unchanged instead of being quoted.
+bool isJsonText(const Json& body) {
+  if (!body.is_string()) return false;
+  return Json::accept(body.get_ref<const std::string&>());
+}
+
+}  // namespace
+
 http::Request ApiRuntimeClient::buildRequest(const ApiCall& call) const {
   QByteArray path;
   for (const PathPiece& piece : call.path) {
@@ -48,11 +58,12 @@ http::Request ApiRuntimeClient::buildRequest(const ApiCall& call) const {
     }
     const QByteArray contentType = *request.headers.value("content-type");
     QByteArray bytes;
-    if (contentType.contains("application/json")) {
+    if (contentType.contains("application/json") && !isJsonText(*call.body)) {
       // Invalid UTF-8 in a text is replaced rather than failing the call.
       bytes = QByteArray::fromStdString(
           call.body->dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace));
     } else if (call.body->is_string()) {
+      // Either not sent as JSON, or a text that already is a JSON document: sent as it is.
       bytes = QByteArray::fromStdString(call.body->get<std::string>());
     } else {
       bytes = QByteArray::fromStdString(

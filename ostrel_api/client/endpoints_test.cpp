@@ -109,7 +109,9 @@ TEST_F(EndpointTableTest, EveryOperationReachesItsPathAndDecodes) {
     } else {
       EXPECT_FALSE(request.header("content-type"));
     }
-    if (method == "GET" || method == "DELETE") EXPECT_TRUE(request.body.empty());
+    if (method == "GET" || method == "DELETE") {
+      EXPECT_TRUE(request.body.empty());
+    }
   }
 }
 
