@@ -475,7 +475,7 @@ QCoro::Task<ApiResponse<ProjectManagementEnsureTasksAvailableResponse>> Swagger:
 }
 
 namespace {
-const SwaggerMetaData kMeta_projectsUidColorPaletteGet{"Returns the project's resolved color palette (project > organization > industry cascade).", "The server caches the palette for 10 minutes per user and project and that annotators and reviewers may read it as well as customers.", "projects_color_palette_list", {}, {}, {"projects"}};
+const SwaggerMetaData kMeta_projectsUidColorPaletteGet{"Returns the project's resolved color palette (project > organization > industry cascade).", "The server caches the palette for 10 minutes per user and project. Annotators and reviewers may read it as well as customers.", "projects_color_palette_list", {}, {}, {"projects"}};
 
 }  // namespace
 

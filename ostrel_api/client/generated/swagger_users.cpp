@@ -5,7 +5,7 @@
 namespace ostrel_api {
 
 namespace {
-const SwaggerMetaData kMeta_coworkersEmailExistsPost{"Anonymous endpoint for the signup flow to check if an email is taken.", "The endpoint needs no sign-in and that the server throttles it to 10 requests a minute per source address.", "coworkers_email-exists_create", {}, {}, {"coworkers"}};
+const SwaggerMetaData kMeta_coworkersEmailExistsPost{"Anonymous endpoint for the signup flow to check if an email is taken.", "The endpoint needs no sign-in. The server throttles it to 10 requests a minute per source address.", "coworkers_email-exists_create", {}, {}, {"coworkers"}};
 
 }  // namespace
 
@@ -82,7 +82,7 @@ QCoro::Task<ApiResponse<SpreadsheetTaskSubmitDuration>> Swagger::durationSubmitD
 }
 
 namespace {
-const SwaggerMetaData kMeta_durationSpreadsheetTaskUidGetDurationGet{"Spreadsheet task duration tracker.", "Only the task's owner or staff may read it and that others get 403.", "duration_get_submitted_duration", {}, {}, {"duration"}};
+const SwaggerMetaData kMeta_durationSpreadsheetTaskUidGetDurationGet{"Spreadsheet task duration tracker.", "Only the task's owner or staff may read it; others get 403.", "duration_get_submitted_duration", {}, {}, {"duration"}};
 
 }  // namespace
 
@@ -103,7 +103,7 @@ QCoro::Task<ApiResponse<SpreadsheetTaskGetDuration>> Swagger::durationSpreadshee
 }
 
 namespace {
-const SwaggerMetaData kMeta_profilesResolveSlugGet{"Resolve a slug to a user or organization profile type.", "The answer as \"type\" (\"user\", \"organization\" or \"not_found\") and \"route_kind\" (\"user_profile\", \"organization\", \"user_alias\", \"organization_alias\" or \"not_found\"), and says that an alias resolves only when the caller can reach at least one dataset of that owner.", "profiles_resolve_read", {}, {}, {"profiles"}};
+const SwaggerMetaData kMeta_profilesResolveSlugGet{"Resolve a slug to a user or organization profile type.", "The answer holds \"type\" (\"user\", \"organization\" or \"not_found\") and \"route_kind\" (\"user_profile\", \"organization\", \"user_alias\", \"organization_alias\" or \"not_found\"). An alias resolves only when the caller can reach at least one dataset of that owner.", "profiles_resolve_read", {}, {}, {"profiles"}};
 
 }  // namespace
 
