@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "ostrel_common/models/support/model_errors.h"
 #include "ostrel_common/models/support/uuid_util.h"
@@ -13,6 +15,49 @@ namespace ostrel_common {
 namespace {
 
 std::size_t combine(std::size_t h, std::size_t v) { return h * 1000003u ^ v; }
+
+// Deep equality of JSON values in which maps compare without regard to key order (values read
+// from JSON in another key order are the same attributes); lists compare element by element.
+// An explicit stack keeps deeply nested values off the call stack.
+bool deepEquals(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+  std::vector<std::pair<const nlohmann::ordered_json*, const nlohmann::ordered_json*>> pending{{&a, &b}};
+  while (!pending.empty()) {
+    const auto [x, y] = pending.back();
+    pending.pop_back();
+    if (x->is_object() && y->is_object()) {
+      if (x->size() != y->size()) return false;
+      for (auto it = x->begin(); it != x->end(); ++it) {
+        const auto other = y->find(it.key());
+        if (other == y->end()) return false;
+        pending.emplace_back(&*it, &*other);
+      }
+    } else if (x->is_array() && y->is_array()) {
+      if (x->size() != y->size()) return false;
+      for (std::size_t i = 0; i < x->size(); ++i) pending.emplace_back(&(*x)[i], &(*y)[i]);
+    } else if (x->is_structured() || y->is_structured() || !(*x == *y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Consistent with deepEquals: a map hashes its keys and their count, in any order.
+std::size_t deepHash(const nlohmann::ordered_json& j) {
+  if (!j.is_object()) return j.is_array() ? j.size() : std::hash<nlohmann::ordered_json>()(j);
+  std::size_t keys = 0;
+  for (auto it = j.begin(); it != j.end(); ++it) keys += std::hash<std::string>()(it.key());
+  return combine(j.size(), keys);
+}
+
+bool sameClassifications(const ObjectMaskAnnotationData::Classifications& a,
+                         const ObjectMaskAnnotationData::Classifications& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [k, v] : a) {
+    const auto it = b.find(k);
+    if (it == b.end() || it->second != v) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -38,16 +83,17 @@ Rect ObjectMaskAnnotationData::rect() const {
 bool ObjectMaskAnnotationData::equals(const AnnotationData& other) const {
   const auto* o = dynamic_cast<const ObjectMaskAnnotationData*>(&other);
   return o && *mask_ == *o->mask_ && trackingUid_ == o->trackingUid_ &&
-         classifications_ == o->classifications_ && attributes_ == o->attributes_ &&
+         sameClassifications(classifications_, o->classifications_) && deepEquals(attributes_, o->attributes_) &&
          uncertainty_ == o->uncertainty_;
 }
 
 std::size_t ObjectMaskAnnotationData::hashCode() const {
   std::size_t h = mask_->hashCode();
   h = combine(h, trackingUid_ ? qHash(*trackingUid_) : 0);
-  for (const auto& [k, v] : classifications_)
-    h = combine(h, std::hash<std::string>()(k) ^ (std::hash<std::string>()(v) << 1));
-  h = combine(h, std::hash<nlohmann::ordered_json>()(attributes_));
+  std::size_t entries = 0;  // summed: the order of the entries does not count
+  for (const auto& [k, v] : classifications_) entries += std::hash<std::string>()(k) ^ (std::hash<std::string>()(v) << 1);
+  h = combine(h, entries);
+  h = combine(h, deepHash(attributes_));
   h = combine(h, uncertainty_ ? (*uncertainty_ ? 2 : 1) : 0);
   return h;
 }

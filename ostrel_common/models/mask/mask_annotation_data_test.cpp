@@ -37,6 +37,25 @@ TEST(ObjectMaskAnnotationDataTest, RectAndEquality) {
   EXPECT_FALSE(c.equals(ObjectMaskAnnotationData(mask, std::nullopt, {{"color", "red"}}, {{"k", 1}}, true)));
   EXPECT_FALSE(c.equals(ImageSegmentationAnnotationData(SegmentationMaskRle(1, 1, Rect{}, nullptr))));
 
+  // Maps are equal whatever the order of their keys, at any depth; lists keep their order.
+  const auto attributes = nlohmann::ordered_json::parse(R"({"a":1,"nested":{"x":[1,{"p":1,"q":2}],"y":null}})");
+  const auto reordered = nlohmann::ordered_json::parse(R"({"nested":{"y":null,"x":[1,{"q":2,"p":1}]},"a":1.0})");
+  ObjectMaskAnnotationData f(mask, uid, {{"color", "red"}, {"size", "big"}}, attributes, true);
+  ObjectMaskAnnotationData g(mask, uid, {{"size", "big"}, {"color", "red"}}, reordered, true);
+  EXPECT_TRUE(f.equals(g));
+  EXPECT_EQ(f.hashCode(), g.hashCode());
+  for (const char* differs : {R"({"a":1,"nested":{"x":[{"p":1,"q":2},1],"y":null}})",
+                              R"({"a":1,"nested":{"x":[1,{"p":1,"q":3}],"y":null}})",
+                              R"({"a":1,"nested":{"x":[1,{"p":1,"q":2}]}})",
+                              R"({"a":[1],"nested":{"x":[1,{"p":1,"q":2}],"y":null}})",
+                              R"({"a":1,"nested":{"x":[1,{"p":1,"q":2}],"z":null}})"}) {
+    EXPECT_FALSE(f.equals(ObjectMaskAnnotationData(mask, uid, {{"color", "red"}, {"size", "big"}},
+                                                   nlohmann::ordered_json::parse(differs), true)))
+        << differs;
+  }
+  EXPECT_FALSE(f.equals(ObjectMaskAnnotationData(mask, uid, {{"size", "big"}, {"color", "blue"}}, attributes, true)));
+  EXPECT_FALSE(f.equals(ObjectMaskAnnotationData(mask, uid, {{"size", "big"}}, attributes, true)));
+
   // the annotation keeps its own copy of the caller's maps
   ObjectMaskAnnotationData::Classifications mine{{"size", "small"}};
   ObjectMaskAnnotationData e(mask, std::nullopt, mine);
