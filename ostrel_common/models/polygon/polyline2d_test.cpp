@@ -76,6 +76,27 @@ TEST(Polyline2dModelTest, CopyWithDropsAxesAndZValues) {
   EXPECT_TRUE(p->copyWith({})->classificationPipeline().has_value());
 }
 
+TEST(Polyline2dModelTest, AdjacencyMapsCompareAsMaps) {
+  auto v = makeVertices({{0, 0}, {1, 0}, {2, 0}});
+  auto build = [&](std::initializer_list<int> entryOrder, std::vector<int> targetsOf0) {
+    Polyline2dAdjacencyList map;
+    for (int i : entryOrder) {
+      std::vector<Polyline2dAdjacentEdge> edges;
+      if (i == 0) {
+        for (int t : targetsOf0) edges.push_back({v[t], {}, std::nullopt});
+      }
+      map.set(v[i], std::move(edges));
+    }
+    return Polyline2d::withAdjacencyList(std::move(map), Polyline2dType::complex, v);
+  };
+  const auto p = build({0, 1, 2}, {1, 2});
+  // The same entries in another order are the same map; a list in another order is not the same list.
+  EXPECT_EQ(*p, *build({2, 0, 1}, {1, 2}));
+  EXPECT_NE(*p, *build({0, 1, 2}, {2, 1}));
+  EXPECT_NE(*p, *build({0, 1}, {1, 2}));
+  EXPECT_NE(*p, *build({0, 1, 2}, {1}));
+}
+
 TEST(Polyline2dQueryTest, SingleVertexWithoutEdges) {
   auto p = Polyline2d::create({}, Polyline2dType::complex, makeVertices({{1, 1}}));
   EXPECT_EQ(p->singleLineVertices(), std::nullopt);

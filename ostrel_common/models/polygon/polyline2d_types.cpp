@@ -74,6 +74,17 @@ std::optional<std::vector<Polyline2dAdjacentEdge>> Polyline2dAdjacencyList::remo
   return std::nullopt;
 }
 
+bool Polyline2dAdjacencyList::operator==(const Polyline2dAdjacencyList& other) const {
+  if (entries_.size() != other.entries_.size()) return false;
+  if (entries_ == other.entries_) return true;  // the usual case: built in the same order
+  for (const auto& e : entries_) {
+    const auto it = std::find_if(other.entries_.begin(), other.entries_.end(),
+                                 [&](const Entry& o) { return o.vertex.uid == e.vertex.uid; });
+    if (it == other.entries_.end() || !(*it == e)) return false;
+  }
+  return true;
+}
+
 std::vector<Polyline2dAdjacentEdge>& Polyline2dAdjacencyList::listFor(const Polyline2dVertex& vertex) {
   if (auto* list = find(vertex.uid)) return *list;
   entries_.push_back({vertex, {}});

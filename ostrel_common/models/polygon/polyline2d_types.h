@@ -117,7 +117,8 @@ class Polyline2dAdjacencyList {
   std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
   std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
-  bool operator==(const Polyline2dAdjacencyList&) const = default;
+  // A map: the same entries in any order; each entry's list in its order.
+  bool operator==(const Polyline2dAdjacencyList& other) const;
 
  private:
   std::vector<Entry> entries_;
