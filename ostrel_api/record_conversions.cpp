@@ -22,6 +22,9 @@ Json wireJson(const std::optional<E>& member) {
 }  // namespace
 
 SessionDefinitionList toSessionDefinitionList(const SessionDefinition& d) {
+  // A list row needs both: without them the row could not be shown or claimed.
+  if (!d.task_name) throw ApiTypeError("session definition has no task_name");
+  if (!d.task_type) throw ApiTypeError("session definition has no task_type");
   SessionDefinitionList out;
   out.uid = d.uid;
   out.task_name = sessionDefinitionListTaskNameFromJson(wireJson(d.task_name));
@@ -34,7 +37,6 @@ SessionDefinitionList toSessionDefinitionList(const SessionDefinition& d) {
   out.classification_by = d.classification_by;
   out.modifiers = d.modifiers;
   out.scope = d.scope;
-  out.tool = d.tool;
   out.tool_config = d.tool_config;
   out.image_url = d.image_url;
   out.is_favorite = d.is_favorite;
@@ -43,10 +45,9 @@ SessionDefinitionList toSessionDefinitionList(const SessionDefinition& d) {
   out.pay_tier = sessionDefinitionListPayTierNullableFromJson(wireJson(d.pay_tier));
   out.estimated_duration_seconds = d.estimated_duration_seconds;
   out.surge_multiplier = d.surge_multiplier;
-  out.data_type = d.data_type;
   out.expected_pay = d.expected_pay;
-  out.remaining_clips = d.remaining_clips;
-  out.project_uid = d.project_uid;
+  // The row's tool, data type, remaining clips and project stay empty: the list answer does not
+  // carry them for a definition, and a copied value would look authoritative.
   return out;
 }
 

@@ -177,16 +177,35 @@ namespace {
 
 TEST(SessionDefinitionListForm, EnumerationsMoveThroughWireTexts) {
   const SessionDefinition full = SessionDefinition::fromJson(Json::parse(R"({"uid": "d1", "session_task_count": 4,
-      "priority": 2, "task_type": "image-annotation", "difficulty": "hard", "subject": {"name": "Car", "name_plural": "Cars"},
-      "has_sessions": true})"));
+      "priority": 2, "task_type": "image-annotation", "task_name": "point cloud polyline", "difficulty": "hard",
+      "subject": {"name": "Car", "name_plural": "Cars"}, "has_sessions": true, "data_type": "image",
+      "remaining_clips": 7, "project_uid": "p1"})"));
+  ASSERT_TRUE(full.task_name.has_value());
   const SessionDefinitionList list = toSessionDefinitionList(full);
   EXPECT_EQ(list.uid, "d1");
   EXPECT_EQ(list.task_type, SessionDefinitionListTaskType::imageAnnotation);
-  EXPECT_EQ(list.task_name, SessionDefinitionListTaskName::swaggerGeneratedUnknown);  // null went through the non-null reader
+  EXPECT_EQ(list.task_name, SessionDefinitionListTaskName::pointCloudPolyline);
   EXPECT_EQ(list.difficulty, SessionDefinitionListDifficulty::hard);
   EXPECT_FALSE(list.pay_tier.has_value());
   EXPECT_EQ(list.subject.get(), full.subject.get());
-  EXPECT_EQ(list.toJson().size(), 24u);
+  // Tool, data type, remaining clips and project stay empty on the row.
+  EXPECT_FALSE(list.tool);
+  EXPECT_FALSE(list.data_type.has_value());
+  EXPECT_FALSE(list.remaining_clips.has_value());
+  EXPECT_FALSE(list.project_uid.has_value());
+
+  // A name the row's enumeration does not list becomes its catch-all member.
+  SessionDefinition unlisted = full;
+  unlisted.task_name = SessionDefinitionTaskName::swaggerGeneratedUnknown;
+  EXPECT_EQ(toSessionDefinitionList(unlisted).task_name, SessionDefinitionListTaskName::swaggerGeneratedUnknown);
+}
+
+TEST(SessionDefinitionListForm, TaskNameAndTypeMustBePresent) {
+  const auto noName = SessionDefinition::fromJson(
+      Json::parse(R"({"uid": "d1", "session_task_count": 1, "priority": 0, "task_type": "image-annotation"})"));
+  EXPECT_THROW(toSessionDefinitionList(noName), ApiTypeError);
+  const auto noType = SessionDefinition::fromJson(Json::parse(R"({"uid": "d1", "session_task_count": 1, "priority": 0, "task_name": "box"})"));
+  EXPECT_THROW(toSessionDefinitionList(noType), ApiTypeError);
 }
 
 }  // namespace
