@@ -426,7 +426,8 @@ constexpr std::string_view kHubTokenMarker = "hf_";
 void maskHubSecrets(Json& value) {
   if (value.is_object()) {
     for (auto& entry : value.get_ref<Json::object_t&>()) {
-      if ((entry.first == "hf_token" || entry.first == "hfToken") && !entry.second.is_null()) {
+      // Whatever the key holds, null included: the text form never tells whether a token is set.
+      if (entry.first == "hf_token" || entry.first == "hfToken") {
         entry.second = "[redacted]";
       } else {
         maskHubSecrets(entry.second);

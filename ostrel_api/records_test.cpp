@@ -124,6 +124,8 @@ TEST(RecordTextForm, MasksPasswordsTokensAndKeys) {
   // A hub token anywhere in a text is masked.
   EXPECT_EQ(redactedApiDiagnostic(parse(R"({"note": "token hf_abcdef", "hfToken": "x", "n": [1]})")),
             R"({"note":"[redacted]","hfToken":"[redacted]","n":[1]})");
+  EXPECT_EQ(redactedApiDiagnostic(parse(R"({"a": {"hf_token": null, "other": null}})")),
+            R"({"a":{"hf_token":"[redacted]","other":null}})");
 }
 
 TEST(NestedRecords, RequiredFieldsAndEnumFallbacks) {
