@@ -4,6 +4,11 @@
 
 #include <array>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define OSTREL_CRC32_CLMUL 1
+#endif
+
 namespace ostrel_binary {
 namespace {
 
@@ -23,10 +28,82 @@ struct CrcTables {
 
 constexpr CrcTables kTables{};
 
+#ifdef OSTREL_CRC32_CLMUL
+__attribute__((target("pclmul,sse2"))) inline __m128i load(const std::uint8_t* q) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+}
+
+// x times x^(128 or 512) mod P, added to the next block.
+__attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i x, __m128i k, __m128i next) {
+  return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x11), _mm_clmulepi64_si128(x, k, 0x00)),
+                       next);
+}
+
+// Carry-less multiplication folding (four 128-bit lanes, then Barrett reduction), several times
+// faster than zlib's table code on large buffers. Takes and returns the raw (un-inverted) state;
+// `n` is at least 64 and a multiple of 16.
+__attribute__((target("pclmul,sse2"))) std::uint32_t clmulFold(std::uint32_t state,
+                                                                const std::uint8_t* p, std::size_t n) {
+  alignas(16) static const std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+  alignas(16) static const std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+  alignas(16) static const std::uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+  alignas(16) static const std::uint64_t poly[] = {0x01db710641, 0x01f7011641};
+  __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(state)));
+  __m128i x2 = load(p + 16);
+  __m128i x3 = load(p + 32);
+  __m128i x4 = load(p + 48);
+  p += 64;
+  n -= 64;
+  __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
+  while (n >= 64) {
+    x1 = fold(x1, k, load(p));
+    x2 = fold(x2, k, load(p + 16));
+    x3 = fold(x3, k, load(p + 32));
+    x4 = fold(x4, k, load(p + 48));
+    p += 64;
+    n -= 64;
+  }
+  k = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
+  x1 = fold(x1, k, x2);
+  x1 = fold(x1, k, x3);
+  x1 = fold(x1, k, x4);
+  while (n >= 16) {
+    x1 = fold(x1, k, load(p));
+    p += 16;
+    n -= 16;
+  }
+  // 128 -> 64 bits.
+  const __m128i mask = _mm_setr_epi32(~0, 0, ~0, 0);
+  x2 = _mm_clmulepi64_si128(x1, k, 0x10);
+  x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
+  k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
+  x2 = _mm_srli_si128(x1, 4);
+  x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, mask), k, 0x00), x2);
+  // Barrett reduction to 32 bits.
+  k = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
+  x2 = _mm_clmulepi64_si128(_mm_and_si128(x1, mask), k, 0x10);
+  x2 = _mm_clmulepi64_si128(_mm_and_si128(x2, mask), k, 0x00);
+  x1 = _mm_xor_si128(x1, x2);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(x1, 4)));
+}
+
+const bool kHasClmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+#endif
+
 std::uint32_t zlibUpdate(std::uint32_t crc, ByteSpan bytes) {
   if (bytes.empty()) return crc;
-  return static_cast<std::uint32_t>(
-      ::crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+  const std::uint8_t* p = bytes.data();
+  std::size_t n = bytes.size();
+#ifdef OSTREL_CRC32_CLMUL
+  if (kHasClmul && n >= 64) {
+    const std::size_t whole = n & ~std::size_t(15);
+    crc = ~clmulFold(~crc, p, whole);
+    p += whole;
+    n -= whole;
+    if (n == 0) return crc;
+  }
+#endif
+  return static_cast<std::uint32_t>(::crc32_z(crc, reinterpret_cast<const Bytef*>(p), n));
 }
 
 }  // namespace

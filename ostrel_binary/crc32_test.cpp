@@ -48,5 +48,23 @@ TEST(Crc32, FastPathMatchesTableDrivenForm) {
   }
 }
 
+// Large buffers take the folding path: every length around its 64- and 16-byte steps, at
+// unaligned starts, and a running checksum continued across such buffers.
+TEST(Crc32, LargeBuffersMatchTableDrivenForm) {
+  std::mt19937 rng(11);
+  std::vector<std::uint8_t> data(70000);
+  for (auto& b : data) b = std::uint8_t(rng());
+  for (std::size_t len : {63u, 64u, 65u, 79u, 80u, 127u, 128u, 129u, 191u, 255u, 256u, 1000u, 4097u, 65599u}) {
+    for (std::size_t start : {0u, 1u, 7u, 13u}) {
+      const ByteSpan span = ByteSpan(data).subspan(start, len);
+      ASSERT_EQ(crc32(span), crc32OfPartsPortable(std::vector<ByteSpan>{span})) << len << "@" << start;
+    }
+  }
+  const ByteSpan all(data);
+  Crc32 running;
+  running.update(all.subspan(0, 333)).update(all.subspan(333, 4096)).update(all.subspan(4429));
+  EXPECT_EQ(running.value(), crc32OfPartsPortable(std::vector<ByteSpan>{all}));
+}
+
 }  // namespace
 }  // namespace ostrel_binary
