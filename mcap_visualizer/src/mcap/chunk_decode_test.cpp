@@ -168,6 +168,26 @@ TEST_F(ChunkFixture, CrcVerifiedChunkWithCutFramingStops) {
             std::string::npos);
 }
 
+// Message framings at the edges of what a message record can be: a body one byte short of the
+// fixed fields, and a record claiming more than is left while a full header's worth remains.
+TEST_F(ChunkFixture, CrcVerifiedChunkWithShortBodyThenOverlongMessage) {
+  ChunkPlan plan{messages(2)};
+  plan.extraRecords = record(0x05, Buf(21, 0));
+  putBytes(plan.extraRecords, Buf{0x05, 100, 0, 0, 0, 0, 0, 0, 0});
+  putBytes(plan.extraRecords, Buf(30, 7));
+  build(plan);
+  auto chunk = load();
+  EXPECT_EQ(sequences(chunk), (std::vector<std::uint32_t>{0, 1}));
+  ASSERT_TRUE(anomaly());
+  EXPECT_TRUE(anomaly()->truncated);
+  const std::string d = anomaly()->detail;
+  const std::size_t shortAt = written.recordOffsets[1] + 36;
+  EXPECT_EQ(d.find("1 unreadable record(s) skipped (chunk CRC verified, framing intact; first: record at "
+                   "chunk-relative offset " + std::to_string(shortAt) + ": "), 0u) << d;
+  EXPECT_NE(d.find("walk stopped at chunk-relative offset " + std::to_string(shortAt + 30) + " despite intact CRC"),
+            std::string::npos) << d;
+}
+
 TEST_F(ChunkFixture, CrcMismatch) {
   // Without message indexes the chunk is dropped.
   ChunkPlan noIndexes{messages(3)};

@@ -58,8 +58,34 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
   walk.chunk->messages.reserve(expected);
   walk.chunk->located.reserve(expected);
   ByteReader reader(records, 0);
+  const std::uint8_t* const base = records.data();
+  const std::size_t size = records.size();
+  auto& messages = walk.chunk->messages;
+  auto& located = walk.chunk->located;
   while (reader.remaining() > 0) {
     const std::size_t recordOffset = reader.offset();
+    // Well-formed message records are taken straight from the buffer: one payload window, no
+    // intermediate record body. Anything else goes through the parser for its exact error.
+    if (size - recordOffset >= 9 + 22 && base[recordOffset] == static_cast<std::uint8_t>(Opcode::message)) {
+      const std::uint8_t* p = base + recordOffset;
+      const std::uint64_t length = loadLittleEndian(p + 1, 8);
+      if (length >= 22 && length <= size - recordOffset - 9) {
+        const std::size_t dataStart = recordOffset + 9 + 22;
+        const std::size_t dataEnd = recordOffset + 9 + static_cast<std::size_t>(length);
+        const std::uint64_t logTime = loadLittleEndian(p + 15, 8);
+        const std::uint64_t publishTime = loadLittleEndian(p + 23, 8);
+        Message& message = messages.emplace_back();
+        message.channelId = static_cast<std::uint16_t>(loadLittleEndian(p + 9, 2));
+        message.sequence = static_cast<std::uint32_t>(loadLittleEndian(p + 11, 4));
+        message.logTime = static_cast<std::int64_t>(logTime);
+        message.publishTime = static_cast<std::int64_t>(publishTime);
+        message.data = records.slice(dataStart, dataEnd);
+        located.push_back(LocatedMcapMessage{message, logTime, publishTime, chunkOffset,
+                                             static_cast<std::int64_t>(recordOffset)});
+        reader.setOffset(dataEnd);
+        continue;
+      }
+    }
     std::optional<RecordFraming> framing;
     try {
       framing = kRecordParser.readRecordFraming(reader);
