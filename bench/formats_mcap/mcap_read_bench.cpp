@@ -13,6 +13,7 @@
 #include "mcap_visualizer/src/mcap/indexed_reader.h"
 #include "mcap_visualizer/src/mcap/testing/mcap_test_writer.h"
 #include "ostrel_binary/chunk_decompression.h"
+#include "ostrel_binary/crc32.h"
 #include "ostrel_telemetry/telemetry.h"
 
 namespace {
@@ -133,8 +134,9 @@ void BM_ReadAllMessages(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.payloadBytes));
 }
 
-// Baseline: the same chunks only decompressed (uncompressed chunks: copied with memcpy).
-void BM_DecompressOnly(benchmark::State& state) {
+// Baseline: the same chunks only decompressed (uncompressed chunks: copied with memcpy); with
+// `withCrc`, also checksummed as the reader does, to show what the integrity check costs.
+void decompressChunks(benchmark::State& state, bool withCrc) {
   silenceLogs();
   const Fixture& f = fixture(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
   auto reader = std::make_shared<McapIndexedReader>(std::make_shared<MemoryFileProvider>(f.file));
@@ -148,15 +150,19 @@ void BM_DecompressOnly(benchmark::State& state) {
   std::vector<std::uint8_t> copy;
   for (auto _ : state) {
     for (const Chunk& c : chunks) {
+      std::optional<std::vector<std::uint8_t>> out;
+      std::span<const std::uint8_t> records;
       if (c.compression.empty()) {
         copy.resize(c.records.size());
         std::memcpy(copy.data(), c.records.data(), c.records.size());
-        benchmark::DoNotOptimize(copy.data());
+        records = copy;
       } else {
-        auto out = ostrel_binary::decompress(c.compression, c.records.span(),
-                                             static_cast<std::uint64_t>(c.uncompressedSize));
-        benchmark::DoNotOptimize(out->data());
+        out = ostrel_binary::decompress(c.compression, c.records.span(),
+                                        static_cast<std::uint64_t>(c.uncompressedSize));
+        records = *out;
       }
+      benchmark::DoNotOptimize(records.data());
+      if (withCrc && ostrel_binary::crc32(records) != c.uncompressedCrc) state.SkipWithError("CRC mismatch");
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f.messages));
@@ -172,6 +178,10 @@ void args(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_ReadAllMessages)->Apply(args);
+void BM_DecompressOnly(benchmark::State& state) { decompressChunks(state, false); }
+void BM_DecompressAndCrc(benchmark::State& state) { decompressChunks(state, true); }
+
 BENCHMARK(BM_DecompressOnly)->Apply(args);
+BENCHMARK(BM_DecompressAndCrc)->Apply(args);
 
 }  // namespace
