@@ -140,8 +140,9 @@ TEST(SegmentationMaskOutlineTest, RandomMasksMatchThePerPixelReference) {
       EXPECT_TRUE(compact.tiles().empty() || ref.count() == 0);
       const auto anchor = tiled.labelAnchor();
       EXPECT_EQ(anchor.has_value(), ref.count() > 0);
-      if (anchor && tiled.boundingBox()->width() * tiled.boundingBox()->height() <= 40000)
+      if (anchor && tiled.boundingBox()->width() * tiled.boundingBox()->height() <= 40000) {
         EXPECT_TRUE(ref.get(int(anchor->x), int(anchor->y)));
+      }
     }
   }
 }
