@@ -11,32 +11,14 @@
 #include "platform/preferences/async_preference_store.h"
 #include "platform/preferences/ini_preference_store.h"
 #include "platform/testing/qt_test_env.h"
+#include "platform/testing/task_runner.h"
 
 namespace platform {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// Runs a task to its end and returns its result or rethrows its exception. (QCoro::waitFor
-// never returns when the task throws.)
-template <typename T>
-T run(QCoro::Task<T> task) {
-  std::optional<T> result;
-  std::exception_ptr error;
-  bool done = false;
-  auto wrapper = [&]() -> QCoro::Task<> {
-    try {
-      result = co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  wrapper();
-  if (!platform::testing::waitUntil([&] { return done; })) throw std::runtime_error("task did not finish");
-  if (error) std::rethrow_exception(error);
-  return std::move(*result);
-}
+using platform::testing::run;
 
 class IniPreferenceStoreTest : public ::testing::Test {
  protected:

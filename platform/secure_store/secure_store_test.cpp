@@ -9,35 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/qt_test_env.h"
+#include "platform/testing/task_runner.h"
 
 namespace platform {
 namespace {
 
-template <typename T>
-T run(QCoro::Task<T> task) {
-  std::optional<T> result;
-  std::exception_ptr error;
-  bool done = false;
-  auto wrapper = [&]() -> QCoro::Task<> {
-    try {
-      result = co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  wrapper();
-  if (!platform::testing::waitUntil([&] { return done; })) throw std::runtime_error("task did not finish");
-  if (error) std::rethrow_exception(error);
-  return std::move(*result);
-}
-
-void run(QCoro::Task<> task) {
-  run([&]() -> QCoro::Task<int> {
-    co_await std::move(task);
-    co_return 0;
-  }());
-}
+using platform::testing::run;
 
 // Points every per-user location at a temporary directory for the test's duration.
 class ScopedHome {

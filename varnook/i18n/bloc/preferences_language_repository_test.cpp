@@ -4,46 +4,13 @@
 #include <qcoro/qcorotask.h>
 
 #include "platform/testing/qt_test_env.h"
+#include "platform/testing/task_runner.h"
 #include "varnook/i18n/bloc/i18n_bloc.h"
 
 namespace varnook::i18n {
 namespace {
 
-// Runs a task to completion on the event loop and returns its result or rethrows.
-template <typename T>
-T run(QCoro::Task<T> task) {
-  std::optional<T> result;
-  std::exception_ptr error;
-  bool done = false;
-  auto wrapper = [&]() -> QCoro::Task<> {
-    try {
-      result = co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = wrapper();
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return done; }));
-  if (error) std::rethrow_exception(error);
-  return std::move(*result);
-}
-
-void run(QCoro::Task<> task) {
-  std::exception_ptr error;
-  bool done = false;
-  auto wrapper = [&]() -> QCoro::Task<> {
-    try {
-      co_await std::move(task);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-  };
-  auto running = wrapper();
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return done; }));
-  if (error) std::rethrow_exception(error);
-}
+using platform::testing::run;
 
 class PreferencesLanguageRepositoryTest : public platform::testing::QtTest {
  protected:
