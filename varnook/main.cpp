@@ -1,13 +1,53 @@
 #include <QApplication>
 #include <QNetworkProxyFactory>
-#include <exception>
+#include <QSocketNotifier>
+#include <csignal>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "ostrel_telemetry/ostrel_telemetry.h"
 #include "platform/app_services/single_instance_guard.h"
-#include "ostrel_telemetry/telemetry.h"
+#include "platform/async/detached.h"
+#include "platform/async/timer_service.h"
+#include "platform/preferences/async_preference_store.h"
+#include "platform/preferences/ini_preference_store.h"
+#include "varnook/app/app.h"
+#include "varnook/app/app_view.h"
 #include "varnook/app/crash_reporting_setup.h"
 #include "varnook/app/main_window.h"
+#include "varnook/app/startup.h"
 #include "varnook/env/env.h"
+#include "varnook/utils/window_channel.h"
+
+namespace {
+
+// SIGTERM and SIGINT end the event loop like closing the window, so everything (the
+// single-instance socket included) is torn down in order.
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+void quitOnTerminationSignals(QObject* owner) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+  QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+    char byte;
+    [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+    QCoreApplication::quit();
+  });
+  struct sigaction action {};
+  action.sa_handler = onTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -24,35 +64,47 @@ int main(int argc, char** argv) {
   if (instanceGuard.start(QApplication::arguments()) == platform::SingleInstanceGuard::Role::secondary) {
     return 0;
   }
+  quitOnTerminationSignals(&app);
 
-  int exitCode = 0;
-  auto runApp = [&] {
-    varnook::MainWindow window;
-    // Bring the window forward when the app is launched again.
-    auto reactivation = instanceGuard.activations().listen([&](const auto&) {
-      window.showNormal();
-      window.raise();
-      window.activateWindow();
-    });
-    window.show();
-    exitCode = QApplication::exec();
+  varnook::MainWindow window;
+  varnook::QtWindowChannel windowChannel(&window);
+  std::unique_ptr<varnook::App> root;
+  // Bring the window forward when the app is launched again.
+  auto reactivation = instanceGuard.activations().listen([&](const auto&) {
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+  });
+
+  varnook::StartupEnvironment env;
+  env.environment = varnook::Settings::environment();
+  env.sentryDsn = varnook::Settings::sentry().dsn;
+  env.windowChannel = &windowChannel;
+  env.timers = &platform::QtTimerService::instance();
+  env.openSyncPreferences = []() -> QCoro::Task<std::shared_ptr<platform::SyncPreferenceStore>> {
+    co_return std::make_shared<platform::IniPreferenceStore>(platform::IniPreferenceStore::defaultFilePath());
   };
+  env.createAsyncPreferences = [] {
+    return std::make_shared<platform::AsyncPreferenceStore>(
+        std::make_shared<platform::IniPreferenceStore>(platform::IniPreferenceStore::defaultFilePath()));
+  };
+  env.initializeCrashReporting = [](std::function<void()> runner, const std::string& environmentName,
+                                    const std::string& dsn) {
+    ostrel_telemetry::OstrelTelemetry::instance().init(runner, environmentName,
+                                                       {varnook::kLayoutOverflowIgnorePattern}, dsn);
+  };
+  env.runApp = [&](std::shared_ptr<platform::SyncPreferenceStore> sync,
+                   std::shared_ptr<platform::AsyncPreferenceStore> async, bool) {
+    root = std::make_unique<varnook::App>(varnook::AppOptions{std::move(sync), std::move(async), nullptr, {}});
+    varnook::AppLinks links{instanceGuard.initialLink(), instanceGuard.links()};
+    window.setCentralWidget(new varnook::AppView(root->registry(), std::move(links), &window));
+    window.show();
+  };
+  platform::runDetached(varnook::runStartup(std::move(env)));
 
-  bool started = false;
-  try {
-    const auto setup = varnook::crashReportingSetupFor(varnook::Settings::environment(),
-                                                       varnook::Settings::sentry().dsn);
-    ostrel_telemetry::OstrelTelemetry::instance().init(
-        [&] {
-          started = true;
-          runApp();
-        },
-        setup.environmentName, {varnook::kLayoutOverflowIgnorePattern}, setup.dsn);
-  } catch (const std::exception& e) {
-    if (started) throw;
-    ostrel_telemetry::debugPrint(std::string("Initialization ERROR: ") + e.what());
-    ostrel_telemetry::debugPrint("Falling back to basic app initialization...");
-    runApp();
-  }
+  const int exitCode = QApplication::exec();
+  // Views go before the services they read.
+  delete window.takeCentralWidget();
+  root.reset();
   return exitCode;
 }
