@@ -1,0 +1,29 @@
+#pragma once
+// Support shared by the painted components: the reduced-motion setting and theme follow-up.
+#include <QObject>
+
+class QWidget;
+
+namespace ostrel_ui_kit {
+
+// The platform's reduced-motion setting as the app reports it; animated components hold still
+// while it is on.
+class OsMotion : public QObject {
+  Q_OBJECT
+ public:
+  static OsMotion& instance();
+  static bool reduced() { return instance().reduced_; }
+  void setReduced(bool reduced);
+
+ Q_SIGNALS:
+  void changed(bool reduced);
+
+ private:
+  OsMotion() = default;
+  bool reduced_ = false;
+};
+
+// Repaints `widget` (and runs `onChange` when given) whenever the app theme changes.
+void osFollowTheme(QWidget* widget);
+
+}  // namespace ostrel_ui_kit
