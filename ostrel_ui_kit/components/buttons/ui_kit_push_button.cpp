@@ -8,25 +8,13 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 #include <cmath>
-#include <exception>
 
-#include "ostrel_telemetry/telemetry.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/common/os_route.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 
 namespace ostrel_ui_kit {
-namespace {
-
-QEasingCurve easeInOut() {
-  QEasingCurve curve(QEasingCurve::BezierSpline);
-  curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-  return curve;
-}
-
-}  // namespace
-
 UIKitPushButton::UIKitPushButton(const Options& options, QWidget* parent)
     : QWidget(parent), options_(options) {
   setAttribute(Qt::WA_Hover, false);
@@ -106,7 +94,7 @@ void UIKitPushButton::setValue(double v) {
 
 double UIKitPushButton::faceOffset() const {
   if (!options_.pressOffset) return 0;
-  static const QEasingCurve curve = easeInOut();
+  static const QEasingCurve curve = osEaseInOut();
   return -4.0 + 4.0 * curve.valueForProgress(std::clamp(value_, 0.0, 1.0));
 }
 
@@ -260,16 +248,7 @@ void UIKitPushButton::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-void UIKitPushButton::runAction(const std::function<void()>& action) {
-  if (!action) return;
-  try {
-    action();
-  } catch (const std::exception& error) {
-    ostrel_telemetry::debugPrintException(error);
-  } catch (...) {
-    ostrel_telemetry::debugPrintException(std::current_exception());
-  }
-}
+void UIKitPushButton::runAction(const std::function<void()>& action) { osCallSafely(action); }
 
 void UIKitPushButton::focusInEvent(QFocusEvent* e) {
   const auto reason = e->reason();

@@ -39,15 +39,6 @@ class OsModalBox : public QWidget {
   }
 };
 
-void safely(const std::function<void()>& f) {
-  try {
-    if (f) f();
-  } catch (const std::exception& error) {
-    ostrel_telemetry::debugPrintException(error);
-  } catch (...) {
-    ostrel_telemetry::debugPrintException(std::current_exception());
-  }
-}
 
 }  // namespace
 
@@ -168,7 +159,7 @@ void OsDialogRoute::pop(std::optional<QVariant> result) {
   auto onClosed = std::move(onClosed_);
   onClosed_ = nullptr;
   deleteLater();
-  if (onClosed) safely([&] { onClosed(std::move(result)); });
+  if (onClosed) osCallSafely([&] { onClosed(std::move(result)); });
 }
 
 OsDialogRoute* showOsDialog(QWidget* context, const std::function<QWidget*(OsDialogRoute*)>& builder,
@@ -304,7 +295,7 @@ bool OsConfirmDialog::mayAct() const {
   if (closing_) return false;
   if (config_.canAct) {
     bool ok = false;
-    safely([&] { ok = config_.canAct(); });
+    osCallSafely([&] { ok = config_.canAct(); });
     if (!ok) return false;
   }
   // A dialog with another layer above it does not pop what is not its own.
@@ -319,7 +310,7 @@ void OsConfirmDialog::confirm() {
   if (config_.allowComment && comment_) comment = comment_->toPlainText().trimmed();
   if (OsDialogRoute* route = OsDialogRoute::of(this)) route->pop();
   const auto onConfirm = config_.onConfirm;
-  safely([&] {
+  osCallSafely([&] {
     if (onConfirm) onConfirm(comment);
   });
 }

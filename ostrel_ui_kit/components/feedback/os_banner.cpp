@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "ostrel_telemetry/telemetry.h"
+#include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/buttons/os_button_content.h"
 #include "ostrel_ui_kit/components/buttons/ui_kit_push_button.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
@@ -17,15 +18,6 @@
 namespace ostrel_ui_kit {
 namespace {
 
-void safely(const std::function<void()>& f) {
-  try {
-    if (f) f();
-  } catch (const std::exception& error) {
-    ostrel_telemetry::debugPrintException(error);
-  } catch (...) {
-    ostrel_telemetry::debugPrintException(std::current_exception());
-  }
-}
 
 // A flat text button on a coloured strip (white label on white at 15 %).
 UIKitPushButton* stripTextButton(const QString& label, std::function<void()> action, QWidget* parent) {
@@ -67,7 +59,7 @@ OsBanner::OsBanner(const QString& message, OsFeedbackVariant variant, bool dismi
   if (action) {
     row->addSpacing(12);
     auto onPressed = action->onPressed;
-    action_ = stripTextButton(action->label, [onPressed] { safely(onPressed); }, this);
+    action_ = stripTextButton(action->label, [onPressed] { osCallSafely(onPressed); }, this);
     row->addWidget(action_, 0, Qt::AlignVCenter);
   }
   if (dismissible) {
@@ -122,7 +114,7 @@ class OsSnackbar : public QWidget {
     if (actionLabel) {
       QPointer<OsSnackbarHost> guard(host);
       auto* button = stripTextButton(*actionLabel, [guard, onAction] {
-        safely(onAction);
+        osCallSafely(onAction);
         if (guard) guard->hideCurrent();
       }, this);
       button->setObjectName("os-snackbar-action");

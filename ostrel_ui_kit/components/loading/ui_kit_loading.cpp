@@ -15,16 +15,6 @@
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 
 namespace ostrel_ui_kit {
-namespace {
-
-QEasingCurve easeInOut() {
-  QEasingCurve curve(QEasingCurve::BezierSpline);
-  curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-  return curve;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- spinner
 
 UIKitLoadingIndicator::UIKitLoadingIndicator(double size, std::optional<QRgb> color, double strokeWidth,
@@ -133,7 +123,7 @@ UIKitLoadingMark::UIKitLoadingMark(double size, const QString& semanticsLabel, Q
   pulse_->setStartValue(0.0);
   pulse_->setEndValue(1.0);
   connect(pulse_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-    static const QEasingCurve curve = easeInOut();
+    static const QEasingCurve curve = osEaseInOut();
     const double t = v.toDouble();
     const double leg = t < 0.5 ? t * 2 : (1 - t) * 2;
     opacity_ = 0.45 + 0.55 * curve.valueForProgress(leg);

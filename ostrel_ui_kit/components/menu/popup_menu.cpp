@@ -8,23 +8,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
 
-#include "ostrel_telemetry/telemetry.h"
+#include "ostrel_ui_kit/components/common/os_motion.h"
 
 namespace ostrel_ui_kit {
 namespace {
 
-template <typename F>
-void safely(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& error) {
-    ostrel_telemetry::debugPrintException(error);
-  } catch (...) {
-    ostrel_telemetry::debugPrintException(std::current_exception());
-  }
-}
 
 // An upward triangle in the lower half of its square; turned by half a turn for the down arrow.
 class MenuArrow : public QWidget {
@@ -78,7 +67,7 @@ bool PopupMenuController::toggleFromTrigger() {
   if (checks_.empty()) return false;
   for (const auto& [id, check] : checks_) {
     bool ok = false;
-    safely([&] { ok = check(); });
+    osCallSafely([&] { ok = check(); });
     if (!ok) return false;
   }
   toggleMenu();
@@ -171,8 +160,8 @@ void PopupMenu::setController(PopupMenuController* controller) {
 
 void PopupMenu::onControllerChanged() {
   const bool showing = controller_ && controller_->menuIsShowing();
-  if (options_.menuOnChange) safely([&] { options_.menuOnChange(showing); });
-  safely([&] {
+  if (options_.menuOnChange) osCallSafely([&] { options_.menuOnChange(showing); });
+  osCallSafely([&] {
     if (showing && !menu_) showOverlay();
     if (!showing && menu_) hideOverlay();
   });
