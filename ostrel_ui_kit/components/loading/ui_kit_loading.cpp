@@ -171,6 +171,10 @@ UIKitShimmerController::UIKitShimmerController(QWidget* parent) : QWidget(parent
           [this] { Q_EMIT shimmerChanged(); });
 }
 
+UIKitShimmerController::~UIKitShimmerController() {
+  for (auto* placeholder : findChildren<UIKitShimmerLoading*>()) placeholder->forgetShimmer();
+}
+
 UIKitShimmerController* UIKitShimmerController::of(const QWidget* widget) {
   for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
     if (auto* c = qobject_cast<UIKitShimmerController*>(w)) return c;
@@ -279,6 +283,11 @@ void UIKitShimmerLoading::detach() {
     disconnect(shimmer_, nullptr, this, nullptr);
     shimmer_->unSubscribeFromAnimation();
   }
+  shimmer_.clear();
+}
+
+void UIKitShimmerLoading::forgetShimmer() {
+  subscribed_ = false;
   shimmer_.clear();
 }
 

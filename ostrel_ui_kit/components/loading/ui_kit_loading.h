@@ -87,6 +87,7 @@ class UIKitShimmerController : public QWidget {
   Q_OBJECT
  public:
   explicit UIKitShimmerController(QWidget* parent = nullptr);
+  ~UIKitShimmerController() override;
   static UIKitShimmerController* of(const QWidget* widget);
 
   void subscribeOnAnimation();
@@ -128,8 +129,10 @@ class UIKitShimmerLoading : public QWidget {
   void showEvent(QShowEvent*) override;
 
  private:
+  friend class UIKitShimmerController;
   void attach();
   void detach();
+  void forgetShimmer();  // the driver goes away before its placeholders
   QPointer<QWidget> content_;
   QPointer<UIKitShimmerController> shimmer_;
   bool loading_ = false;
