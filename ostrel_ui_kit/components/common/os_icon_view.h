@@ -1,0 +1,36 @@
+#pragma once
+// One icon of the kit at a size and colour, as a widget.
+#include <QRgb>
+#include <QWidget>
+
+#include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
+
+class QLabel;
+
+namespace ostrel_ui_kit {
+
+class OsIconView : public QWidget {
+  Q_OBJECT
+ public:
+  OsIconView(const UIKitIcon& icon, double size, QRgb color, QWidget* parent = nullptr);
+  void setIcon(const UIKitIcon& icon);
+  void setColor(QRgb color);
+  const UIKitIcon& icon() const { return icon_; }
+  QRgb color() const { return color_; }
+  QSize sizeHint() const override { return QSize(qCeil(size_), qCeil(size_)); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  UIKitIcon icon_;
+  double size_;
+  QRgb color_;
+};
+
+// A label in a kit text style and colour.
+struct OsTextStyle;
+QLabel* osMakeLabel(const QString& text, const OsTextStyle& style, QRgb color, QWidget* parent = nullptr);
+void osStyleLabel(QLabel* label, const OsTextStyle& style, QRgb color);
+
+}  // namespace ostrel_ui_kit

@@ -1,0 +1,207 @@
+// Renders the kit's components in the dark and the light theme offscreen and writes PNGs:
+//   ostrel_ui_kit_shots <output folder>   ->   <folder>/<name>-<dark|light>.png
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
+#include "ostrel_ui_kit/components/common/os_icon_view.h"
+#include "ostrel_ui_kit/components/common/os_motion.h"
+#include "ostrel_ui_kit/components/dialogs/os_dialog.h"
+#include "ostrel_ui_kit/components/feedback/os_banner.h"
+#include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+
+using namespace ostrel_ui_kit;
+
+namespace {
+
+// A page in the canvas colour of the current theme.
+class Canvas : public QWidget {
+ public:
+  Canvas() { setAutoFillBackground(false); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect(), QColor::fromRgba(UIKitColor::getAppCanvasColor(this)));
+  }
+};
+
+class Skeleton : public QWidget {
+ public:
+  explicit Skeleton(QSize size) { setFixedSize(size); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::black);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, width(), 14), 4, 4);
+    p.drawRoundedRect(QRectF(0, 22, width() * 0.6, 14), 4, 4);
+  }
+};
+
+QWidget* buttons() {
+  auto* page = new Canvas;
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(24, 24, 24, 24);
+  grid->setSpacing(16);
+  const UIKitButtonStyle styles[] = {UIKitButtonStyle::primary, UIKitButtonStyle::secondary,
+                                     UIKitButtonStyle::ghost, UIKitButtonStyle::danger};
+  const UIKitButtonSize sizes[] = {UIKitButtonSize::lg, UIKitButtonSize::md, UIKitButtonSize::sm,
+                                   UIKitButtonSize::xs};
+  const char* names[] = {"Primary", "Secondary", "Ghost", "Danger"};
+  int row = 0;
+  for (int s = 0; s < 4; ++s) {
+    int col = 0;
+    for (auto size : sizes) {
+      UIKitButton::Config c{.label = names[s], .style = styles[s], .size = size, .action = [] {}};
+      if (col == 1) c.leadingIcon = UIKitIconFromString::get(QString("lightPlus"));
+      if (col == 2) c.trailingIcon = UIKitIconFromString::get(QString("lightChevronDown"));
+      grid->addWidget(new UIKitButton(c), row, col++, Qt::AlignLeft);
+    }
+    grid->addWidget(new UIKitButton({.label = "Disabled", .style = styles[s]}), row, col++, Qt::AlignLeft);
+    grid->addWidget(new UIKitButton({.style = styles[s], .icon = UIKitIconFromString::get(QString("lightGear")),
+                                     .action = [] {}}),
+                    row, col++, Qt::AlignLeft);
+    ++row;
+  }
+  auto* presets = new QHBoxLayout;
+  presets->setSpacing(16);
+  presets->addWidget(makeUIKitButtonTypeOne({.action = [] {}, .label = "Type one", .width = 140, .progress = 0.4}));
+  presets->addWidget(makeUIKitButtonTypeTwo([] {}, "Type two", 140, std::nullopt));
+  presets->addWidget(makeUIKitButtonTypeThree([] {}, "Type three", 140));
+  presets->addWidget(makeUIKitButtonTypeFour([] {}, "Type four", 140, 48, std::nullopt, true, false));
+  presets->addWidget(makeUIKitButtonTypeFive([] {}, "Type five", 140, 40, std::nullopt));
+  grid->addLayout(presets, row, 0, 1, 6);
+  page->resize(900, 360);
+  return page;
+}
+
+QWidget* loading() {
+  auto* page = new Canvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  v->setSpacing(20);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new UIKitLoadingIndicator(32));
+  row->addWidget(new UIKitLoadingIndicator(24, 0xFF50CC3D, 3));
+  row->addWidget(new UIKitLoadingMark(48));
+  row->addStretch(1);
+  v->addLayout(row);
+  for (double value : {0.0, 0.35, 0.8, 1.0}) v->addWidget(new UIKitDeterminateProgress(value, std::nullopt, std::nullopt, 6));
+  auto* shimmer = new UIKitShimmerController;
+  auto* sv = new QVBoxLayout(shimmer);
+  for (int i = 0; i < 3; ++i) sv->addWidget(new UIKitShimmerLoading(new Skeleton(QSize(360, 36)), true));
+  v->addWidget(shimmer);
+  page->resize(520, 380);
+  return page;
+}
+
+QWidget* feedback() {
+  auto* page = new Canvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(8);
+  v->addWidget(new OsBanner("A new version is available.", OsFeedbackVariant::info, true,
+                            OsBannerAction{"Restart", [] {}}));
+  v->addWidget(new OsBanner("This view is limited to 1,000 items.", OsFeedbackVariant::warning, true));
+  v->addWidget(new OsBanner("Saved.", OsFeedbackVariant::success));
+  v->addWidget(new OsBanner("The upload failed.", OsFeedbackVariant::error, false, OsBannerAction{"Retry", [] {}}));
+  v->addStretch(1);
+  page->resize(720, 360);
+  OsSnackbarHost::install(page);
+  showOsSnackbar(page, "Copied to the clipboard", OsFeedbackVariant::success, QString("Undo"), [] {});
+  return page;
+}
+
+QWidget* confirmDialog() {
+  auto* page = new Canvas;
+  page->resize(760, 460);
+  showOsDialog(page, [](OsDialogRoute* r) {
+    return new OsConfirmDialog({.title = "Delete dataset?",
+                                .message = "The dataset and its annotations are removed for good.",
+                                .confirmLabel = "Delete",
+                                .cancelLabel = "Cancel",
+                                .allowComment = true,
+                                .destructive = true},
+                               r);
+  });
+  return page;
+}
+
+QWidget* alertDialog() {
+  auto* page = new Canvas;
+  page->resize(760, 360);
+  showOsDialog(page, [](OsDialogRoute* r) {
+    return new OsAlertDialog("Connection lost", "The server did not answer. Your changes are kept locally.",
+                             {new UIKitButton({.label = "OK", .action = [] {}})}, std::nullopt,
+                             OsFeedbackVariant::error, r);
+  }, OsDialogSize::sm, 200.0);
+  return page;
+}
+
+QWidget* icons() {
+  auto* page = new Canvas;
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(24, 24, 24, 24);
+  const char* names[] = {"Check", "Xmark", "ChevronDown", "ChevronUp", "ChevronLeft", "ChevronRight",
+                         "CircleExclamation", "TriangleExclamation", "CircleCheck", "CircleInfo", "ImageSlash",
+                         "MagnifyingGlass", "Gear", "Plus", "Minus", "Square", "SquareCheck", "Circle",
+                         "Trash", "ArrowLeft", "ArrowRight", "Eye", "EllipsisVertical", "Bell", "FolderOpen"};
+  int i = 0;
+  for (const char* n : names) {
+    auto* icon = new OsIconView(UIKitIconFromString::get("light" + QString(n)), 24,
+                                UIKitColor::getTextColor(nullptr));
+    grid->addWidget(icon, i / 9, i % 9);
+    ++i;
+  }
+  page->resize(420, 160);
+  return page;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(out)) {
+    std::fprintf(stderr, "cannot create %s\n", argv[1]);
+    return 1;
+  }
+  loadOstrelFonts();
+  OsMotion::instance().setReduced(true);  // still pictures
+  const std::pair<const char*, std::function<QWidget*()>> shots[] = {
+      {"buttons", buttons}, {"loading", loading},       {"feedback", feedback},
+      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}};
+  int written = 0;
+  for (bool dark : {true, false}) {
+    applyOstrelAppTheme(dark);
+    for (const auto& [name, make] : shots) {
+      std::unique_ptr<QWidget> page(make());
+      page->show();
+      QApplication::processEvents();
+      const QImage image = page->grab().toImage();
+      const QString path = QStringLiteral("%1/%2-%3.png").arg(out, name, dark ? "dark" : "light");
+      if (image.save(path)) {
+        ++written;
+      } else {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+      }
+    }
+  }
+  std::printf("wrote %d pictures to %s\n", written, qPrintable(out));
+  return written > 0 ? 0 : 1;
+}
