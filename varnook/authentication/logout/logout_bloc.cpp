@@ -31,7 +31,9 @@ QCoro::Task<> LogoutBloc::onLogoutRequested(platform::Emitter<LogoutState>& emit
   if (submit) {
     // The flush is worth at most 5 s of the user's wait; its failure does not stop the sign-out.
     try {
-      co_await platform::withTimeout(timers, submit(), std::chrono::seconds(5));
+      auto flush = submit();
+      auto limited = platform::withTimeout(timers, std::move(flush), std::chrono::seconds(5));
+      co_await std::move(limited);
     } catch (...) {
     }
   }

@@ -88,7 +88,8 @@ QCoro::Task<> AuthenticationRepository::processLoginAppLink(QUrl link) {
       query.queryItemValue(QStringLiteral("id_token"), QUrl::FullyDecoded).toStdString();
   // An empty token cannot sign anyone in; it is not sent.
   if (token.empty()) co_return;
-  co_await loginWithIdToken(token);
+  auto login = loginWithIdToken(token);
+  co_await std::move(login);
 }
 
 QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::loginWithIdToken(std::string idToken) {
@@ -136,7 +137,8 @@ platform::SharedFuture<AuthenticationLoginOutcome> AuthenticationRepository::tra
     std::optional<AuthenticationLoginOutcome> outcome;
     std::exception_ptr failure;
     try {
-      outcome = co_await doLoginWithIdToken(std::move(idToken), generation, LoginUserType::customer, {});
+      auto login = doLoginWithIdToken(std::move(idToken), generation, LoginUserType::customer, {});
+      outcome = co_await std::move(login);
     } catch (...) {
       if (redirect_->currentGeneration() != generation) {
         outcome = AuthenticationLoginOutcome::abandoned;
@@ -176,11 +178,15 @@ QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::doLoginWithIdT
   request.setBody(http::encodeQuery(form), "application/x-www-form-urlencoded");
 
   auto runtime = swagger_.client();
-  std::optional<http::Response> answer = co_await redirect_->serializeCookieRequest<http::Response>(
-      [runtime, request]() -> QCoro::Task<http::Response> {
-        co_return co_await runtime->httpClient().send(request);
-      },
-      generation);
+  auto shared = std::make_shared<const http::Request>(std::move(request));
+  // Named, not temporaries of the awaited expression: GCC 12 destroys those twice.
+  std::function<QCoro::Task<http::Response>()> send = [runtime, shared]() -> QCoro::Task<http::Response> {
+    http::Request copy = *shared;
+    http::Response response = co_await runtime->httpClient().send(std::move(copy));
+    co_return response;
+  };
+  auto queued = redirect_->serializeCookieRequest<http::Response>(std::move(send), generation);
+  std::optional<http::Response> answer = co_await std::move(queued);
   if (!answer || redirect_->currentGeneration() != generation) {
     co_return AuthenticationLoginOutcome::abandoned;
   }
@@ -205,9 +211,12 @@ QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::doLoginWithIdT
   if (user == body.end() || !user->is_object()) {
     throw ostrel_api::ApiTypeError("The sign-in answer has no user");
   }
-  co_return co_await installNativeUser(
-      User::fromJson(*user), token->get<std::string>(),
-      [redirect = redirect_, generation] { return redirect->currentGeneration() == generation; });
+  std::function<bool()> isCurrent = [redirect = redirect_, generation] {
+    return redirect->currentGeneration() == generation;
+  };
+  auto install = installNativeUser(User::fromJson(*user), token->get<std::string>(), std::move(isCurrent));
+  const AuthenticationLoginOutcome outcome = co_await std::move(install);
+  co_return outcome;
 }
 
 QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::installNativeUser(
@@ -312,8 +321,10 @@ QCoro::Task<> AuthenticationRepository::nativeSignOut() {
 }
 
 QCoro::Task<> AuthenticationRepository::wipeDrafts(std::string uid) {
-  if (co_await clearDrafts_(uid)) co_return;
-  if (co_await clearDrafts_(uid)) co_return;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto wipe = clearDrafts_(uid);
+    if (co_await std::move(wipe)) co_return;
+  }
   ostrel_telemetry::debugPrintAndCaptureMessage(
       "[AuthenticationRepository] Could not wipe on-device annotation drafts on logout (uid=" + uid + ")");
 }

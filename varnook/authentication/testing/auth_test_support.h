@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/async/shared_future.h"
+#include "platform/preferences/preference_store.h"
 #include "platform/secure_store/secure_store.h"
 
 namespace varnook::testing {
@@ -32,6 +34,10 @@ class ControlledSecureStore final : public platform::SecureStore {
     co_await inner_.write(std::move(key), std::move(value));
   }
   QCoro::Task<> remove(std::string key) override {
+    if (removeGate.isValid()) {
+      auto gate = removeGate;
+      co_await gate.wait();
+    }
     if (failRemoves) throw platform::SecureStoreError("remove refused");
     co_await inner_.remove(std::move(key));
   }
@@ -42,9 +48,32 @@ class ControlledSecureStore final : public platform::SecureStore {
   int reads = 0;
   // While set and pending, writes wait for it.
   platform::SharedFuture<void> writeGate;
+  platform::SharedFuture<void> removeGate;
 
  private:
   platform::MemorySecureStore inner_;
+};
+
+// Preferences in memory whose removal of chosen keys fails.
+class FlakyPreferenceStore final : public platform::SyncPreferenceStore {
+ public:
+  bool reload() override { return inner_.reload(); }
+  std::optional<platform::PreferenceValue> get(std::string_view key) const override { return inner_.get(key); }
+  bool set(std::string_view key, platform::PreferenceValue value) override {
+    return inner_.set(key, std::move(value));
+  }
+  bool remove(std::string_view key) override {
+    if (failRemovalOf.contains(std::string(key))) return false;
+    return inner_.remove(key);
+  }
+  bool clear() override { return inner_.clear(); }
+  std::vector<std::string> keys() const override { return inner_.keys(); }
+  void setFailWrites(bool fail) { inner_.setFailWrites(fail); }
+
+  std::set<std::string> failRemovalOf;
+
+ private:
+  platform::MemoryPreferenceStore inner_;
 };
 
 // Collects the app's debug prints and Qt's log messages while alive.
