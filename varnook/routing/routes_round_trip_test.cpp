@@ -235,3 +235,32 @@ TEST(RoutesRoundTripTest, KnownExceptionsReadBackAsTheirTwins) {
 
 }  // namespace
 }  // namespace varnook::routing
+
+#include "varnook/routing/testing/route_round_trip_check.h"
+
+namespace varnook::routing {
+namespace {
+
+TEST(RoutesRoundTripTest, EveryRouteReadFromTrickyAddressesReadsBack) {
+  const std::vector<std::string> addresses = {
+      "/@ann/datasets/add/overview", "/@acme/datasets/cars/items/i1?page=+2&show_sensor=a&showSensor=b",
+      "/organizations/jx@y/teams", "/organizations/me/settings", "/organizations//",
+      "/@ann/projects/add/issues?pl=%7B%22a%22%3A1.0%7D&owner=organization",
+      "/@ann/slices/s/items?projectId=3F2B8C1E9A4D4E6F8B2A1C0D9E8F7A6B&x=1&x=2",
+      "/@ann/datasets/c/review//", "/view/ann//", "/@ann/image-to-3d//", "/article//",
+      "/@ann/datasets/c/sequences/s?WORK_UNIT_UID=x&workUnitUid=y&pageMode=viewer&zz=1",
+      "/@ann/datasets/c/items/i?viewport=1.23456:2:3:4&imageSequence=%7B%7D", "/mcap?file=f&path=p&url=u",
+      "/@ann/datasets/c/hub-imports?import=&refused=", "/review-playback-playground?manifest=&lenses=,,",
+      "/@%zz/datasets/%/items/%25", "https://h/@ann/datasets?a=1&a=2&b", "/@acme/datasets/x/mcap-episodes/e",
+      "/@ann/datasets/c/annotation-reports", "/@ann/projects-draft/d/settings?section=maintenance&owner=personal",
+  };
+  RouteStackOptions options = staffWithOrg();
+  options.knownOrganizationSlugs->push_back("me");
+  for (const auto& address : addresses) {
+    EXPECT_EQ(testing::checkRoundTrip(address, options), "") << address;
+    EXPECT_EQ(testing::checkRoundTrip(address, RouteStackOptions{}), "") << address;
+  }
+}
+
+}  // namespace
+}  // namespace varnook::routing

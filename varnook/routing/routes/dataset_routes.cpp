@@ -6,6 +6,15 @@ namespace varnook::routing {
 
 namespace {
 
+// The sequence page's modes; other texts in the address name none.
+bool isPageModeName(std::string_view name) {
+  for (std::string_view mode : {"viewer", "editorSegmentation", "editorCuboid", "viewerCuboid",
+                                "polylinesEditor", "calibrationEditor", "groundEditor"}) {
+    if (mode == name) return true;
+  }
+  return false;
+}
+
 std::optional<std::int64_t> intValue(const QueryParameters& query, std::string_view key) {
   const std::string* text = query.get(key);
   if (text == nullptr) return std::nullopt;
@@ -120,7 +129,7 @@ PageSessionTrackerScreenInfo DatasetSequenceDetailPath::buildScreenInfoForAnalyt
     std::optional<std::string> pageMode) const {
   if (!pageMode && queryParams_) {
     for (const auto& [param, value] : *queryParams_) {
-      if (param == DatasetSequenceQueryParam::pageMode) pageMode = value;
+      if (param == DatasetSequenceQueryParam::pageMode && isPageModeName(value)) pageMode = value;
     }
   }
   auto properties = analyticsProps();

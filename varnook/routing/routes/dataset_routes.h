@@ -35,7 +35,12 @@ class DatasetOverviewPath : public DatasetContentPath {
  public:
   DatasetOverviewPath(ProfilePath profilePath, std::string datasetSlug)
       : DatasetContentPath(std::move(profilePath), std::move(datasetSlug)) {}
-  std::string fullUrl() const override { return datasetContentUrl().build(); }
+  // A dataset named "add" keeps its "/overview": /@{owner}/datasets/add is the new-dataset page.
+  std::string fullUrl() const override {
+    auto address = datasetContentUrl();
+    if (datasetSlug() == "add") address.literal("/overview");
+    return address.build();
+  }
   std::string screenName() const override { return ownerAndSlug(); }
 
  protected:
