@@ -68,7 +68,7 @@ bool JxVersionMonitor::isBelowMinimum(const AppVersion& app,
                                       const std::optional<std::string>& minSemver) {
   if (minBuild) {
     const auto required = parseInt(*minBuild);
-    const auto mine = parseInt(app.buildNumber);
+    const auto mine = parseInt(trimmed(app.buildNumber));
     if (required && mine && *required > 0 && *mine > 0) return *mine < *required;
   }
   if (minSemver && !minSemver->empty()) {

@@ -10,6 +10,7 @@
 
 #include "ostrel_api/generated/models_05.h"
 #include "ostrel_common/models/sequence_status/sequence_workflow.h"
+#include "ostrel_common/utils/async_resource.h"
 
 namespace ostrel_common {
 
@@ -63,14 +64,6 @@ struct SequenceMetaWithDatasetInfo {
 struct AvailableSequenceStatusTransitions {
   std::vector<SequenceStatus> statuses;
   std::optional<std::string> workflowRevisionUid;
-};
-
-// Load state of a value: the value once known, whether a load runs, and the last error.
-template <class T>
-struct AsyncResource {
-  std::optional<T> value;
-  bool inProgress = false;
-  std::exception_ptr error;
 };
 
 struct SequenceStatusHistoryState {

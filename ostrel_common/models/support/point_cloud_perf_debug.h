@@ -7,11 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "ostrel_telemetry/telemetry.h"
+#include "ostrel_common/utils/production_print.h"
 
 namespace ostrel_common {
-
-inline void productionPrint(const std::string& message) { ostrel_telemetry::debugPrint("[Ostrel] " + message); }
 
 struct PointCloudPerfDebug {
   static bool& enabled() {
