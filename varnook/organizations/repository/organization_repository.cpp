@@ -27,17 +27,19 @@ QCoro::Task<ostrel_api::OrganizationDetail> OrganizationRepository::getOrganizat
 }
 
 QCoro::Task<std::vector<OrganizationList>> OrganizationRepository::getMyOrganizations() {
-  if (myOrganizations_) {
-    auto shared = *myOrganizations_;
+  const int generation = this->generation();
+  if (myOrganizations_ && myOrganizations_->generation == generation) {
+    auto shared = myOrganizations_->future;
     co_return co_await shared.get();
   }
-  auto shared = platform::SharedFuture<std::vector<OrganizationList>>::start(fetchMyOrganizations());
+  const int serial = ++serial_;
+  auto shared = platform::SharedFuture<std::vector<OrganizationList>>::start(fetchMyOrganizations(serial));
   // A fetch that ended before its first wait has already left the slot.
-  if (!shared.isDone()) myOrganizations_ = shared;
+  if (!shared.isDone()) myOrganizations_ = {shared, generation, serial};
   co_return co_await shared.get();
 }
 
-QCoro::Task<std::vector<OrganizationList>> OrganizationRepository::fetchMyOrganizations() {
+QCoro::Task<std::vector<OrganizationList>> OrganizationRepository::fetchMyOrganizations(int serial) {
   std::exception_ptr failure;
   std::vector<OrganizationList> result;
   try {
@@ -49,22 +51,24 @@ QCoro::Task<std::vector<OrganizationList>> OrganizationRepository::fetchMyOrgani
   } catch (...) {
     failure = std::current_exception();
   }
-  myOrganizations_.reset();
+  if (myOrganizations_ && myOrganizations_->serial == serial) myOrganizations_.reset();
   if (failure) std::rethrow_exception(failure);
   co_return result;
 }
 
 QCoro::Task<std::set<std::string>> OrganizationRepository::getOrganizationSlugs() {
-  if (slugs_) {
-    auto shared = *slugs_;
+  const int generation = this->generation();
+  if (slugs_ && slugs_->generation == generation) {
+    auto shared = slugs_->future;
     co_return co_await shared.get();
   }
-  auto shared = platform::SharedFuture<std::set<std::string>>::start(fetchOrganizationSlugs());
-  if (!shared.isDone()) slugs_ = shared;
+  const int serial = ++serial_;
+  auto shared = platform::SharedFuture<std::set<std::string>>::start(fetchOrganizationSlugs(serial));
+  if (!shared.isDone()) slugs_ = {shared, generation, serial};
   co_return co_await shared.get();
 }
 
-QCoro::Task<std::set<std::string>> OrganizationRepository::fetchOrganizationSlugs() {
+QCoro::Task<std::set<std::string>> OrganizationRepository::fetchOrganizationSlugs(int serial) {
   std::exception_ptr failure;
   std::set<std::string> result;
   try {
@@ -81,7 +85,7 @@ QCoro::Task<std::set<std::string>> OrganizationRepository::fetchOrganizationSlug
   } catch (...) {
     failure = std::current_exception();
   }
-  slugs_.reset();
+  if (slugs_ && slugs_->serial == serial) slugs_.reset();
   if (failure) std::rethrow_exception(failure);
   co_return result;
 }

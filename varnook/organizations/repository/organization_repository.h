@@ -4,6 +4,7 @@
 // running request.
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -41,7 +42,12 @@ struct PaginatedOrganizations {
 
 class OrganizationRepository {
  public:
-  explicit OrganizationRepository(ostrel_api::Swagger swagger) : swagger_(std::move(swagger)) {}
+  // `credentialGeneration` (when given) tells which credential a request goes out under: a
+  // running shared request is joined only under the same one, so a new viewer never receives
+  // the answer to the previous viewer's request.
+  explicit OrganizationRepository(ostrel_api::Swagger swagger,
+                                  std::function<int()> credentialGeneration = {})
+      : swagger_(std::move(swagger)), credentialGeneration_(std::move(credentialGeneration)) {}
 
   // GET /organizations/{slug}/.
   QCoro::Task<ostrel_api::OrganizationDetail> getOrganization(std::string slug);
@@ -55,12 +61,22 @@ class OrganizationRepository {
   QCoro::Task<> leaveOrganization(std::string slug);
 
  private:
-  QCoro::Task<std::vector<OrganizationList>> fetchMyOrganizations();
-  QCoro::Task<std::set<std::string>> fetchOrganizationSlugs();
+  QCoro::Task<std::vector<OrganizationList>> fetchMyOrganizations(int serial);
+  QCoro::Task<std::set<std::string>> fetchOrganizationSlugs(int serial);
+
+  template <typename T>
+  struct Shared {
+    platform::SharedFuture<T> future;
+    int generation = 0;
+    int serial = 0;
+  };
+  int generation() const { return credentialGeneration_ ? credentialGeneration_() : 0; }
 
   ostrel_api::Swagger swagger_;
-  std::optional<platform::SharedFuture<std::vector<OrganizationList>>> myOrganizations_;
-  std::optional<platform::SharedFuture<std::set<std::string>>> slugs_;
+  std::function<int()> credentialGeneration_;
+  int serial_ = 0;
+  std::optional<Shared<std::vector<OrganizationList>>> myOrganizations_;
+  std::optional<Shared<std::set<std::string>>> slugs_;
 };
 
 }  // namespace varnook
