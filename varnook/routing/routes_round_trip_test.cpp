@@ -253,6 +253,7 @@ TEST(RoutesRoundTripTest, EveryRouteReadFromTrickyAddressesReadsBack) {
       "/@ann/datasets/c/hub-imports?import=&refused=", "/review-playback-playground?manifest=&lenses=,,",
       "/@%zz/datasets/%/items/%25", "https://h/@ann/datasets?a=1&a=2&b", "/@acme/datasets/x/mcap-episodes/e",
       "/@ann/datasets/c/annotation-reports", "/@ann/projects-draft/d/settings?section=maintenance&owner=personal",
+      "/@acme/slices/s9items/x", "/@acme/projects/p1",
   };
   RouteStackOptions options = staffWithOrg();
   options.knownOrganizationSlugs->push_back("me");

@@ -564,10 +564,6 @@ class SliceItemDetailsPath : public SliceContentPath {
   std::string screenName() const override {
     return "Slice Item " + shortUid(sliceItemUid_.toString()) + " · " + sliceSlug();
   }
-  // One page for every item of the slice: moving between items keeps the viewer.
-  PageKey getGlobalKey() const override {
-    return PageKey("SliceItemDetails: /@" + profileName() + " -> " + sliceSlug());
-  }
   PageSessionTrackerScreenInfo::Properties analyticsProps() const override {
     auto properties = SliceContentPath::analyticsProps();
     properties.emplace_back("sliceItemUid", sliceItemUid_.toString());

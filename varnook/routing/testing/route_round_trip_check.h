@@ -28,6 +28,9 @@ inline bool areAddressTwins(const RoutePath& printed, const RoutePath& readBack)
                   "OrganizationOverviewPath"});
   }
   if (a == "ProfilePath") return b == "OrganizationOverviewPath";
+  // A profile's project and slice lists under a known organization's handle.
+  if (a == "ProjectsPath") return b == "OrganizationProjectsPath";
+  if (a == "SlicesPath") return b == "OrganizationSlicesPath";
   if (is(a, {"DatasetMcapEpisodesPath", "DatasetSplatEpisodesPath"})) return b == "DatasetSequencesPath";
   if (is(a, {"DatasetMcapEpisodeDetailPath", "DatasetSplatEpisodeDetailPath"})) {
     return b == "DatasetSequenceDetailPath";
