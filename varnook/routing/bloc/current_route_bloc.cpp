@@ -338,13 +338,14 @@ struct CurrentRouteBloc::Impl {
     std::optional<ostrel_api::User> refreshed;
     bool failed = false;
     try {
-      auto answer = co_await platform::withTimeout(
-          *bloc->timers_,
-          currentUserRepository->refreshUserIfCurrent([this, weak = std::weak_ptr(request), alive] {
-            const auto r = weak.lock();
-            return alive && r && isRefreshCurrent(*r);
-          }),
-          kWaitlistRefreshTimeout);
+      // Named steps: GCC 12 destroys temporaries of an awaited expression twice.
+      std::function<bool()> isCurrent = [this, weak = std::weak_ptr(request), alive] {
+        const auto r = weak.lock();
+        return alive && r && isRefreshCurrent(*r);
+      };
+      auto refresh = currentUserRepository->refreshUserIfCurrent(std::move(isCurrent));
+      auto timed = platform::withTimeout(*bloc->timers_, std::move(refresh), kWaitlistRefreshTimeout);
+      auto answer = co_await std::move(timed);
       if (answer) {
         refreshed = std::move(*answer);
       } else {
@@ -434,7 +435,11 @@ QCoro::Task<WaitlistRefreshResult> CurrentRouteBloc::refreshWaitlistAccess() {
   }
   if (!eligible) co_return WaitlistRefreshResult::cancelled;
   if (auto pending = impl.pendingWaitlistRefresh) {
-    if (impl.isRefreshCurrent(*pending)) co_return co_await pending->completer.get();
+    if (impl.isRefreshCurrent(*pending)) {
+      auto shared = pending->completer;
+      auto wait = shared.get();
+      co_return co_await std::move(wait);
+    }
     impl.finishRefresh(pending, WaitlistRefreshResult::cancelled);
   }
   auto request = std::make_shared<detail::WaitlistAccessRefreshRequested>();
@@ -446,7 +451,8 @@ QCoro::Task<WaitlistRefreshResult> CurrentRouteBloc::refreshWaitlistAccess() {
   impl.pendingWaitlistRefresh = request;
   auto future = request->completer;
   add(request);
-  co_return co_await future.get();
+  auto wait = future.get();
+  co_return co_await std::move(wait);
 }
 
 void CurrentRouteBloc::close() {

@@ -103,10 +103,13 @@ TEST_F(CurrentRouteBlocTest, AddressesWaitForTheAuthenticationStateAndTheLastOne
 
 TEST_F(CurrentRouteBlocTest, SignedOutVisitorsSeePublicPlacesAsRequested) {
   start("");
+  go("/papers/");
+  EXPECT_EQ(where(), "/ > /papers/ @1");
+  go("/@ann");
+  EXPECT_EQ(where(), "/ > /@ann @1");
+  // The public catalogue and the not-found page need an account.
   go("/datasets/");
-  EXPECT_EQ(where(), "/ > /datasets/ @1");
-  go("/this/names/nothing");
-  EXPECT_EQ(where(), "/ > /404?from=%2Fthis%2Fnames%2Fnothing @1");
+  EXPECT_EQ(where(), "/login?redirect=%2Fdatasets%2F @0");
 }
 
 TEST_F(CurrentRouteBlocTest, SignedInUsersFollowOnlyLocalPostLoginRedirects) {
@@ -144,8 +147,8 @@ TEST_F(CurrentRouteBlocTest, UsersWhoJoinedBeforeTheCutoffKeepTheirPage) {
 
 TEST_F(CurrentRouteBlocTest, WaitlistedUsersSeeOnlyPublicPlaces) {
   start(R"({"uid":"11111111-2222-3333-4444-555555555555","type":"customer","in_waitlist":true,"handle":"ann"})");
-  go("/datasets/");
-  EXPECT_EQ(where(), "/datasets/ @0");
+  go("/@ann");
+  EXPECT_EQ(where(), "/@ann @0");
   go("/settings/profile");
   EXPECT_EQ(where(), "/waitlist @0");
   go("/");
@@ -181,7 +184,9 @@ TEST_F(CurrentRouteBlocTest, SigningOutReturnsToLoginWithTheCurrentPage) {
   go("/settings/profile");
   platform::testing::run(auth->logOut());
   settle();
-  EXPECT_EQ(where(), "/login?redirect=%2Fsettings%2Fprofile @0");
+  // The login place is public, so it is shown over home as the address asks.
+  EXPECT_EQ(where(), "/ > /login?redirect=%2Fsettings%2Fprofile @1");
+  EXPECT_EQ(reported(), "/settings/profile");
 }
 
 TEST_F(CurrentRouteBlocTest, RestrictedCoworkersStayOnTheirWork) {
