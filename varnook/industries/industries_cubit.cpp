@@ -1,7 +1,7 @@
 #include "varnook/industries/industries_cubit.h"
 
 #include "ostrel_api/client/api_http_exception.h"
-#include "ostrel_telemetry/telemetry.h"
+#include "ostrel_common/utils/resource_load.h"
 #include "platform/async/detached.h"
 
 namespace varnook {
@@ -22,19 +22,8 @@ IndustriesCubit::IndustriesCubit(std::shared_ptr<IndustriesRepository> repositor
 }
 
 QCoro::Task<> IndustriesCubit::loadIndustries() {
-  using Resource = decltype(IndustriesState::industries);
-  if (isClosed() || state().industries.inProgress) co_return;
-  const auto alive = aliveToken();
-  emit({Resource::loading()});
-  try {
-    auto industries = co_await repository_->getIndustries();
-    if (!alive || isClosed()) co_return;
-    emit({Resource::loaded(std::move(industries))});
-  } catch (const std::exception& error) {
-    ostrel_telemetry::debugPrintException(error);
-    if (!alive || isClosed()) co_return;
-    emit({Resource::failed(std::current_exception())});
-  }
+  return ostrel_common::loadIntoResource(*this, &IndustriesState::industries,
+                                         [repository = repository_] { return repository->getIndustries(); });
 }
 
 }  // namespace varnook

@@ -1,6 +1,7 @@
 #include "varnook/licenses/licenses_cubit.h"
 
 #include "ostrel_api/client/api_http_exception.h"
+#include "ostrel_common/utils/resource_load.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/async/detached.h"
 
@@ -34,21 +35,17 @@ LicensesCubit::LicensesCubit(std::shared_ptr<LicensesRepository> repository)
 }
 
 QCoro::Task<> LicensesCubit::loadLicenses() {
-  using Resource = decltype(LicensesCubitState::licenses);
-  if (isClosed() || state().licenses.inProgress) co_return;
-  const auto alive = aliveToken();
-  emit({Resource::loading()});
-  try {
-    auto page = co_await repository_->getLicenses();
-    if (!alive || isClosed()) co_return;
-    const bool morePages = ostrel_common::getNextCursorFromNextUriString(page.next).has_value();
-    emit({Resource::loaded(std::move(page.results))});
-    if (morePages) ostrel_telemetry::debugThrowOrCaptureMessage("Implement pagination support for licenses");
-  } catch (const std::exception& error) {
-    ostrel_telemetry::debugPrintException(error);
-    if (!alive || isClosed()) co_return;
-    emit({Resource::failed(std::current_exception())});
-  }
+  return ostrel_common::loadIntoResource(
+      *this, &LicensesCubitState::licenses,
+      [repository = repository_]() -> QCoro::Task<std::vector<ostrel_api::License>> {
+        auto page = co_await repository->getLicenses();
+        // Only the first page is used; a longer catalogue is worth knowing about.
+        if (ostrel_common::getNextCursorFromNextUriString(page.next)) {
+          ostrel_telemetry::debugThrowOrCaptureMessage("Implement pagination support for licenses");
+        }
+        auto results = std::move(page.results);
+        co_return results;
+      });
 }
 
 void LicensesCubit::retry() {

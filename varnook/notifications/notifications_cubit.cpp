@@ -55,12 +55,17 @@ QCoro::Task<> NotificationsCubit::load() {
   } catch (...) {
     const auto error = std::current_exception();
     printFailure(error);
-    if (!alive || isClosed()) co_return;
-    auto next = state();
-    next.status = NotificationsStatus::failure;
-    next.error = error;
-    emit(std::move(next));
+    if (!alive) co_return;
+    emitFailure(error);
   }
+}
+
+void NotificationsCubit::emitFailure(std::exception_ptr error) {
+  if (isClosed()) return;
+  auto next = state();
+  next.status = NotificationsStatus::failure;
+  next.error = std::move(error);
+  emit(std::move(next));
 }
 
 QCoro::Task<> NotificationsCubit::markRead(std::string uid) {
@@ -106,11 +111,8 @@ QCoro::Task<> NotificationsCubit::markAllRead() {
   } catch (...) {
     const auto error = std::current_exception();
     printFailure(error);
-    if (!alive || isClosed()) co_return;
-    auto next = state();
-    next.status = NotificationsStatus::failure;
-    next.error = error;
-    emit(std::move(next));
+    if (!alive) co_return;
+    emitFailure(error);
     co_return;
   }
   if (!alive || isClosed()) co_return;

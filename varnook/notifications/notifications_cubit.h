@@ -48,6 +48,9 @@ class NotificationsCubit : public platform::Cubit<NotificationsState> {
   QCoro::Task<> markAllRead();
 
  private:
+  // The list and the count stay as they were.
+  void emitFailure(std::exception_ptr error);
+
   std::shared_ptr<NotificationsRepository> repository_;
   // Raised whenever a newer truth about the unread count has been (or is about to be) emitted.
   std::uint64_t generation_ = 0;
