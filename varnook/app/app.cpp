@@ -21,6 +21,19 @@
 #include "varnook/telemetry/telemetry.h"
 #include "varnook/users/current_user/current_user_bloc.h"
 #include "varnook/users/current_user/current_user_repository.h"
+#include "ostrel_common/maintenance/maintenance_cubit.h"
+#include "ostrel_common/notifications/os_notification.h"
+#include "platform/async/detached.h"
+#include "varnook/context/active_context_cubit.h"
+#include "varnook/industries/industries_cubit.h"
+#include "varnook/licenses/licenses_cubit.h"
+#include "varnook/maintenance/maintenance_repository.h"
+#include "varnook/notifications/notifications_cubit.h"
+#include "varnook/notifications/notifications_repository.h"
+#include "varnook/theme/theme_bloc.h"
+#include "varnook/ui_scale/ui_scale_cubit.h"
+#include "varnook/upgrade/upgrade_cubit.h"
+#include "varnook/utils/server_time.h"
 
 namespace varnook {
 
@@ -65,6 +78,8 @@ void provideRootServices(Registry& r, const AppOptions& o) {
     config.httpClient = o.httpClient;
     return std::make_shared<ostrel_api::Swagger>(ostrel_api::ApiClient::create(std::move(config)));
   });
+  r.provideLazy<ServerTime>([](Registry& s) { return std::make_shared<ServerTime>(*s.read<ostrel_api::Swagger>()); },
+                            std::function<void(ServerTime&)>([](ServerTime& t) { t.dispose(); }));
 }
 
 // Level 2: the signed-in user, shared by everything below.
@@ -83,8 +98,25 @@ void provideRepositories(Registry& r) {
   r.provideLazy<PreferredLanguageRepository>([](Registry& s) -> std::shared_ptr<PreferredLanguageRepository> {
     return std::make_shared<PreferencesLanguageRepository>(s.maybeRead<platform::AsyncPreferenceStore>());
   });
-  r.provideLazy<OrganizationRepository>(
-      [](Registry& s) { return std::make_shared<OrganizationRepository>(*s.read<ostrel_api::Swagger>()); });
+  r.provideLazy<OrganizationRepository>([](Registry& s) {
+    // Shared requests are joined only under the same credential, so a new user never gets the
+    // previous user's organizations.
+    return std::make_shared<OrganizationRepository>(
+        *s.read<ostrel_api::Swagger>(),
+        [auth = std::weak_ptr(s.read<AuthenticationRepository>())] {
+          const auto a = auth.lock();
+          return a ? a->credentialGeneration().value() : 0;
+        });
+  });
+  r.provideLazy<LicensesRepository>(
+      [](Registry& s) { return std::make_shared<LicensesRepository>(*s.read<ostrel_api::Swagger>()); });
+  r.provideLazy<IndustriesRepository>(
+      [](Registry& s) { return std::make_shared<IndustriesRepository>(*s.read<ostrel_api::Swagger>()); });
+  r.provideLazy<NotificationsRepository>(
+      [](Registry& s) { return std::make_shared<NotificationsRepository>(*s.read<ostrel_api::Swagger>()); });
+  r.provideLazy<MaintenanceRepository>([] { return std::make_shared<MaintenanceRepository>(); },
+                                       std::function<void(MaintenanceRepository&)>(
+                                           [](MaintenanceRepository& m) { m.dispose(); }));
 }
 
 // Level 4: application-wide state holders; a start action runs right after construction.
@@ -98,6 +130,22 @@ void provideStateHolders(Registry& r) {
         return bloc;
       },
       std::function(closeHolder<I18nBloc>));
+  r.provideLazy<ThemeBloc>(
+      [](Registry& s) {
+        auto bloc = std::make_shared<ThemeBloc>(s.read<platform::SyncPreferenceStore>());
+        bloc->add(ThemeInited{});
+        return bloc;
+      },
+      std::function(closeHolder<ThemeBloc>));
+  r.provideLazy<UiScaleCubit>(
+      [](Registry& s) {
+        auto cubit = std::make_shared<UiScaleCubit>(s.read<platform::SyncPreferenceStore>());
+        cubit->init();
+        return cubit;
+      },
+      std::function(closeHolder<UiScaleCubit>));
+  r.provideLazy<ostrel_common::OsNotificationBloc>([] { return std::make_shared<ostrel_common::OsNotificationBloc>(); },
+                                                   std::function(closeHolder<ostrel_common::OsNotificationBloc>));
   r.provideLazy<CurrentUserBloc>(
       [](Registry& s) { return std::make_shared<CurrentUserBloc>(s.read<CurrentUserRepository>()); },
       std::function(closeHolder<CurrentUserBloc>));
@@ -128,6 +176,34 @@ void provideStateHolders(Registry& r) {
             s.read<AuthenticationBloc>(), s.read<OrganizationsListCubit>(), s.read<CurrentUserRepository>());
       },
       std::function(closeHolder<routing::CurrentRouteBloc>));
+  r.provideLazy<LicensesCubit>([](Registry& s) { return std::make_shared<LicensesCubit>(s.read<LicensesRepository>()); },
+                               std::function(closeHolder<LicensesCubit>));
+  r.provideLazy<IndustriesCubit>(
+      [](Registry& s) {
+        auto cubit = std::make_shared<IndustriesCubit>(s.read<IndustriesRepository>());
+        platform::runDetached(cubit->loadIndustries());
+        return cubit;
+      },
+      std::function(closeHolder<IndustriesCubit>));
+  r.provideLazy<ActiveContextCubit>(
+      [](Registry& s) {
+        return std::make_shared<ActiveContextCubit>(
+            [orgs = s.read<OrganizationRepository>()](std::string slug) { return orgs->getOrganization(std::move(slug)); },
+            s.maybeRead<platform::AsyncPreferenceStore>());
+      },
+      std::function(closeHolder<ActiveContextCubit>));
+  r.provideLazy<ostrel_common::MaintenanceCubit>(
+      [](Registry& s) {
+        auto cubit = std::make_shared<ostrel_common::MaintenanceCubit>(
+            [repo = s.read<MaintenanceRepository>()] { return repo->fetchStatus(); });
+        cubit->startPolling();
+        return cubit;
+      },
+      std::function(closeHolder<ostrel_common::MaintenanceCubit>));
+  r.provideLazy<UpgradeCubit>([] { return std::make_shared<UpgradeCubit>(); }, std::function(closeHolder<UpgradeCubit>));
+  r.provideLazy<NotificationsCubit>(
+      [](Registry& s) { return std::make_shared<NotificationsCubit>(s.read<NotificationsRepository>()); },
+      std::function(closeHolder<NotificationsCubit>));
 }
 
 // Level 5: per-feature providers.
@@ -141,6 +217,9 @@ void provideFeatureProviders(Registry& r) {
 
 void createEagerEntries(Registry& r) {
   r.read<OnTokenInvalid>();
+  r.read<ServerTime>();
+  r.read<ostrel_common::MaintenanceCubit>();
+  r.read<UpgradeCubit>();
   // The views of the first frame read these.
   r.read<routing::CurrentRouteBloc>();
   r.read<I18nBloc>();
