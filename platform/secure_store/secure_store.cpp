@@ -17,7 +17,10 @@ QCoro::Task<std::optional<std::string>> MemorySecureStore::read(std::string key)
   auto values = values_;
   auto it = values->find(key);
   if (it == values->end()) co_return std::nullopt;
-  co_return it->second;
+  // A named copy: QCoro 0.8 moves from an lvalue named in co_return, which would empty the
+  // stored secret.
+  std::optional<std::string> copy = it->second;
+  co_return copy;
 }
 
 QCoro::Task<> MemorySecureStore::write(std::string key, std::string value) {

@@ -113,5 +113,12 @@ TEST_F(SecureStoreTest, MemoryStoresAreIndependent) {
   EXPECT_EQ(run(b.read("k")), std::nullopt);
 }
 
+TEST_F(SecureStoreTest, ReadingASecretLeavesItStored) {
+  MemorySecureStore store;
+  run(store.write("k", "secret"));
+  EXPECT_EQ(run(store.read("k")), "secret");
+  EXPECT_EQ(run(store.read("k")), "secret");
+}
+
 }  // namespace
 }  // namespace platform
