@@ -211,6 +211,87 @@ TEST(WorkContext, HeadersOnlyForTheApiOrigin) {
   EXPECT_TRUE(foreign.contains("Accept"));
 }
 
+TEST(WorkContext, HeldLineTokenSurvivesARestartAndUnreadableEntriesGiveNone) {
+  auto store = std::make_shared<platform::MemoryPreferenceStore>();
+  LineWriteAuthority first;
+  first.restore(store);
+  EXPECT_FALSE(first.heldToken());
+  first.hold(LineWriteToken{"item", "att", 7, std::nullopt});
+  EXPECT_EQ(store->getString(LineWriteAuthority::kPreferenceKey),
+            R"({"item_uid":"item","attempt_uid":"att","lease_generation":7,"base_revision":null})");
+
+  LineWriteAuthority second;
+  second.restore(store);
+  EXPECT_EQ(second.heldToken(), (LineWriteToken{"item", "att", 7, std::nullopt}));
+  second.release();
+  EXPECT_FALSE(second.heldToken());
+  EXPECT_FALSE(store->containsKey(LineWriteAuthority::kPreferenceKey));
+
+  for (const char* stored : {"not json", "[]", R"({"item_uid":"i","attempt_uid":"a"})",
+                             R"({"item_uid":"i","attempt_uid":"a","lease_generation":1.5})",
+                             R"({"item_uid":1,"attempt_uid":"a","lease_generation":1})",
+                             R"({"item_uid":"i","attempt_uid":"a","lease_generation":18446744073709551615})"}) {
+    store->setString(LineWriteAuthority::kPreferenceKey, stored);
+    LineWriteAuthority reader;
+    reader.restore(store);
+    EXPECT_FALSE(reader.heldToken()) << stored;
+    EXPECT_EQ(store->getString(LineWriteAuthority::kPreferenceKey), stored);
+  }
+  store->setInt(LineWriteAuthority::kPreferenceKey, 3);
+  LineWriteAuthority wrongType;
+  wrongType.restore(store);
+  EXPECT_FALSE(wrongType.heldToken());
+
+  store->setString(LineWriteAuthority::kPreferenceKey,
+                   R"({"item_uid":"i","attempt_uid":"a","lease_generation":2,"base_revision":"r"})");
+  LineWriteAuthority withRevision;
+  withRevision.restore(store);
+  EXPECT_EQ(withRevision.heldToken(), (LineWriteToken{"i", "a", 2, "r"}));
+}
+
+TEST(WorkContext, IdentityRetiresAssignmentsAndRememberedWorkMatchesOnWorkQueryValues) {
+  CoworkerWorkPolicy policy;
+  int routesTold = 0, identityTold = 0;
+  policy.addWorkRoutesListener([&] { ++routesTold; });
+  const int identityListener = policy.addIdentityListener([&] { ++identityTold; });
+  policy.bindUser("u1");
+  policy.bindUser("u1");
+  EXPECT_EQ(policy.assignmentGeneration(), 1);
+  EXPECT_EQ(identityTold, 1);
+  EXPECT_TRUE(policy.hasIdentity());
+
+  policy.rememberResolvedWork("wu", "/@o/datasets/d/items/1?work_unit_uid=wu&task_uid=7&page_mode=a&project_id=p");
+  EXPECT_EQ(policy.resolvedWorkFor("/@o/datasets/d/items/1?work_unit_uid=wu&taskUid=7&pageMode=a&frame=3", false), "wu");
+  EXPECT_EQ(policy.resolvedWorkFor("/@o/datasets/d/items/1?work_unit_uid=wu&task_uid=7&page_mode=b", false), std::nullopt);
+  EXPECT_EQ(policy.resolvedWorkFor("/@o/datasets/d/items/2?work_unit_uid=wu&task_uid=7&page_mode=a", false), std::nullopt);
+  EXPECT_EQ(policy.resolvedWorkFor("/@o/datasets/d/items/1?work_unit_uid=wu&task_uid=7&page_mode=a&project_id=q", false), "wu");
+  EXPECT_EQ(policy.resolvedWorkFor("/@o/datasets/d/items/1?work_unit_uid=wu&task_uid=7&page_mode=a&project_id=q", true), std::nullopt);
+  EXPECT_EQ(policy.resolvedWorkFor("/@o/datasets/d/items/1?work_unit_uid=other", false), std::nullopt);
+  EXPECT_EQ(policy.resolvedWorkFor("%%%", false), std::nullopt);
+
+  policy.observeHeaders(platform::http::Headers{{"X-Ostrel-Coworker-Work-Routes", "Enabled"}});
+  EXPECT_FALSE(policy.workRoutingEnabled());
+  policy.observeHeaders(platform::http::Headers{{"X-OSTREL-COWORKER-WORK-ROUTES", "enabled"}});
+  EXPECT_TRUE(policy.workRoutingEnabled());
+  EXPECT_TRUE(policy.restricts(true));
+  EXPECT_FALSE(policy.restricts(false));
+  EXPECT_EQ(routesTold, 1);
+
+  policy.setCurrentWorkUnit("wu");
+  policy.clearIdentity();
+  EXPECT_FALSE(policy.hasIdentity());
+  EXPECT_FALSE(policy.currentWorkUnit());
+  EXPECT_FALSE(policy.workRoutingEnabled());
+  EXPECT_EQ(policy.assignmentGeneration(), 2);
+  EXPECT_EQ(identityTold, 2);
+  EXPECT_EQ(routesTold, 2);
+  EXPECT_EQ(policy.resolvedWorkFor("/@o/datasets/d/items/1?work_unit_uid=wu&task_uid=7&page_mode=a", false), std::nullopt);
+
+  policy.removeListener(identityListener);
+  policy.bindUser("u2");
+  EXPECT_EQ(identityTold, 2);
+}
+
 TEST_F(ApiClientTest, LineLeaseHeaders) {
   const Swagger swagger = makeClient();
   ApiCall call;

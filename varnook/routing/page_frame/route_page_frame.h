@@ -1,0 +1,80 @@
+#pragma once
+// The application's one page frame: window title, staff and coworker banner, the upgrade and
+// maintenance banners, the toolbar, the left navigation and the body holding the live pages. What
+// it draws comes from the frame state holder of the page bound to it; switching pages only
+// switches which holder it listens to.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/state/subscription.h"
+#include "varnook/routing/page_frame/route_page_frame_bloc.h"
+#include "varnook/routing/route_path.h"
+
+class QBoxLayout;
+class QLabel;
+class QFrame;
+
+namespace platform {
+class Registry;
+}
+
+namespace varnook::routing {
+
+class RoutePageFrame : public QWidget {
+  Q_OBJECT
+ public:
+  RoutePageFrame(std::shared_ptr<platform::Registry> registry, QWidget* parent = nullptr);
+  ~RoutePageFrame() override;
+
+  // Binds the frame that encloses `context` to a page's frame state holder. A widget outside any
+  // frame is a programming error: reported, nothing bound.
+  static void bindToBloc(QWidget* context, RoutePageFrameBloc& bloc);
+  static RoutePageFrame* of(QWidget* context);
+
+  void bind(RoutePageFrameBloc& bloc);
+  RoutePageFrameBloc* boundBloc() const { return bound_; }
+
+  // The current route; sets the window title.
+  void setRoutePath(RoutePathPtr path);
+  const RoutePathPtr& routePath() const { return routePath_; }
+
+  // Where the container puts the stack of live pages.
+  QWidget* body() const { return body_; }
+
+  // Views around the frame body supplied by the app's services (upgrade, maintenance, ...).
+  // Each is asked for its widget on every rebuild; null means nothing to show.
+  using BannerFactory = std::function<QWidget*(QWidget* parent)>;
+  void setBannerFactories(std::vector<BannerFactory> factories);
+
+  // Widgets of the current toolbar regions (tests).
+  QWidget* toolbar() const { return toolbar_; }
+  QLabel* borderBannerLabel() const { return borderBanner_; }
+
+ private:
+  void rebuild();
+  void rebuildToolbar(const RoutePageFrameConfig& config);
+  void rebuildBanners();
+
+  std::shared_ptr<platform::Registry> registry_;
+  RoutePathPtr routePath_;
+  RoutePageFrameBloc* bound_ = nullptr;
+  platform::Subscription boundSubscription_;
+  platform::Subscription userSubscription_;
+  platform::Subscription debugSubscription_;
+  std::vector<BannerFactory> bannerFactories_;
+
+  QBoxLayout* bannerArea_ = nullptr;
+  QLabel* borderBanner_ = nullptr;
+  QWidget* toolbar_ = nullptr;
+  QBoxLayout* toolbarLeft_ = nullptr;
+  QBoxLayout* toolbarCenter_ = nullptr;
+  QBoxLayout* toolbarRight_ = nullptr;
+  QWidget* body_ = nullptr;
+  std::vector<QPointer<QWidget>> bannerWidgets_;
+  std::vector<QPointer<QWidget>> toolbarItems_;
+};
+
+}  // namespace varnook::routing
