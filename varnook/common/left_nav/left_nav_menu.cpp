@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ostrel_telemetry/telemetry.h"
+#include "varnook/common/views/guarded_action.h"
 #include "varnook/i18n/generated/l10n.h"
 
 namespace varnook {
@@ -13,15 +13,6 @@ namespace varnook {
 namespace {
 
 using Id = LeftNavMenuId;
-
-void runGuarded(const std::function<void()>& action) {
-  if (!action) return;
-  try {
-    action();
-  } catch (...) {
-    ostrel_telemetry::debugPrintAndCaptureException(std::current_exception());
-  }
-}
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ostrel_telemetry/telemetry.h"
+#include "platform/testing/debug_print_capture.h"
 #include "platform/testing/qt_test_env.h"
 
 namespace varnook {
@@ -55,20 +55,7 @@ bool expanded(const MenuState<Id>& s, Id id) {
 
 class MenuBlocTest : public platform::testing::QtTest {
  protected:
-  void SetUp() override {
-    previous_ = ostrel_telemetry::setDebugPrintSink([this](std::string_view l) { printed_.emplace_back(l); });
-  }
-  void TearDown() override {
-    ostrel_telemetry::setDebugPrintSink(previous_);
-    QtTest::TearDown();
-  }
-  bool printed(const std::string& needle) const {
-    for (const auto& l : printed_)
-      if (l.find(needle) != std::string::npos) return true;
-    return false;
-  }
-  ostrel_telemetry::DebugPrintSink previous_;
-  std::vector<std::string> printed_;
+  platform::testing::DebugPrintCapture capture_;
 };
 
 TEST(NestedMenusUtils, FindsInPreOrderAndBuildsBreadcrumbs) {
@@ -158,13 +145,13 @@ TEST_F(MenuBlocTest, FailuresAreReportedAndLeaveTheState) {
       {[](Bloc& b) { b.select(Id::e); }, "Cannot find menu item with id: Id.e"},
   };
   for (const auto& c : cases) {
-    printed_.clear();
+    capture_.clear();
     Bloc bloc{MenuState<Id>({group(Id::a, false, {leaf(Id::c)})})};
     const auto before = bloc.state();
     c.send(bloc);
     bloc.select(Id::c);  // the bloc goes on after a failure
     pumpEvents();
-    EXPECT_TRUE(printed(c.message)) << c.message;
+    EXPECT_TRUE(capture_.printed(c.message)) << c.message;
     EXPECT_EQ(activeIds(bloc.state().items), (std::vector<Id>{Id::a, Id::c}));
     EXPECT_FALSE(expanded(bloc.state(), Id::a));
     EXPECT_FALSE(before == bloc.state());

@@ -5,22 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ostrel_telemetry/telemetry.h"
+#include "varnook/common/views/guarded_action.h"
 #include "varnook/i18n/generated/l10n.h"
 
 namespace varnook {
 
 namespace {
-
-// Runs a view's callback; nothing it throws reaches the event loop.
-void runGuarded(const std::function<void()>& action) {
-  if (!action) return;
-  try {
-    action();
-  } catch (...) {
-    ostrel_telemetry::debugPrintAndCaptureException(std::current_exception());
-  }
-}
 
 QVBoxLayout* centredColumn(QWidget* host) {
   auto* column = new QVBoxLayout(host);
