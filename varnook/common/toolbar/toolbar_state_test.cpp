@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "varnook/common/industries/industries_state.h"
+#include "varnook/industries/industries_cubit.h"
 #include "varnook/common/toolbar/toolbar_center_dataset_item_detail_cubit.h"
 #include "varnook/common/toolbar/toolbar_command_menu_model.h"
 #include "varnook/common/toolbar/toolbar_history_buttons.h"
@@ -174,10 +174,9 @@ TEST(ToolbarExportButtonCubit, KeepsTheProjectForDatasetsAndTakesTheSlicesOwn) {
 
 TEST(IndustriesState, LoadedEmptyListDiffersFromIdle) {
   IndustriesState idle;
-  IndustriesState loaded = idle.copyWith({std::vector<ostrel_api::ProjectConfigIndustry>{}, false, nullptr});
+  IndustriesState loaded{ostrel_common::AsyncResource<std::vector<ostrel_api::ProjectConfigIndustry>>::loaded({})};
   EXPECT_FALSE(idle == loaded);
-  EXPECT_TRUE(loaded == idle.copyWith({std::vector<ostrel_api::ProjectConfigIndustry>{}, false, nullptr}));
-  EXPECT_TRUE(idle.copyWith({std::nullopt, true, nullptr}).isLoading());
+  EXPECT_TRUE(loaded == IndustriesState{loaded.industries});
 }
 
 }  // namespace
