@@ -52,6 +52,9 @@ struct LocatedMcapMessage {
 struct DecodedChunk {
   std::vector<Message> messages;
   std::vector<LocatedMcapMessage> located;
+  // Schema and Channel records the chunk carries, when its content could be trusted.
+  std::vector<Schema> schemas;
+  std::vector<Channel> channels;
   void add(LocatedMcapMessage message) {
     messages.push_back(message.message);
     located.push_back(std::move(message));
@@ -109,6 +112,13 @@ class McapIndexedReader : public std::enable_shared_from_this<McapIndexedReader>
   // Set by the owner after construction.
   std::function<void(const std::string& detail, std::int64_t chunkOffset)> onDecompressionFailure;
   std::function<void(const ChunkDecodeAnomaly&)> onAnomaly;
+  // Called after decoded chunks added schemas or channels that the summary did not list.
+  std::function<void()> onSummaryChanged;
+
+  // For files whose summary leaves out Channel records: decodes the first chunk in file order,
+  // then the first chunk naming each channel still unknown (at most 24 chunks), so that the
+  // channel list is known before anything else is read. Does nothing when channels are known.
+  QCoro::Task<void> loadChannelsFromChunks();
 
   // A copy of the summary's chunk indexes sorted by messageStartTime.
   std::vector<ChunkIndex> sortedChunkIndexes() const;
@@ -147,6 +157,8 @@ class McapIndexedReader : public std::enable_shared_from_this<McapIndexedReader>
                                                          std::int64_t containingBufferStart);
   static bool sameMessages_(const DecodedChunk& a, const DecodedChunk& b);
   void reportAnomaly_(ChunkDecodeAnomaly anomaly);
+  // Adds the chunk's schemas and channels that the summary lacks; listed ones are kept as they are.
+  void learnFromChunk_(const DecodedChunk& chunk);
 
   QCoro::Task<Bytes> readBytes_(std::int64_t start, std::int64_t end);
   QCoro::Task<Bytes> readBytesWithRetry_(std::int64_t start, std::int64_t end);

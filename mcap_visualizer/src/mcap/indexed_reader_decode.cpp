@@ -105,7 +105,11 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
                                            static_cast<std::int64_t>(recordOffset)});
       } else {
         Record record = kRecordParser.deserializeRecord(framing->opcode, framing->body);
-        if (!std::holds_alternative<Channel>(record) && !std::holds_alternative<Schema>(record)) {
+        if (auto* channel = std::get_if<Channel>(&record)) {
+          walk.chunk->channels.push_back(std::move(*channel));
+        } else if (auto* schema = std::get_if<Schema>(&record)) {
+          walk.chunk->schemas.push_back(std::move(*schema));
+        } else {
           ++walk.unexpected;
         }
       }
@@ -135,8 +139,10 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decode_(ChunkIndex chunk, Bytes 
   auto self = keepAlive();
   auto view = secondaryChunkViews_.find(chunk.chunkStartOffset);
   if (view == secondaryChunkViews_.end()) {
-    co_return co_await decodeChunkRecord_(std::move(chunk), std::move(chunkBytes),
-                                          std::move(containingBuffer), containingBufferStart);
+    DecodedChunkPtr decoded = co_await decodeChunkRecord_(std::move(chunk), std::move(chunkBytes),
+                                                          std::move(containingBuffer), containingBufferStart);
+    learnFromChunk_(*decoded);
+    co_return decoded;
   }
   // A chunk of the secondary file: decode with its own channel ids, keep the taken channels
   // under their merged ids.
@@ -152,6 +158,30 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decode_(ChunkIndex chunk, Bytes 
     result->add(std::move(copy));
   }
   co_return result;
+}
+
+void McapIndexedReader::learnFromChunk_(const DecodedChunk& chunk) {
+  if (!summary_ || (chunk.schemas.empty() && chunk.channels.empty())) return;
+  bool changed = false;
+  for (const Schema& schema : chunk.schemas) {
+    if (schema.id == 0 || summary_->schemas.contains(schema.id)) continue;  // id 0 means no schema
+    summary_->schemas.set(schema.id, schema);
+    changed = true;
+  }
+  for (const Channel& channel : chunk.channels) {
+    if (summary_->channels.contains(channel.id)) continue;
+    summary_->channels.set(channel.id, channel);
+    changed = true;
+  }
+  if (!changed) return;
+  log("[IndexedReader] Learned from chunks: " + std::to_string(summary_->schemas.size()) + " schemas, " +
+      std::to_string(summary_->channels.size()) + " channels");
+  if (!onSummaryChanged) return;
+  try {
+    onSummaryChanged();
+  } catch (const std::exception& error) {
+    log(std::string("[IndexedReader] onSummaryChanged callback threw: ") + error.what());
+  }
 }
 
 void McapIndexedReader::reportAnomaly_(ChunkDecodeAnomaly anomaly) {
@@ -308,6 +338,9 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
   const auto a = static_cast<std::int64_t>(attested->chunk->messages.size());
   const std::int64_t u = attested->skipped;
   if (!walk.stopped && e == 0 && u == 0 && sameMessages_(*attested->chunk, *walk.chunk)) {
+    // The indexes vouch for the walk's framing, so its Schema and Channel records count too.
+    attested->chunk->schemas = std::move(walk.chunk->schemas);
+    attested->chunk->channels = std::move(walk.chunk->channels);
     co_return attested->chunk;
   }
   std::optional<std::int64_t> skipped = u;

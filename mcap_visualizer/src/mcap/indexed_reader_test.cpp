@@ -204,5 +204,84 @@ TEST(IndexedReaderStartupTest, HeaderRecord) {
   EXPECT_EQ(opened.reader->summary().header, Header{});
 }
 
+// Schemas and channels written only inside chunks, as MCAP allows: chunk 1 holds schema 1 and
+// channel 1, chunk 2 channel 2 (and a second copy of channel 1 under another topic), chunk 3
+// only messages. `corruptSecond` breaks chunk 2's CRC.
+Buf chunkOnlyChannelsFile(bool inSummary, bool corruptSecond = false) {
+  McapFileBuilder b;
+  b.schema(1, "pkg.A", "protobuf").channel(1, 1, "/a").channel(2, 0, "/b");
+  ChunkPlan first = chunkOf({5, 9});
+  first.leadingRecords = record(0x03, schemaBody(1, "pkg.A", "protobuf", {}));
+  putBytes(first.leadingRecords, record(0x04, channelBody(1, 1, "/a", "protobuf")));
+  b.chunk(first);
+  ChunkPlan second = chunkOf({10, 11}, 2);
+  second.leadingRecords = record(0x04, channelBody(2, 0, "/b", "json"));
+  putBytes(second.leadingRecords, record(0x04, channelBody(1, 1, "/renamed", "protobuf")));
+  const WrittenChunk written = b.chunk(second);
+  b.chunk(chunkOf({12}, 2));
+  McapFileBuilder::Options options;
+  options.summarySchemasAndChannels = inSummary;
+  Buf file = b.build(options);
+  if (corruptSecond) file[written.recordsFileOffset + written.recordOffsets[0] + 31] ^= 0xFF;
+  return file;
+}
+
+std::vector<std::string> topicsOf(const McapIndexedReader& reader) {
+  std::vector<std::string> topics;
+  for (const auto& [id, channel] : reader.summary().channels) topics.push_back(std::to_string(id) + channel.topic);
+  return topics;
+}
+
+TEST(IndexedReaderStartupTest, ChannelsMissingFromTheSummaryAreLearnedFromChunks) {
+  auto [provider, reader] = open(chunkOnlyChannelsFile(false));
+  int announced = 0;
+  reader->onSummaryChanged = [&] { ++announced; };
+  EXPECT_TRUE(reader->summary().channels.empty());
+  const std::size_t startupReads = provider->reads.size();
+
+  // The first chunk, then the first chunk naming a channel still unknown; the third is not read.
+  run(reader->loadChannelsFromChunks());
+  EXPECT_EQ(provider->reads.size(), startupReads + 2);
+  EXPECT_EQ(topicsOf(*reader), (std::vector<std::string>{"1/a", "2/b"}));  // the first copy of 1 is kept
+  ASSERT_NE(reader->summary().schemas.find(1), nullptr);
+  EXPECT_EQ(reader->summary().schemas.find(1)->name, "pkg.A");
+  EXPECT_EQ(reader->summary().channels.find(2)->messageEncoding, "json");
+  EXPECT_EQ(announced, 2);
+  run(reader->loadChannelsFromChunks());
+  EXPECT_EQ(provider->reads.size(), startupReads + 2);
+
+  // Channel queries over the learned channels see their messages.
+  const auto first = run(reader->loadFirstMessagesForChannels({1, 2}, {}));
+  EXPECT_EQ(first.at(1).size(), 2u);
+  EXPECT_EQ(first.at(2).size(), 2u);
+}
+
+TEST(IndexedReaderStartupTest, PrefetchLearnsChannelsButNeverOverridesTheSummary) {
+  {
+    auto [provider, reader] = open(chunkOnlyChannelsFile(false));
+    run(reader->prefetchChunks(reader->summary().chunkIndexes, nullptr));
+    EXPECT_EQ(topicsOf(*reader), (std::vector<std::string>{"1/a", "2/b"}));
+  }
+  {
+    // A summary that lists them stays exactly as written, and nothing extra is read.
+    auto [provider, reader] = open(chunkOnlyChannelsFile(true));
+    int announced = 0;
+    reader->onSummaryChanged = [&] { ++announced; };
+    const std::size_t startupReads = provider->reads.size();
+    run(reader->loadChannelsFromChunks());
+    EXPECT_EQ(provider->reads.size(), startupReads);
+    run(reader->prefetchChunks(reader->summary().chunkIndexes, nullptr));
+    EXPECT_EQ(topicsOf(*reader), (std::vector<std::string>{"1/a", "2/b"}));
+    EXPECT_EQ(reader->summary().channels.find(2)->messageEncoding, "protobuf");
+    EXPECT_EQ(announced, 0);
+  }
+  {
+    // Records of a chunk whose CRC fails are not trusted.
+    auto [provider, reader] = open(chunkOnlyChannelsFile(false, true));
+    run(reader->prefetchChunks(reader->summary().chunkIndexes, nullptr));
+    EXPECT_EQ(topicsOf(*reader), (std::vector<std::string>{"1/a"}));
+  }
+}
+
 }  // namespace
 }  // namespace mcap_visualizer
