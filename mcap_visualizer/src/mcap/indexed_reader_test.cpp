@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "mcap_visualizer/src/mcap/file_provider/remote_file_provider_stub.h"
 #include "mcap_visualizer/src/mcap/testing/log_capture.h"
 #include "mcap_visualizer/src/mcap/testing/mcap_test_writer.h"
@@ -280,6 +283,26 @@ TEST(IndexedReaderStartupTest, PrefetchLearnsChannelsButNeverOverridesTheSummary
     auto [provider, reader] = open(chunkOnlyChannelsFile(false, true));
     run(reader->prefetchChunks(reader->summary().chunkIndexes, nullptr));
     EXPECT_EQ(topicsOf(*reader), (std::vector<std::string>{"1/a"}));
+  }
+}
+
+// The fuzz seeds (written by scripts/make-fuzz-seeds.py) must stay intact recordings, or the
+// fuzzer starts from broken files and never reaches the decompressors.
+TEST(IndexedReaderStartupTest, FuzzSeedRecordingsDecodeCleanly) {
+  for (const char* name : {"none.mcap", "lz4.mcap", "zstd.mcap", "channels_in_chunks.mcap"}) {
+    std::ifstream in(std::string(OSTREL_TESTDATA_DIR) + "/fuzz/mcap_indexed_reader_fuzz/" + name, std::ios::binary);
+    Buf file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty()) << name;
+    auto [provider, reader] = open(file);
+    run(reader->loadChannelsFromChunks());
+    EXPECT_EQ(reader->summary().channels.size(), 2u) << name;
+    EXPECT_TRUE(reader->summaryCrcVerified()) << name;
+    const auto first = run(reader->loadFirstMessagesForChannels({1, 2}, {}));
+    // The earlier chunk (written second) holds both channels, channel 1 out of time order.
+    ASSERT_EQ(first.at(1).size(), 2u) << name;
+    EXPECT_EQ(first.at(1)[0].logTime, 11) << name;
+    EXPECT_EQ(first.at(2).size(), 1u) << name;
+    EXPECT_TRUE(reader->anomalies().empty()) << name;
   }
 }
 
