@@ -49,15 +49,24 @@ struct LocatedMcapMessage {
   std::int64_t recordOffset = 0;  // offset of the record within the decompressed records
 };
 
+// Where a decoded message came from; `located[i]` belongs to `messages[i]`.
+struct MessageLocation {
+  std::uint64_t logTime = 0;      // exact u64 log time
+  std::uint64_t publishTime = 0;  // exact u64 publish time
+  std::int64_t chunkOffset = 0;   // chunkStartOffset of the chunk (tagged for a secondary file)
+  std::int64_t recordOffset = 0;  // offset of the record within the decompressed records
+};
+
+// Payloads are windows into the chunk's decompressed records (or the bytes read, uncompressed).
 struct DecodedChunk {
   std::vector<Message> messages;
-  std::vector<LocatedMcapMessage> located;
+  std::vector<MessageLocation> located;
   // Schema and Channel records the chunk carries, when its content could be trusted.
   std::vector<Schema> schemas;
   std::vector<Channel> channels;
   void add(LocatedMcapMessage message) {
-    messages.push_back(message.message);
-    located.push_back(std::move(message));
+    messages.push_back(std::move(message.message));
+    located.push_back({message.logTime, message.publishTime, message.chunkOffset, message.recordOffset});
   }
 };
 using DecodedChunkPtr = std::shared_ptr<const DecodedChunk>;
@@ -93,6 +102,9 @@ class McapIndexedReader : public std::enable_shared_from_this<McapIndexedReader>
   static constexpr std::int64_t kCacheLimitBytes = 268'435'456;
   static constexpr int kFirstMessagesMaxChunks = 24;
   static constexpr std::int64_t kRunMaxGap = 65535;
+  // A prefetch run reads at most this many bytes (a single larger chunk still forms its own
+  // run), so the bytes in flight stay a few chunks whatever the batch.
+  static constexpr std::int64_t kRunMaxBytes = 8'388'608;
   static constexpr std::int64_t kRunIndexExtension = 524'288;
 
   explicit McapIndexedReader(std::shared_ptr<McapFileProvider> provider,

@@ -79,9 +79,8 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
         message.sequence = static_cast<std::uint32_t>(loadLittleEndian(p + 11, 4));
         message.logTime = static_cast<std::int64_t>(logTime);
         message.publishTime = static_cast<std::int64_t>(publishTime);
-        message.data = records.slice(dataStart, dataEnd);
-        located.push_back(LocatedMcapMessage{message, logTime, publishTime, chunkOffset,
-                                             static_cast<std::int64_t>(recordOffset)});
+        message.data = records.windowUnchecked(dataStart, dataEnd);  // length checked above
+        located.push_back(MessageLocation{logTime, publishTime, chunkOffset, static_cast<std::int64_t>(recordOffset)});
         reader.setOffset(dataEnd);
         continue;
       }
@@ -150,12 +149,12 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decode_(ChunkIndex chunk, Bytes 
   DecodedChunkPtr decoded = co_await decodeChunkRecord_(
       std::move(decodeView), std::move(chunkBytes), std::move(containingBuffer), containingBufferStart);
   auto result = std::make_shared<DecodedChunk>();
-  for (const auto& located : decoded->located) {
-    auto remapped = secondaryChannelRemap_.find(located.message.channelId);
+  for (std::size_t i = 0; i < decoded->messages.size(); ++i) {
+    auto remapped = secondaryChannelRemap_.find(decoded->messages[i].channelId);
     if (remapped == secondaryChannelRemap_.end()) continue;
-    LocatedMcapMessage copy = located;
-    copy.message.channelId = remapped->second;
-    result->add(std::move(copy));
+    result->messages.push_back(decoded->messages[i]);
+    result->messages.back().channelId = remapped->second;
+    result->located.push_back(decoded->located[i]);
   }
   co_return result;
 }
@@ -233,7 +232,7 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
     records = record.records;
   } else {
     const std::int64_t started = telemetryNowUs();
-    std::optional<std::vector<std::uint8_t>> out;
+    std::optional<ostrel_binary::Bytes> out;
     std::string failure;
     bool failed = false;
     try {
@@ -463,8 +462,8 @@ bool McapIndexedReader::sameMessages_(const DecodedChunk& a, const DecodedChunk&
         x.publishTime != y.publishTime || x.data.size() != y.data.size()) {
       return false;
     }
-    const LocatedMcapMessage& p = a.located[i];
-    const LocatedMcapMessage& q = b.located[i];
+    const MessageLocation& p = a.located[i];
+    const MessageLocation& q = b.located[i];
     if (p.recordOffset != q.recordOffset || p.logTime != q.logTime || p.publishTime != q.publishTime) {
       return false;
     }
