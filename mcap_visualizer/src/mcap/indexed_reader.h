@@ -49,24 +49,25 @@ struct LocatedMcapMessage {
   std::int64_t recordOffset = 0;  // offset of the record within the decompressed records
 };
 
-// Where a decoded message came from; `located[i]` belongs to `messages[i]`.
-struct MessageLocation {
-  std::uint64_t logTime = 0;      // exact u64 log time
-  std::uint64_t publishTime = 0;  // exact u64 publish time
-  std::int64_t chunkOffset = 0;   // chunkStartOffset of the chunk (tagged for a secondary file)
-  std::int64_t recordOffset = 0;  // offset of the record within the decompressed records
-};
-
 // Payloads are windows into the chunk's decompressed records (or the bytes read, uncompressed).
+// Per message only the record offset is kept beside the message: the exact u64 times are the
+// message's own bits and the chunk offset is the chunk's.
 struct DecodedChunk {
   std::vector<Message> messages;
-  std::vector<MessageLocation> located;
+  std::vector<std::int64_t> recordOffsets;  // recordOffsets[i] belongs to messages[i]
+  std::int64_t chunkOffset = 0;
   // Schema and Channel records the chunk carries, when its content could be trusted.
   std::vector<Schema> schemas;
   std::vector<Channel> channels;
   void add(LocatedMcapMessage message) {
+    chunkOffset = message.chunkOffset;
     messages.push_back(std::move(message.message));
-    located.push_back({message.logTime, message.publishTime, message.chunkOffset, message.recordOffset});
+    recordOffsets.push_back(message.recordOffset);
+  }
+  LocatedMcapMessage located(std::size_t i) const {
+    const Message& m = messages[i];
+    return {m, static_cast<std::uint64_t>(m.logTime), static_cast<std::uint64_t>(m.publishTime), chunkOffset,
+            recordOffsets[i]};
   }
 };
 using DecodedChunkPtr = std::shared_ptr<const DecodedChunk>;

@@ -56,12 +56,13 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
   Walk walk;
   const std::size_t expected = countMessageRecords(records);
   walk.chunk->messages.reserve(expected);
-  walk.chunk->located.reserve(expected);
+  walk.chunk->recordOffsets.reserve(expected);
+  walk.chunk->chunkOffset = chunkOffset;
   ByteReader reader(records, 0);
   const std::uint8_t* const base = records.data();
   const std::size_t size = records.size();
   auto& messages = walk.chunk->messages;
-  auto& located = walk.chunk->located;
+  auto& recordOffsets = walk.chunk->recordOffsets;
   while (reader.remaining() > 0) {
     const std::size_t recordOffset = reader.offset();
     // Well-formed message records are taken straight from the buffer: one payload window, no
@@ -80,7 +81,7 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
         message.logTime = static_cast<std::int64_t>(logTime);
         message.publishTime = static_cast<std::int64_t>(publishTime);
         message.data = records.windowUnchecked(dataStart, dataEnd);  // length checked above
-        located.push_back(MessageLocation{logTime, publishTime, chunkOffset, static_cast<std::int64_t>(recordOffset)});
+        recordOffsets.push_back(static_cast<std::int64_t>(recordOffset));
         reader.setOffset(dataEnd);
         continue;
       }
@@ -149,12 +150,13 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decode_(ChunkIndex chunk, Bytes 
   DecodedChunkPtr decoded = co_await decodeChunkRecord_(
       std::move(decodeView), std::move(chunkBytes), std::move(containingBuffer), containingBufferStart);
   auto result = std::make_shared<DecodedChunk>();
+  result->chunkOffset = decoded->chunkOffset;
   for (std::size_t i = 0; i < decoded->messages.size(); ++i) {
     auto remapped = secondaryChannelRemap_.find(decoded->messages[i].channelId);
     if (remapped == secondaryChannelRemap_.end()) continue;
     result->messages.push_back(decoded->messages[i]);
     result->messages.back().channelId = remapped->second;
-    result->located.push_back(decoded->located[i]);
+    result->recordOffsets.push_back(decoded->recordOffsets[i]);
   }
   co_return result;
 }
@@ -454,7 +456,7 @@ QCoro::Task<std::optional<McapIndexedReader::Attested>> McapIndexedReader::attes
 }
 
 bool McapIndexedReader::sameMessages_(const DecodedChunk& a, const DecodedChunk& b) {
-  if (a.messages.size() != b.messages.size() || a.located.size() != b.located.size()) return false;
+  if (a.messages.size() != b.messages.size() || a.recordOffsets.size() != b.recordOffsets.size()) return false;
   for (std::size_t i = 0; i < a.messages.size(); ++i) {
     const Message& x = a.messages[i];
     const Message& y = b.messages[i];
@@ -462,11 +464,7 @@ bool McapIndexedReader::sameMessages_(const DecodedChunk& a, const DecodedChunk&
         x.publishTime != y.publishTime || x.data.size() != y.data.size()) {
       return false;
     }
-    const MessageLocation& p = a.located[i];
-    const MessageLocation& q = b.located[i];
-    if (p.recordOffset != q.recordOffset || p.logTime != q.logTime || p.publishTime != q.publishTime) {
-      return false;
-    }
+    if (a.recordOffsets[i] != b.recordOffsets[i]) return false;
   }
   return true;
 }
