@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
+#include "ostrel_ui_kit/components/buttons/ui_kit_button_variants.h"
+#include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/dialogs/os_dialog.h"
@@ -148,6 +150,41 @@ QWidget* alertDialog() {
   return page;
 }
 
+QWidget* toolbar() {
+  auto* page = new Canvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  v->setSpacing(12);
+  auto* bar = new QHBoxLayout;
+  bar->setSpacing(8);
+  const auto icon = [](const char* n) { return UIKitIconFromString::get(QString(n)); };
+  bar->addWidget(new UIKitWebToolbarMarkButton({.action = [] {}, .showChevron = true, .wide = true}));
+  bar->addWidget(new UIKitWebToolbarIconButton({.icon = icon("lightGear"), .action = [] {}, .tooltip = "Settings"}));
+  bar->addWidget(new UIKitWebToolbarIconButton({.icon = icon("lightTrash"), .showChevron = true}));
+  bar->addWidget(new UIKitWebToolbarIconToggleButton(
+      {.activeIcon = icon("lightEye"), .inactiveIcon = icon("lightEyeSlash"), .action = [] {}, .active = true}));
+  bar->addWidget(new UIKitWebToolbarIconLabelButton(
+      {.icon = icon("lightFolderOpen"), .label = "Open", .onPressed = [] {}, .width = 96, .showChevron = true}));
+  bar->addWidget(new UIKitWebToolbarIconLabelButton(
+      {.icon = icon("lightPlus"), .label = "New", .onPressed = [] {}, .width = 80, .emphasised = true}));
+  bar->addStretch(1);
+  v->addLayout(bar);
+  auto* nav = new QVBoxLayout;
+  nav->addWidget(new UIKitWebSimpleNavTile({.icon = icon("lightFolderOpen"), .label = "Datasets", .action = [] {},
+                                            .selected = true}));
+  nav->addWidget(new UIKitWebSimpleNavTile({.icon = icon("lightBell"), .label = "Notifications", .action = [] {}}));
+  nav->addWidget(new UIKitWebSimpleNavTile({.icon = icon("lightGear"), .label = "Settings", .enabled = false}));
+  auto* navBox = new QWidget;
+  navBox->setFixedWidth(220);
+  navBox->setLayout(nav);
+  v->addWidget(navBox);
+  v->addWidget(new UIKitButtonTypeToggle({.action = [] {}, .label = "Cars and trucks", .selected = true}));
+  v->addWidget(new UIKitButtonTypeToggle({.action = [] {}, .label = "Pedestrians"}));
+  v->addStretch(1);
+  page->resize(640, 420);
+  return page;
+}
+
 QWidget* icons() {
   auto* page = new Canvas;
   auto* grid = new QGridLayout(page);
@@ -185,7 +222,7 @@ int main(int argc, char** argv) {
   OsMotion::instance().setReduced(true);  // still pictures
   const std::pair<const char*, std::function<QWidget*()>> shots[] = {
       {"buttons", buttons}, {"loading", loading},       {"feedback", feedback},
-      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}};
+      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}};
   int written = 0;
   for (bool dark : {true, false}) {
     applyOstrelAppTheme(dark);
