@@ -1,6 +1,7 @@
 #pragma once
 // One icon of the kit at a size and colour, as a widget.
 #include <QRgb>
+#include <QImage>
 #include <QWidget>
 
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
@@ -26,6 +27,8 @@ class OsIconView : public QWidget {
   UIKitIcon icon_;
   double size_;
   QRgb color_;
+  QImage image_;  // the icon drawn once for the current colour and pixel ratio
+  double imageDpr_ = 0;
 };
 
 // A label in a kit text style and colour.

@@ -15,6 +15,7 @@ OsTextLine::OsTextLine(const QString& text, const OsTextStyle& style, QRgb color
 void OsTextLine::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  elidedWidth_ = -1;
   setAccessibleName(text);
   updateGeometry();
   update();
@@ -27,7 +28,11 @@ void OsTextLine::setColor(QRgb color) {
 }
 
 QString OsTextLine::shownText() const {
-  return QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, width());
+  if (elidedWidth_ != width()) {
+    elided_ = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, width());
+    elidedWidth_ = width();
+  }
+  return elided_;
 }
 
 QSize OsTextLine::sizeHint() const {

@@ -29,6 +29,8 @@ class OsTextLine : public QWidget {
   OsTextStyle style_;
   QRgb color_;
   QFont font_;
+  mutable QString elided_;  // shownText for elidedWidth_
+  mutable int elidedWidth_ = -1;
 };
 
 }  // namespace ostrel_ui_kit
