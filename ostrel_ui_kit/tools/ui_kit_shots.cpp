@@ -17,6 +17,8 @@
 #include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
 #include "ostrel_ui_kit/components/avatar/ui_kit_avatar.h"
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
+#include "ostrel_ui_kit/components/dialogs/confirm_dialog.h"
+#include "ostrel_ui_kit/components/input/search_text_field.h"
 #include "ostrel_ui_kit/components/menu/ui_kit_dropdown_menu.h"
 #include "ostrel_ui_kit/components/scroll/ui_kit_scrollbar.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
@@ -222,8 +224,17 @@ QWidget* chips() {
   row3->addWidget(new UIKitAvatar({.radius = 20}));
   row3->addStretch(1);
   v->addLayout(row3);
+  auto* row4 = new QHBoxLayout;
+  auto* search = new SearchTextField({.text = "lidar"});
+  search->setFixedWidth(260);
+  row4->addWidget(search);
+  auto* empty = new SearchTextField({.hintText = QString("Search datasets")});
+  empty->setFixedWidth(260);
+  row4->addWidget(empty);
+  row4->addStretch(1);
+  v->addLayout(row4);
   v->addStretch(1);
-  page->resize(720, 220);
+  page->resize(720, 280);
   return page;
 }
 
@@ -250,6 +261,25 @@ QWidget* menu() {
   h->addWidget(scroll, 0, Qt::AlignTop);
   h->addStretch(1);
   page->resize(640, 320);
+  return page;
+}
+
+QWidget* oldConfirmDialog() {
+  auto* page = new Canvas;
+  page->resize(480, 420);
+  auto* v = new QVBoxLayout(page);
+  auto* body = osMakeLabel("Your progress is saved. You can come back to this lesson at any time.",
+                           UIKitTheme::osBodySmall(), UIKitColor::getTextColor(page));
+  body->setWordWrap(true);
+  v->addWidget(new ConfirmDialog({.title = "Leave the lesson?",
+                                  .content = body,
+                                  .confirmLabel = "Leave",
+                                  .cancelLabel = "Stay",
+                                  .onConfirm = [] {},
+                                  .onCancel = [] {},
+                                  .width = 380.0},
+                                 page),
+               0, Qt::AlignCenter);
   return page;
 }
 
@@ -290,7 +320,7 @@ int main(int argc, char** argv) {
   OsMotion::instance().setReduced(true);  // still pictures
   const std::pair<const char*, std::function<QWidget*()>> shots[] = {
       {"buttons", buttons}, {"loading", loading},       {"feedback", feedback},
-      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}};
+      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"old_confirm_dialog", oldConfirmDialog}};
   int written = 0;
   for (bool dark : {true, false}) {
     applyOstrelAppTheme(dark);
