@@ -6,6 +6,7 @@
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "ostrel_ui_kit/components/common/os_theme_test.h"
 #include "platform/testing/qt_test_env.h"
 
 using namespace ostrel_ui_kit;
@@ -13,14 +14,7 @@ using platform::testing::pumpEvents;
 
 namespace {
 
-class ChipTest : public ::testing::Test {
- protected:
-  void SetUp() override { applyOstrelAppTheme(false); }
-  void TearDown() override {
-    OstrelTokenTheme::instance().resetForTesting();
-    pumpEvents(0);
-  }
-};
+using ChipTest = OsThemeTest<false>;
 
 }  // namespace
 

@@ -37,6 +37,18 @@ void OsIconView::paintEvent(QPaintEvent*) {
   p.drawImage(QRectF(0, 0, qRound(size_), qRound(size_)), image_);
 }
 
+bool osAdoptContent(QWidget* owner, QPointer<QWidget>& slot, QWidget* content) {
+  if (slot == content) return false;
+  delete slot.data();
+  slot = content;
+  if (content) {
+    content->setParent(owner);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    content->show();
+  }
+  return true;
+}
+
 void osStyleLabel(QLabel* label, const OsTextStyle& style, QRgb color) {
   label->setFont(style.toFont());
   QPalette pal = label->palette();

@@ -9,6 +9,7 @@
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "ostrel_ui_kit/components/common/os_theme_test.h"
 #include "platform/testing/qt_test_env.h"
 
 using namespace ostrel_ui_kit;
@@ -16,14 +17,7 @@ using platform::testing::pumpEvents;
 
 namespace {
 
-class DropdownMenuTest : public ::testing::Test {
- protected:
-  void SetUp() override { applyOstrelAppTheme(false); }
-  void TearDown() override {
-    OstrelTokenTheme::instance().resetForTesting();
-    pumpEvents(0);
-  }
-};
+using DropdownMenuTest = OsThemeTest<false>;
 
 // Child widgets of a row in layout order, skipping spacers.
 std::vector<QWidget*> rowParts(QWidget* row) {

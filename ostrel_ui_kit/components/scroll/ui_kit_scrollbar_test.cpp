@@ -6,6 +6,7 @@
 
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "ostrel_ui_kit/components/common/os_theme_test.h"
 #include "platform/testing/qt_test_env.h"
 
 using namespace ostrel_ui_kit;
@@ -14,14 +15,7 @@ using platform::testing::waitUntil;
 
 namespace {
 
-class ScrollbarTest : public ::testing::Test {
- protected:
-  void SetUp() override { applyOstrelAppTheme(true); }
-  void TearDown() override {
-    OstrelTokenTheme::instance().resetForTesting();
-    pumpEvents(0);
-  }
-};
+using ScrollbarTest = OsThemeTest<true>;
 
 QWidget* tallContent(int height) {
   auto* w = new QWidget;

@@ -9,6 +9,7 @@
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "ostrel_ui_kit/components/common/os_theme_test.h"
 #include "platform/testing/qt_test_env.h"
 
 using namespace ostrel_ui_kit;
@@ -17,14 +18,7 @@ using platform::testing::waitUntil;
 
 namespace {
 
-class ToolbarTest : public ::testing::Test {
- protected:
-  void SetUp() override { applyOstrelAppTheme(false); }
-  void TearDown() override {
-    OstrelTokenTheme::instance().resetForTesting();
-    pumpEvents(0);
-  }
-};
+using ToolbarTest = OsThemeTest<false>;
 
 // A host whose sub-tree uses the standard (purple) palette in the given mode.
 std::unique_ptr<QWidget> standardHost(bool dark) {

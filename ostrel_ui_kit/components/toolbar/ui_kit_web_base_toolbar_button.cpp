@@ -11,16 +11,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/tooltip/ui_kit_tooltip.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 
 namespace ostrel_ui_kit {
 
 UIKitWebBaseToolbarButton::UIKitWebBaseToolbarButton(Options options, QWidget* content, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
   setAttribute(Qt::WA_Hover);
-  osFollowTheme(this);
+  connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this, [this] {
+    rebuild();
+    update();
+  });
   animation_ = new QVariantAnimation(this);
   animation_->setEasingCurve(QEasingCurve::Linear);
   connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -51,14 +56,7 @@ void UIKitWebBaseToolbarButton::setOptions(Options options) {
 }
 
 void UIKitWebBaseToolbarButton::setContent(QWidget* content) {
-  if (content_ == content) return;
-  delete content_.data();
-  content_ = content;
-  if (content_) {
-    content_->setParent(this);
-    content_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    content_->show();
-  }
+  if (!osAdoptContent(this, content_, content)) return;
   updateGeometry();
   placeContent();
 }
@@ -114,6 +112,11 @@ double UIKitWebBaseToolbarButton::contentOffset() const {
 void UIKitWebBaseToolbarButton::placeContent() {
   if (!content_) return;
   content_->setGeometry(QRectF(0, kTopInset + contentOffset(), width(), height() - kTopInset).toAlignedRect());
+}
+
+void UIKitWebBaseToolbarButton::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ParentChange) rebuild();
+  QWidget::changeEvent(e);
 }
 
 void UIKitWebBaseToolbarButton::resizeEvent(QResizeEvent*) { placeContent(); }

@@ -54,6 +54,10 @@ class UIKitWebBaseToolbarButton : public QWidget {
   QSize sizeHint() const override;
 
  protected:
+  // Buttons that choose their content and fills from the theme redo it here; called on a theme
+  // change and when the button moves under another parent (which may bring another theme).
+  virtual void rebuild() {}
+  void changeEvent(QEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;

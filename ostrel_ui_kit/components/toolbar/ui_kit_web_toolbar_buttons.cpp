@@ -62,18 +62,12 @@ QRgb statusIconColor(const QWidget* w, bool enabled) {
 
 UIKitWebToolbarIconButton::UIKitWebToolbarIconButton(Config config, QWidget* parent)
     : UIKitWebBaseToolbarButton({}, nullptr, parent), config_(std::move(config)) {
-  connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this, [this] { rebuild(); });
   rebuild();
 }
 
 void UIKitWebToolbarIconButton::setConfig(Config config) {
   config_ = std::move(config);
   rebuild();
-}
-
-void UIKitWebToolbarIconButton::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ParentChange) rebuild();
-  UIKitWebBaseToolbarButton::changeEvent(e);
 }
 
 QRgb UIKitWebToolbarIconButton::shownIconColor() const {
@@ -109,13 +103,7 @@ void UIKitWebToolbarIconButton::rebuild() {
 
 UIKitWebToolbarIconLabelButton::UIKitWebToolbarIconLabelButton(Config config, QWidget* parent)
     : UIKitWebBaseToolbarButton({}, nullptr, parent), config_(std::move(config)) {
-  connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this, [this] { rebuild(); });
   rebuild();
-}
-
-void UIKitWebToolbarIconLabelButton::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ParentChange) rebuild();
-  UIKitWebBaseToolbarButton::changeEvent(e);
 }
 
 OsTextStyle UIKitWebToolbarIconLabelButton::labelStyle() const {
@@ -159,13 +147,7 @@ void UIKitWebToolbarIconLabelButton::rebuild() {
 
 UIKitWebToolbarMarkButton::UIKitWebToolbarMarkButton(Config config, QWidget* parent)
     : UIKitWebBaseToolbarButton({}, nullptr, parent), config_(std::move(config)) {
-  connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this, [this] { rebuild(); });
   rebuild();
-}
-
-void UIKitWebToolbarMarkButton::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ParentChange) rebuild();
-  UIKitWebBaseToolbarButton::changeEvent(e);
 }
 
 QString UIKitWebToolbarMarkButton::markAsset() const {
@@ -200,18 +182,12 @@ void UIKitWebToolbarMarkButton::rebuild() {
 
 UIKitWebToolbarIconToggleButton::UIKitWebToolbarIconToggleButton(Config config, QWidget* parent)
     : UIKitWebBaseToolbarButton({}, nullptr, parent), config_(std::move(config)) {
-  connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this, [this] { rebuild(); });
   rebuild();
 }
 
 void UIKitWebToolbarIconToggleButton::setConfig(Config config) {
   config_ = std::move(config);
   rebuild();
-}
-
-void UIKitWebToolbarIconToggleButton::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ParentChange) rebuild();
-  UIKitWebBaseToolbarButton::changeEvent(e);
 }
 
 void UIKitWebToolbarIconToggleButton::rebuild() {
@@ -236,13 +212,7 @@ void UIKitWebToolbarIconToggleButton::rebuild() {
 
 UIKitWebToolbarToggleButton::UIKitWebToolbarToggleButton(Config config, QWidget* parent)
     : UIKitWebBaseToolbarButton({}, nullptr, parent), config_(std::move(config)) {
-  connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this, [this] { rebuild(); });
   rebuild();
-}
-
-void UIKitWebToolbarToggleButton::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ParentChange) rebuild();
-  UIKitWebBaseToolbarButton::changeEvent(e);
 }
 
 void UIKitWebToolbarToggleButton::rebuild() {

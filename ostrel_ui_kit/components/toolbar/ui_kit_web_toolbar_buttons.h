@@ -32,10 +32,9 @@ class UIKitWebToolbarIconButton : public UIKitWebBaseToolbarButton {
   QRgb shownIconColor() const;
 
  protected:
-  void changeEvent(QEvent*) override;
+  void rebuild() override;
 
  private:
-  void rebuild();
   Config config_;
 };
 
@@ -65,10 +64,9 @@ class UIKitWebToolbarIconLabelButton : public UIKitWebBaseToolbarButton {
   double automaticWidth() const;
 
  protected:
-  void changeEvent(QEvent*) override;
+  void rebuild() override;
 
  private:
-  void rebuild();
   Config config_;
 };
 
@@ -87,10 +85,9 @@ class UIKitWebToolbarMarkButton : public UIKitWebBaseToolbarButton {
   QString markAsset() const;
 
  protected:
-  void changeEvent(QEvent*) override;
+  void rebuild() override;
 
  private:
-  void rebuild();
   Config config_;
 };
 
@@ -113,10 +110,9 @@ class UIKitWebToolbarIconToggleButton : public UIKitWebBaseToolbarButton {
   UIKitIcon shownIcon() const { return config_.active ? config_.activeIcon : config_.inactiveIcon; }
 
  protected:
-  void changeEvent(QEvent*) override;
+  void rebuild() override;
 
  private:
-  void rebuild();
   Config config_;
 };
 
@@ -134,10 +130,9 @@ class UIKitWebToolbarToggleButton : public UIKitWebBaseToolbarButton {
   const Config& config() const { return config_; }
 
  protected:
-  void changeEvent(QEvent*) override;
+  void rebuild() override;
 
  private:
-  void rebuild();
   Config config_;
 };
 
