@@ -13,6 +13,14 @@
 #include <memory>
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
+#include "ostrel_ui_kit/components/buttons/ui_kit_button_variants.h"
+#include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
+#include "ostrel_ui_kit/components/avatar/ui_kit_avatar.h"
+#include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
+#include "ostrel_ui_kit/components/dialogs/confirm_dialog.h"
+#include "ostrel_ui_kit/components/input/search_text_field.h"
+#include "ostrel_ui_kit/components/menu/ui_kit_dropdown_menu.h"
+#include "ostrel_ui_kit/components/scroll/ui_kit_scrollbar.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/dialogs/os_dialog.h"
@@ -148,6 +156,133 @@ QWidget* alertDialog() {
   return page;
 }
 
+QWidget* toolbar() {
+  auto* page = new Canvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  v->setSpacing(12);
+  auto* bar = new QHBoxLayout;
+  bar->setSpacing(8);
+  const auto icon = [](const char* n) { return UIKitIconFromString::get(QString(n)); };
+  bar->addWidget(new UIKitWebToolbarMarkButton({.action = [] {}, .showChevron = true, .wide = true}));
+  bar->addWidget(new UIKitWebToolbarIconButton({.icon = icon("lightGear"), .action = [] {}, .tooltip = "Settings"}));
+  bar->addWidget(new UIKitWebToolbarIconButton({.icon = icon("lightTrash"), .showChevron = true}));
+  bar->addWidget(new UIKitWebToolbarIconToggleButton(
+      {.activeIcon = icon("lightEye"), .inactiveIcon = icon("lightEyeSlash"), .action = [] {}, .active = true}));
+  bar->addWidget(new UIKitWebToolbarIconLabelButton(
+      {.icon = icon("lightFolderOpen"), .label = "Open", .onPressed = [] {}, .width = 96, .showChevron = true}));
+  bar->addWidget(new UIKitWebToolbarIconLabelButton(
+      {.icon = icon("lightPlus"), .label = "New", .onPressed = [] {}, .width = 80, .emphasised = true}));
+  bar->addStretch(1);
+  v->addLayout(bar);
+  auto* nav = new QVBoxLayout;
+  nav->addWidget(new UIKitWebSimpleNavTile({.icon = icon("lightFolderOpen"), .label = "Datasets", .action = [] {},
+                                            .selected = true}));
+  nav->addWidget(new UIKitWebSimpleNavTile({.icon = icon("lightBell"), .label = "Notifications", .action = [] {}}));
+  nav->addWidget(new UIKitWebSimpleNavTile({.icon = icon("lightGear"), .label = "Settings", .enabled = false}));
+  auto* navBox = new QWidget;
+  navBox->setFixedWidth(220);
+  navBox->setLayout(nav);
+  v->addWidget(navBox);
+  v->addWidget(new UIKitButtonTypeToggle({.action = [] {}, .label = "Cars and trucks", .selected = true}));
+  v->addWidget(new UIKitButtonTypeToggle({.action = [] {}, .label = "Pedestrians"}));
+  v->addStretch(1);
+  page->resize(640, 420);
+  return page;
+}
+
+QWidget* chips() {
+  auto* page = new Canvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  v->setSpacing(14);
+  auto* row1 = new QHBoxLayout;
+  row1->setSpacing(8);
+  row1->addWidget(new OsFilterChip("Mine", true, [](bool) {}));
+  row1->addWidget(new OsFilterChip("Shared", false, [](bool) {}));
+  row1->addWidget(new UIKitChip({.label = "Lidar", .icon = UIKitIconFromString::get(QString("lightEye"))}));
+  row1->addWidget(new UIKitChip({.label = "Reviewed", .color = 0xFF227016, .outlined = true, .bordered = true}));
+  row1->addWidget(new UIKitChip({.label = "Draft", .color = 0xFF6B238C}));
+  row1->addStretch(1);
+  v->addLayout(row1);
+  auto* row2 = new QHBoxLayout;
+  row2->setSpacing(8);
+  row2->addWidget(new UIKitChipAnnotation({.label = "Car", .color = 0xFFFFC107}));
+  row2->addWidget(new UIKitChipAnnotation({.label = "Pedestrian", .color = 0xFF1D6C89, .lowercase = true}));
+  for (auto t : {UIKitStatusChipType::active, UIKitStatusChipType::inactive, UIKitStatusChipType::warning,
+                 UIKitStatusChipType::error, UIKitStatusChipType::info}) {
+    row2->addWidget(new UIKitStatusChip(t));
+  }
+  row2->addStretch(1);
+  v->addLayout(row2);
+  auto* row3 = new QHBoxLayout;
+  row3->setSpacing(12);
+  row3->addWidget(new UIKitAvatar({.identity = QString("abc"), .radius = 20, .displayName = QString("Ana Lee")}));
+  row3->addWidget(new UIKitAvatar({.identity = QString("jane"), .radius = 20, .displayName = QString("jane_doe-smith")}));
+  row3->addWidget(new UIKitAvatar({.identity = QString("acme"), .radius = 20, .entity = AvatarEntity::organization,
+                                   .displayName = QString("Acme")}));
+  row3->addWidget(new UIKitAvatar({.radius = 20}));
+  row3->addStretch(1);
+  v->addLayout(row3);
+  auto* row4 = new QHBoxLayout;
+  auto* search = new SearchTextField({.text = "lidar"});
+  search->setFixedWidth(260);
+  row4->addWidget(search);
+  auto* empty = new SearchTextField({.hintText = QString("Search datasets")});
+  empty->setFixedWidth(260);
+  row4->addWidget(empty);
+  row4->addStretch(1);
+  v->addLayout(row4);
+  v->addStretch(1);
+  page->resize(720, 280);
+  return page;
+}
+
+QWidget* menu() {
+  auto* page = new Canvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(24, 24, 24, 24);
+  h->setSpacing(24);
+  const auto icon = [](const char* n) { return UIKitIconFromString::get(QString(n)); };
+  h->addWidget(new UIKitDropdownMenuBody(
+      220,
+      {UIKitDropdownMenuButtonItem{.label = "Open", .action = [] {}, .icon = icon("lightFolderOpen")},
+       UIKitDropdownMenuButtonItem{.label = "Settings", .action = [] {}, .icon = icon("lightGear"), .selected = true},
+       UIKitDropdownMenuDivider{},
+       UIKitDropdownCheckBoxItem{.label = "Show labels", .action = [] {}, .selected = true},
+       UIKitDropdownCheckBoxItem{.label = "Show boxes", .action = [] {}},
+       UIKitDropdownMenuButtonItem{.label = "Delete (no action)", .icon = icon("lightTrash")}},
+      nullptr), 0, Qt::AlignTop);
+  auto* list = new QWidget;
+  auto* lv = new QVBoxLayout(list);
+  for (int i = 0; i < 40; ++i) lv->addWidget(new UIKitMenuItemView(icon("lightEye"), QString("Entry %1").arg(i), QString("Ctrl+%1").arg(i % 10)));
+  auto* scroll = new UIKitScrollbar(list, {.thumbVisibility = true});
+  scroll->setFixedSize(300, 260);
+  h->addWidget(scroll, 0, Qt::AlignTop);
+  h->addStretch(1);
+  page->resize(640, 320);
+  return page;
+}
+
+QWidget* oldConfirmDialog() {
+  auto* page = new Canvas;
+  page->resize(480, 420);
+  auto* v = new QVBoxLayout(page);
+  auto* body = osMakeLabel("Your progress is saved. You can come back to this lesson at any time.",
+                           UIKitTheme::osBodySmall(), UIKitColor::getTextColor(page));
+  body->setWordWrap(true);
+  v->addWidget(new ConfirmDialog({.title = "Leave the lesson?",
+                                  .content = body,
+                                  .confirmLabel = "Leave",
+                                  .cancelLabel = "Stay",
+                                  .onConfirm = [] {},
+                                  .onCancel = [] {},
+                                  .width = 380.0},
+                                 page),
+               0, Qt::AlignCenter);
+  return page;
+}
+
 QWidget* icons() {
   auto* page = new Canvas;
   auto* grid = new QGridLayout(page);
@@ -185,7 +320,7 @@ int main(int argc, char** argv) {
   OsMotion::instance().setReduced(true);  // still pictures
   const std::pair<const char*, std::function<QWidget*()>> shots[] = {
       {"buttons", buttons}, {"loading", loading},       {"feedback", feedback},
-      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}};
+      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"old_confirm_dialog", oldConfirmDialog}};
   int written = 0;
   for (bool dark : {true, false}) {
     applyOstrelAppTheme(dark);

@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 #include <cmath>
 
+#include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/common/os_route.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -41,14 +42,7 @@ void UIKitPushButton::setAction(std::function<void()> action) {
 }
 
 void UIKitPushButton::setContent(QWidget* content) {
-  if (content_ == content) return;
-  delete content_.data();
-  content_ = content;
-  if (content_) {
-    content_->setParent(this);
-    content_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    content_->show();
-  }
+  if (!osAdoptContent(this, content_, content)) return;
   updateGeometry();
   placeContent();
 }

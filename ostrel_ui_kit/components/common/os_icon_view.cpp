@@ -16,19 +16,37 @@ OsIconView::OsIconView(const UIKitIcon& icon, double size, QRgb color, QWidget* 
 void OsIconView::setIcon(const UIKitIcon& icon) {
   if (icon == icon_) return;
   icon_ = icon;
+  image_ = QImage();
   update();
 }
 
 void OsIconView::setColor(QRgb color) {
   if (color == color_) return;
   color_ = color;
+  image_ = QImage();
   update();
 }
 
 void OsIconView::paintEvent(QPaintEvent*) {
+  const double dpr = devicePixelRatioF();
+  if (image_.isNull() || imageDpr_ != dpr) {
+    image_ = renderUIKitIcon(icon_, QSize(qMax(1, qRound(size_)), qMax(1, qRound(size_))), color_, dpr);
+    imageDpr_ = dpr;
+  }
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  paintUIKitIcon(p, QRectF(0, 0, size_, size_), icon_, color_);
+  p.drawImage(QRectF(0, 0, qRound(size_), qRound(size_)), image_);
+}
+
+bool osAdoptContent(QWidget* owner, QPointer<QWidget>& slot, QWidget* content) {
+  if (slot == content) return false;
+  delete slot.data();
+  slot = content;
+  if (content) {
+    content->setParent(owner);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    content->show();
+  }
+  return true;
 }
 
 void osStyleLabel(QLabel* label, const OsTextStyle& style, QRgb color) {

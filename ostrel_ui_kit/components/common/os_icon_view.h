@@ -1,6 +1,8 @@
 #pragma once
 // One icon of the kit at a size and colour, as a widget.
 #include <QRgb>
+#include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
@@ -26,7 +28,13 @@ class OsIconView : public QWidget {
   UIKitIcon icon_;
   double size_;
   QRgb color_;
+  QImage image_;  // the icon drawn once for the current colour and pixel ratio
+  double imageDpr_ = 0;
 };
+
+// Makes `content` the one content view of `owner` (deleting the previous one): a child that lets
+// the owner take the pointer. Returns whether anything changed.
+bool osAdoptContent(QWidget* owner, QPointer<QWidget>& slot, QWidget* content);
 
 // A label in a kit text style and colour.
 struct OsTextStyle;

@@ -231,4 +231,9 @@ void UIKitTheme::applyToApplication(const UIKitAppTheme& theme) {
   QApplication::setFont(lexend(14, 400).toFont());
 }
 
+OsTextStyle osTechnicalTextStyle(const OsTextStyle& style) {
+  const UIKitAppTheme* theme = OstrelTokenTheme::instance().currentTheme();
+  return theme ? theme->typographyPolicy.resolve(style) : style;
+}
+
 }  // namespace ostrel_ui_kit

@@ -139,4 +139,8 @@ class UIKitTheme {
   static QString osTertiaryFont() { return QStringLiteral("Roboto Mono"); }
 };
 
+// A technical value's style (format names, codes, counters) as the app theme's typography
+// policy resolves it; unchanged without an app theme.
+OsTextStyle osTechnicalTextStyle(const OsTextStyle& style);
+
 }  // namespace ostrel_ui_kit
