@@ -13,6 +13,7 @@
 #include "platform/async/detached.h"
 #include "varnook/common/shell_icon_button.h"
 #include "varnook/common/texts_for.h"
+#include "varnook/notifications/notifications_cubit.h"
 
 namespace varnook {
 

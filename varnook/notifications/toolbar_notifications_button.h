@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/state/subscription.h"
-#include "varnook/notifications/notifications_cubit.h"
 
 class QVBoxLayout;
 
@@ -21,6 +20,8 @@ class PopupMenuController;
 namespace varnook {
 
 class ShellIconButton;
+class NotificationsCubit;
+struct NotificationsState;
 
 // One row of the notifications menu: an icon and a line of text; inactive rows ignore clicks.
 class NotificationsMenuItem : public QAbstractButton {

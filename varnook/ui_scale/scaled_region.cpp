@@ -37,11 +37,7 @@ ScaledRegion::ScaledRegion(QWidget* child, std::optional<double> scale, std::sha
 
 ScaledRegion::~ScaledRegion() {
   if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-  // The child belongs to the region, not to the scene.
-  if (proxy_ && child_) {
-    proxy_->setWidget(nullptr);
-    child_->setParent(this);
-  }
+  // A scaled child goes with the scene's proxy, an unscaled one with the region.
 }
 
 void ScaledRegion::setScale(std::optional<double> scale) {
