@@ -126,7 +126,10 @@ NotificationCard::NotificationCard(const OsNotification& notification, const Not
   message->setAutoFillBackground(false);
   scroll->setWidget(message);
   message->adjustSize();
-  scroll->setFixedHeight(std::min(500, message->heightForWidth(kWidth - 24) + 2));
+  // The scrollbar only appears once the message outgrows the 500 px box.
+  const int messageHeight = message->heightForWidth(kWidth - 24);
+  scroll->setVerticalScrollBarPolicy(messageHeight > 500 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  scroll->setFixedHeight(std::min(500, messageHeight));
   column->addWidget(scroll);
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setBlurRadius(10);
