@@ -1809,6 +1809,12 @@ class S {
   QString login_welcomeBack() const;
 
   // m-o
+  QString maintenance_bannerEstimate(qint64 a1) const;
+  QString maintenance_bannerExpectedDowntime(qint64 a1) const;
+  QString maintenance_bannerTitle() const;
+  QString maintenance_overlayCheckBack() const;
+  QString maintenance_overlayEstimatedDuration(qint64 a1) const;
+  QString maintenance_overlayTitle() const;
   QString mcapViewer_activityFingerprintError() const;
   QString mcapViewer_activityFingerprintFailed() const;
   QString mcapViewer_activityFingerprintFieldActivity() const;

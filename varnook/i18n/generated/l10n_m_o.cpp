@@ -4,6 +4,33 @@
 
 namespace varnook::i18n {
 
+QString S::maintenance_bannerEstimate(qint64 a1) const {
+    static constexpr detail::Piece kEnglish[] = {{0, u" (est. "}, {1, {}}, {0, u" min downtime)"}};
+  return detail::message("maintenance_bannerEstimate", {kEnglish, 3}, {MessageArg(a1)});
+}
+
+QString S::maintenance_bannerExpectedDowntime(qint64 a1) const {
+    static constexpr detail::Piece kEnglish[] = {{0, u" \u2014 Expected downtime: "}, {1, {}}, {0, u" min"}};
+  return detail::message("maintenance_bannerExpectedDowntime", {kEnglish, 3}, {MessageArg(a1)});
+}
+
+QString S::maintenance_bannerTitle() const {
+  return detail::plain("maintenance_bannerTitle", u"Scheduled maintenance");
+}
+
+QString S::maintenance_overlayCheckBack() const {
+  return detail::plain("maintenance_overlayCheckBack", u"Please check back shortly.");
+}
+
+QString S::maintenance_overlayEstimatedDuration(qint64 a1) const {
+    static constexpr detail::Piece kEnglish[] = {{0, u"Estimated duration: "}, {1, {}}, {0, u" minutes"}};
+  return detail::message("maintenance_overlayEstimatedDuration", {kEnglish, 3}, {MessageArg(a1)});
+}
+
+QString S::maintenance_overlayTitle() const {
+  return detail::plain("maintenance_overlayTitle", u"Ostrel is under maintenance");
+}
+
 QString S::mcapViewer_activityFingerprintError() const {
   return detail::plain("mcapViewer_activityFingerprintError", u"Could not load activity");
 }
