@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "varnook/routing/dataset_route_dispatch.h"
+
 namespace varnook::routing {
 
 namespace {
@@ -71,7 +73,7 @@ PageMap& PageMap::instance() {
   return map;
 }
 
-PageMap::PageMap() = default;
+PageMap::PageMap() { registerDatasetRoutePages(*this); }
 
 RoutePageContentPtr PageMap::getPageContent(const RoutePathPtr& path) const {
   if (!path) return nullptr;
