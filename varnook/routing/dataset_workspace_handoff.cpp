@@ -70,10 +70,10 @@ DatasetWorkspaceHandoffBoundary::DatasetWorkspaceHandoffBoundary(QWidget* parent
 }
 
 void DatasetWorkspaceHandoffBoundary::setCurrentPath(const RoutePathPtr& path) {
-  const int before = handoff_.generation();
-  const int generation = handoff_.moveTo(path);
+  const int before = handoff_->generation();
+  const int generation = handoff_->moveTo(path);
   // Pages made by this move have built by the time the loop turns again.
-  QTimer::singleShot(0, this, [this, generation] { handoff_.expire(generation); });
+  QTimer::singleShot(0, this, [handoff = handoff_, generation] { handoff->expire(generation); });
   if (generation != before) Q_EMIT generationChanged(generation);
 }
 

@@ -57,7 +57,8 @@ class DatasetWorkspaceHandoffBoundary : public QWidget {
   // event loop.
   void setCurrentPath(const RoutePathPtr& path);
 
-  DatasetWorkspaceHandoff& handoff() { return handoff_; }
+  // Shared: sessions may end after the boundary (when the window goes).
+  const std::shared_ptr<DatasetWorkspaceHandoff>& handoff() const { return handoff_; }
   // The handoff of the nearest enclosing boundary, or null.
   static DatasetWorkspaceHandoffBoundary* of(const QWidget* context);
 
@@ -66,7 +67,7 @@ class DatasetWorkspaceHandoffBoundary : public QWidget {
   void generationChanged(int generation);
 
  private:
-  DatasetWorkspaceHandoff handoff_;
+  std::shared_ptr<DatasetWorkspaceHandoff> handoff_ = std::make_shared<DatasetWorkspaceHandoff>();
 };
 
 }  // namespace varnook::routing

@@ -54,7 +54,7 @@ class DatasetAudienceSessionState : public RoutePageContentState {
     generationSubscription_.cancel();
     userSubscription_.cancel();
     cubitSubscription_.cancel();
-    if (handoff_) handoff_->handoff().remove(this);
+    if (handoff_) handoff_->remove(this);
     if (cubit_) {
       cubit_->invalidate();
       cubit_->close();
@@ -85,12 +85,13 @@ class DatasetAudienceSessionState : public RoutePageContentState {
     anonymousClient_ = std::make_shared<ostrel_api::Swagger>(ostrel_api::Swagger::create(options));
     publicRepository_ = std::make_shared<datasets::PublicDatasetViewerRepository>(*anonymousClient_);
     authentication_ = app.maybeRead<AuthenticationRepository>();
-    handoff_ = DatasetWorkspaceHandoffBoundary::of(this);
+    auto* boundary = DatasetWorkspaceHandoffBoundary::of(this);
+    if (boundary) handoff_ = boundary->handoff();
 
     const auto& s = session();
     const auto& path = datasetPathOf(*this);
     DatasetRouteResolutionPtr handedOver;
-    if (s.canResolve && s.isWorkspaceMember && handoff_) handedOver = handoff_->handoff().take(routePath(), s.identity);
+    if (s.canResolve && s.isWorkspaceMember && handoff_) handedOver = handoff_->take(routePath(), s.identity);
 
     DatasetRouteAudienceCubit::Options cubitOptions;
     cubitOptions.repository = std::make_shared<const DatasetRouteAudienceRepository>(*appSwagger, publicRepository_);
@@ -108,9 +109,7 @@ class DatasetAudienceSessionState : public RoutePageContentState {
     if (const auto users = app.maybeRead<CurrentUserRepository>()) {
       userSubscription_ = users->currentUserStream().listen([this](const std::optional<User>&) { identityChanged(); });
     }
-    if (handoff_) {
-      connect(handoff_, &DatasetWorkspaceHandoffBoundary::generationChanged, this, [this] { rebuild(); });
-    }
+    if (boundary) connect(boundary, &DatasetWorkspaceHandoffBoundary::generationChanged, this, [this] { rebuild(); });
     cubitSubscription_ = cubit_->listen([this](const DatasetRouteAudienceState&) { rebuild(); });
     rebuild();
     if (s.canResolve) cubit_->load();
@@ -124,7 +123,7 @@ class DatasetAudienceSessionState : public RoutePageContentState {
 
   void identityChanged() {
     if (isCurrentIdentity()) return;
-    if (handoff_) handoff_->handoff().remove(this);
+    if (handoff_) handoff_->remove(this);
     cubit_->invalidate();
   }
 
@@ -151,7 +150,7 @@ class DatasetAudienceSessionState : public RoutePageContentState {
     }
     const auto& resolution = *state.data;
     if (handoff_) {
-      handoff_->handoff().register_(session().identity, [self = QPointer(this)] { return self && self->isCurrentIdentity(); },
+      handoff_->register_(session().identity, [self = QPointer(this)] { return self && self->isCurrentIdentity(); },
                                     this, resolution, routePath());
     }
     if (shown_ == resolution) return;
@@ -188,7 +187,7 @@ class DatasetAudienceSessionState : public RoutePageContentState {
   std::shared_ptr<datasets::PublicDatasetViewerRepository> publicRepository_;
   std::shared_ptr<platform::Registry> previewRegistry_;
   std::shared_ptr<AuthenticationRepository> authentication_;
-  QPointer<DatasetWorkspaceHandoffBoundary> handoff_;
+  std::shared_ptr<DatasetWorkspaceHandoff> handoff_;
   std::unique_ptr<DatasetRouteAudienceCubit> cubit_;
   DatasetRouteResolutionPtr shown_;
   int scopeCount_ = 0;
