@@ -25,6 +25,7 @@
 #include "ostrel_common/notifications/os_notification.h"
 #include "platform/async/detached.h"
 #include "varnook/context/active_context_cubit.h"
+#include "varnook/datasets/dataset_repository.h"
 #include "varnook/industries/industries_cubit.h"
 #include "varnook/licenses/licenses_cubit.h"
 #include "varnook/maintenance/maintenance_repository.h"
@@ -118,6 +119,11 @@ void provideRepositories(Registry& r) {
       [](Registry& s) { return std::make_shared<IndustriesRepository>(*s.read<ostrel_api::Swagger>()); });
   r.provideLazy<NotificationsRepository>(
       [](Registry& s) { return std::make_shared<NotificationsRepository>(*s.read<ostrel_api::Swagger>()); });
+  r.provideLazy<datasets::DatasetRepository>(
+      [](Registry& s) { return std::make_shared<datasets::DatasetRepository>(*s.read<ostrel_api::Swagger>()); });
+  r.provideLazy<datasets::PublicDatasetViewerRepository>([](Registry& s) {
+    return std::make_shared<datasets::PublicDatasetViewerRepository>(*s.read<ostrel_api::Swagger>());
+  });
   r.provideLazy<MaintenanceRepository>([] { return std::make_shared<MaintenanceRepository>(); },
                                        std::function<void(MaintenanceRepository&)>(
                                            [](MaintenanceRepository& m) { m.dispose(); }));

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
+#include "varnook/routing/dataset_route_dispatch.h"
 
 namespace varnook::routing {
 
@@ -71,7 +72,7 @@ PageMap& PageMap::instance() {
   return map;
 }
 
-PageMap::PageMap() = default;
+PageMap::PageMap() { registerDatasetRoutePages(*this); }
 
 RoutePageContentPtr PageMap::getPageContent(const RoutePathPtr& path) const {
   if (!path) return nullptr;

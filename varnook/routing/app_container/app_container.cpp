@@ -11,6 +11,8 @@
 #include "varnook/routing/app_container/entries_tracking_overlay.h"
 #include "varnook/routing/app_container/page_content_stack.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
+#include "varnook/routing/dataset_workspace_handoff.h"
+#include "varnook/routing/known_link_dataset_page.h"
 #include "varnook/routing/page_frame/route_page_frame.h"
 #include "varnook/routing/page_map.h"
 
@@ -66,7 +68,7 @@ void AppContainer::buildNewStackOfContent(const std::vector<RoutePathPtr>& stack
     if (keep) {
       next.push_back(contentByPath_[i]);
     } else {
-      next.emplace_back(stack[i], getPageContent(stack[i]));
+      next.emplace_back(stack[i], knownLinkPageContent(stack[i]));
       replaced = true;
     }
   }
@@ -80,8 +82,10 @@ void AppContainer::onKnown(const CurrentRouteKnown& known) {
     frame_ = new RoutePageFrame(registry_, this);
     auto* bodyLayout = new QVBoxLayout(frame_->body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    pageStack_ = new PageContentStackWithDelayedStateCreation(registry_, frame_->body());
-    bodyLayout->addWidget(pageStack_);
+    handoffBoundary_ = new DatasetWorkspaceHandoffBoundary(frame_->body());
+    bodyLayout->addWidget(handoffBoundary_);
+    pageStack_ = new PageContentStackWithDelayedStateCreation(registry_, handoffBoundary_);
+    handoffBoundary_->layout()->addWidget(pageStack_);
     layout_->addWidget(frame_);
   }
   layout_->setCurrentWidget(frame_);
@@ -97,6 +101,8 @@ void AppContainer::onKnown(const CurrentRouteKnown& known) {
   }
   shownPath_ = currentPath_;
   frame_->setRoutePath(currentPath_);
+  // The handoff learns of the move before the new page is built.
+  handoffBoundary_->setCurrentPath(currentPath_);
   pageStack_->update(pageContents(), currentPath_);
 }
 

@@ -17,6 +17,7 @@ class Registry;
 
 namespace varnook::routing {
 
+class DatasetWorkspaceHandoffBoundary;
 class EntriesTrackingOverlay;
 class PageContentStackWithDelayedStateCreation;
 class RoutePageFrame;
@@ -47,6 +48,7 @@ class AppContainer : public QWidget {
   QWidget* loading_ = nullptr;
   RoutePageFrame* frame_ = nullptr;
   PageContentStackWithDelayedStateCreation* pageStack_ = nullptr;
+  DatasetWorkspaceHandoffBoundary* handoffBoundary_ = nullptr;
   EntriesTrackingOverlay* overlay_ = nullptr;
   std::vector<std::pair<RoutePathPtr, RoutePageContentPtr>> contentByPath_;
   RoutePathPtr currentPath_;

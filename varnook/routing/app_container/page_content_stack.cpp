@@ -23,13 +23,15 @@ void PageContentStackWithDelayedStateCreation::update(const std::vector<RoutePag
                                                       const RoutePathPtr& currentPath) {
   std::unordered_set<PageKey, PageKeyHash> keep;
   for (const auto& page : pages) keep.insert(page->key());
-  // Slots whose route left the stack end with their page state.
+  // Slots whose route left the stack end with their page state, once the new current page is
+  // built: a page taking over from the one it replaces finds it still there.
+  std::vector<RoutePageContentState*> ended;
   for (auto it = slots_.begin(); it != slots_.end();) {
     if (keep.contains(it->first)) {
       ++it;
       continue;
     }
-    delete it->second.state;
+    ended.push_back(it->second.state);
     it = slots_.erase(it);
   }
 
@@ -50,6 +52,7 @@ void PageContentStackWithDelayedStateCreation::update(const std::vector<RoutePag
     shown = slot.state;
   }
   layout_->setCurrentWidget(shown ? static_cast<QWidget*>(shown) : empty_);
+  for (auto* state : ended) delete state;
 }
 
 RoutePageContentState* PageContentStackWithDelayedStateCreation::stateFor(const PageKey& key) const {

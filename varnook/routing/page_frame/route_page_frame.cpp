@@ -78,7 +78,11 @@ void RoutePageFrame::bindToBloc(QWidget* context, RoutePageFrameBloc& bloc) {
 
 void RoutePageFrame::bind(RoutePageFrameBloc& bloc) {
   bound_ = &bloc;
-  boundSubscription_ = bloc.listen([this](const RoutePageFrameState&) { rebuild(); });
+  // A closed holder belongs to a page that is going away: stop reading it.
+  boundSubscription_ = bloc.listen([this](const RoutePageFrameState&) { rebuild(); },
+                                   [this, holder = &bloc] {
+                                     if (bound_ == holder) bound_ = nullptr;
+                                   });
   body_->show();
   rebuild();
 }
