@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ostrel_telemetry/ostrel_telemetry.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "platform/app_services/single_instance_guard.h"
 #include "platform/async/detached.h"
 #include "platform/async/timer_service.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   quitOnTerminationSignals(&app);
+  // A missing font file only falls back to the next family.
+  ostrel_ui_kit::loadOstrelFonts();
 
   varnook::MainWindow window;
   varnook::QtWindowChannel windowChannel(&window);

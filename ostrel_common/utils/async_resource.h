@@ -36,6 +36,7 @@ struct AsyncResource {
   // Nothing asked for yet: no value, not running, no error.
   bool isIdle() const { return !data && !inProgress && !error; }
   bool hasError() const { return static_cast<bool>(error); }
+  bool hasData() const { return data.has_value(); }
 
   // Fields not given are kept; a given Nullable with no value clears `data`. `progress` is
   // always carried over.

@@ -8,6 +8,8 @@
 #include "varnook/routing/app_container/app_container.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
 #include "varnook/routing/delegates/router_delegate.h"
+#include "varnook/theme/theme_applier.h"
+#include "varnook/theme/theme_bloc.h"
 
 namespace varnook {
 
@@ -31,6 +33,7 @@ AppView::AppView(std::shared_ptr<platform::Registry> registry, AppLinks links, Q
   setObjectName("jx-app-view");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  if (auto theme = registry_->maybeRead<ThemeBloc>()) applyThemeFollowing(*theme, this);
   delegate_ = new routing::JxRouterDelegate(registry_->read<routing::CurrentRouteBloc>(), this);
   container_ = new routing::AppContainer(registry_, this);
   layout->addWidget(container_);

@@ -144,7 +144,7 @@ TEST(BuiltInCataloguesTest, EveryLocaleHasAReadableCatalogue) {
     const auto catalogue = MessageCatalogue::parse(*data);
     EXPECT_TRUE(catalogue.rejectedKeys().empty()) << name.constData();
     if (locale == "en") {
-      EXPECT_EQ(catalogue.size(), 3604u);
+      EXPECT_EQ(catalogue.size(), 3610u);
     }
   }
   EXPECT_FALSE(builtInCatalogue("pt").has_value());

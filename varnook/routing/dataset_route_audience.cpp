@@ -95,7 +95,7 @@ QCoro::Task<Dataset> DatasetRouteAudienceRepository::publicDataset(std::string o
 }
 
 DatasetRouteAudienceCubit::DatasetRouteAudienceCubit(Options options)
-    : Cubit(options.initial ? DatasetRouteAudienceState::success(options.initial) : DatasetRouteAudienceState{}),
+    : Cubit(options.initial ? DatasetRouteAudienceState::loaded(options.initial) : DatasetRouteAudienceState{}),
       options_(std::move(options)) {}
 
 bool DatasetRouteAudienceCubit::isCurrent(int generation) const {
@@ -140,10 +140,10 @@ QCoro::Task<> DatasetRouteAudienceCubit::runLoad() {
       dataset = co_await std::move(request);
     }
     if (!alive || !isCurrent(generation)) co_return;
-    emit(DatasetRouteAudienceState::success(
+    emit(DatasetRouteAudienceState::loaded(
         std::make_shared<const DatasetRouteResolution>(DatasetRouteResolution{std::move(*dataset), audience})));
   } catch (...) {
-    if (alive && isCurrent(generation)) emit(DatasetRouteAudienceState::failure(std::current_exception()));
+    if (alive && isCurrent(generation)) emit(DatasetRouteAudienceState::failed(std::current_exception()));
   }
 }
 

@@ -12,7 +12,7 @@
 #include "ostrel_api/client/generated/swagger.h"
 #include "platform/async/alive_guard.h"
 #include "platform/state/cubit.h"
-#include "varnook/common/async_resource.h"
+#include "ostrel_common/utils/async_resource.h"
 #include "varnook/datasets/dataset_repository.h"
 #include "varnook/routing/dataset_viewer_identity.h"
 #include "varnook/routing/page_frame/route_page_frame_bloc.h"
@@ -59,7 +59,7 @@ class DatasetRouteAudienceRepository {
   std::shared_ptr<datasets::PublicDatasetViewerRepository> publicRepository_;
 };
 
-using DatasetRouteAudienceState = AsyncResource<DatasetRouteResolutionPtr>;
+using DatasetRouteAudienceState = ostrel_common::AsyncResource<DatasetRouteResolutionPtr>;
 
 class DatasetRouteAudienceCubit : public platform::Cubit<DatasetRouteAudienceState> {
  public:

@@ -254,7 +254,7 @@ class ResolvingDispatchState : public DispatchStateBase {
   void startLoad(bool asMember) {
     loadStarted_ = true;
     loadAsMember_ = asMember;
-    result_ = AsyncResource<Dataset>::loading();
+    result_ = ostrel_common::AsyncResource<Dataset>::loading();
     const auto ticket = loads_.next();
     const auto& path = static_cast<const DatasetContentPath&>(*routePath());
     platform::runDetached(load(asMember, path.profileName(), path.datasetSlug(), ticket));
@@ -265,15 +265,15 @@ class ResolvingDispatchState : public DispatchStateBase {
     // The repositories are kept by this frame: the answer may come after this page is gone.
     const auto members = registry().maybeRead<datasets::DatasetRepository>();
     const auto visitors = registry().maybeRead<datasets::PublicDatasetViewerRepository>();
-    AsyncResource<Dataset> result;
+    ostrel_common::AsyncResource<Dataset> result;
     try {
       if (asMember && !members) throw std::logic_error("DatasetRepository unavailable");
       if (!asMember && !visitors) throw std::logic_error("PublicDatasetViewerRepository unavailable");
       auto request = asMember ? members->getDataset(owner, slug) : visitors->fetchPublicDataset(owner, slug);
       Dataset dataset = co_await std::move(request);
-      result = AsyncResource<Dataset>::success(std::move(dataset));
+      result = ostrel_common::AsyncResource<Dataset>::loaded(std::move(dataset));
     } catch (...) {
-      result = AsyncResource<Dataset>::failure(std::current_exception());
+      result = ostrel_common::AsyncResource<Dataset>::failed(std::current_exception());
     }
     if (!alive || !ticket.isCurrent()) co_return;
     result_ = std::move(result);
@@ -303,7 +303,7 @@ class ResolvingDispatchState : public DispatchStateBase {
   bool resolved_ = false;
   bool loadStarted_ = false;
   bool loadAsMember_ = false;
-  AsyncResource<Dataset> result_;
+  ostrel_common::AsyncResource<Dataset> result_;
   platform::GenerationCounter loads_;
   platform::AliveGuard aliveGuard_;
 };

@@ -15,6 +15,7 @@
 #include "varnook/routing/known_link_dataset_page.h"
 #include "varnook/routing/page_frame/route_page_frame.h"
 #include "varnook/routing/page_map.h"
+#include "varnook/routing/page_frame/shell_views.h"
 
 namespace varnook::routing {
 
@@ -22,6 +23,8 @@ AppContainer::AppContainer(std::shared_ptr<platform::Registry> registry, QWidget
     : QWidget(parent), registry_(std::move(registry)) {
   setObjectName("jx-app-container");
   overlay_ = new EntriesTrackingOverlay(this);
+  // Maintenance blocks everything the container shows.
+  installMaintenanceOverlay(*registry_, this);
   layout_ = new QStackedLayout(this);
 
   loading_ = new QWidget(this);
@@ -80,12 +83,14 @@ void AppContainer::onKnown(const CurrentRouteKnown& known) {
   currentPath_ = known.currentPath();
   if (!frame_) {
     frame_ = new RoutePageFrame(registry_, this);
+    frame_->setBannerFactories(shellBannerFactories(registry_));
     auto* bodyLayout = new QVBoxLayout(frame_->body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     handoffBoundary_ = new DatasetWorkspaceHandoffBoundary(frame_->body());
     bodyLayout->addWidget(handoffBoundary_);
     pageStack_ = new PageContentStackWithDelayedStateCreation(registry_, handoffBoundary_);
     handoffBoundary_->layout()->addWidget(pageStack_);
+    installNotificationsPopup(*registry_, frame_->body());
     layout_->addWidget(frame_);
   }
   layout_->setCurrentWidget(frame_);
