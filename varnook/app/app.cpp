@@ -18,6 +18,7 @@
 #include "varnook/organizations/organizations_list/organizations_list_cubit.h"
 #include "varnook/organizations/repository/organization_repository.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
+#include "varnook/routing/navigation_history/navigation_history_cubit.h"
 #include "varnook/telemetry/telemetry.h"
 #include "varnook/users/current_user/current_user_bloc.h"
 #include "varnook/users/current_user/current_user_repository.h"
@@ -176,6 +177,7 @@ void provideStateHolders(Registry& r) {
             s.read<AuthenticationBloc>(), s.read<OrganizationsListCubit>(), s.read<CurrentUserRepository>());
       },
       std::function(closeHolder<routing::CurrentRouteBloc>));
+  r.provideLazy<routing::NavigationHistoryCubit>([] { return std::make_shared<routing::NavigationHistoryCubit>(); }, std::function(closeHolder<routing::NavigationHistoryCubit>));
   r.provideLazy<LicensesCubit>([](Registry& s) { return std::make_shared<LicensesCubit>(s.read<LicensesRepository>()); },
                                std::function(closeHolder<LicensesCubit>));
   r.provideLazy<IndustriesCubit>(

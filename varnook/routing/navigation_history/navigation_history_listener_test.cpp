@@ -1,0 +1,206 @@
+#include "varnook/routing/navigation_history/navigation_history_listener.h"
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "ostrel_api/client/work_context.h"
+#include "ostrel_telemetry/telemetry.h"
+#include "platform/providers/registry.h"
+#include "varnook/authentication/bloc/authentication_bloc.h"
+#include "varnook/authentication/testing/auth_fixture.h"
+#include "varnook/organizations/organizations_list/organizations_list_cubit.h"
+#include "varnook/organizations/repository/organization_repository.h"
+#include "varnook/routing/bloc/current_route_bloc.h"
+#include "varnook/routing/delegates/platform_history.h"
+#include "varnook/routing/known_routes.h"
+#include "varnook/routing/navigation_history/navigation_history_cubit.h"
+#include "varnook/routing/navigation_history/navigation_shortcuts.h"
+#include "varnook/utils/navigation.h"
+
+namespace varnook::routing {
+namespace {
+
+using platform::testing::FakeResponse;
+using platform::testing::pumpEvents;
+using platform::testing::waitUntil;
+
+// The history fed by the real route state holder over the sign-in services and the fake server.
+class NavigationHistoryListenerTest : public varnook::testing::AuthFixture {
+ protected:
+  void SetUp() override {
+    AuthFixture::SetUp();
+    PlatformHistory::instance().reset();
+    ostrel_api::CoworkerWorkPolicy::instance()->clearIdentity();
+    server.on("GET", "/api/v1/organizations/", FakeResponse::json(200, R"({"count":0,"results":[]})"));
+    server.on("GET", "/api/v1/organizations/slugs/", FakeResponse::json(200, "[]"));
+    server.on("GET", "/api/v1/users/me/",
+              FakeResponse::json(200, varnook::testing::userJson("11111111-2222-3333-4444-555555555555",
+                                                                 R"(,"handle":"ann")")));
+    authBloc = std::make_shared<AuthenticationBloc>(auth, users);
+    orgs = std::make_shared<OrganizationsListCubit>(auth, users, std::make_shared<OrganizationRepository>(swagger));
+    routes = std::make_shared<CurrentRouteBloc>(authBloc, orgs, users);
+    registry->provide<CurrentRouteBloc>(routes);
+    registry->provide<NavigationHistoryCubit>(history);
+    listener = std::make_unique<NavigationHistoryListener>(routes, history);
+    authBloc->add(AuthenticationCheckRequested{});
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<AuthenticationAuthenticated>(authBloc->state()); }));
+    settle();
+  }
+  void TearDown() override {
+    listener.reset();
+    routes->close();
+    authBloc->close();
+    pumpEvents(0);
+    AuthFixture::TearDown();
+  }
+
+  void settle() {
+    pumpEvents(0);
+    pumpEvents(20);
+  }
+  std::string current() const {
+    const auto path = currentPathOf(routes->state());
+    return path ? path->fullUrl() : "none";
+  }
+  // The history with the current entry in brackets.
+  std::string recorded() const {
+    std::string out;
+    const auto& s = history->state();
+    for (std::size_t i = 0; i < s.history.size(); ++i) {
+      const auto url = s.history[i]->fullUrl();
+      out += (out.empty() ? "" : " ") + (static_cast<int>(i) == s.currentIndex ? "[" + url + "]" : url);
+    }
+    return out;
+  }
+
+  std::shared_ptr<platform::Registry> registry = platform::Registry::createRoot();
+  std::shared_ptr<AuthenticationBloc> authBloc;
+  std::shared_ptr<OrganizationsListCubit> orgs;
+  std::shared_ptr<CurrentRouteBloc> routes;
+  std::shared_ptr<NavigationHistoryCubit> history = std::make_shared<NavigationHistoryCubit>();
+  std::unique_ptr<NavigationHistoryListener> listener;
+};
+
+TEST_F(NavigationHistoryListenerTest, RecordsEachPageAndWalksBackAndForth) {
+  // The start address "/" resolved once the user was known.
+  EXPECT_EQ(recorded(), "[/]");
+  navigation::goToUrl(*registry, "/settings/profile");
+  settle();
+  navigation::push(*registry, std::make_shared<const ArticlePath>("a1"));
+  settle();
+  // Asking for the page already shown records nothing.
+  navigation::reload(*registry);
+  settle();
+  EXPECT_EQ(recorded(), "/ /settings/profile [/article/a1]");
+
+  EXPECT_TRUE(navigation::back(*registry));
+  settle();
+  EXPECT_EQ(current(), "/settings/profile");
+  EXPECT_TRUE(navigation::back(*registry));
+  settle();
+  EXPECT_EQ(current(), "/");
+  EXPECT_FALSE(navigation::back(*registry));
+  EXPECT_EQ(recorded(), "[/] /settings/profile /article/a1");
+  // Stepping back adds no platform history entry; the new address replaced nothing either.
+  const auto platformEntries = PlatformHistory::instance().entries().size();
+
+  EXPECT_TRUE(navigation::forward(*registry));
+  settle();
+  EXPECT_EQ(current(), "/settings/profile");
+  EXPECT_EQ(recorded(), "/ [/settings/profile] /article/a1");
+  EXPECT_EQ(PlatformHistory::instance().entries().size(), platformEntries);
+
+  // A pop is a change of page like any other: the forward entry goes.
+  navigation::push(*registry, std::make_shared<const ArticlePath>("a2"));
+  settle();
+  navigation::pop(*registry);
+  settle();
+  EXPECT_EQ(current(), "/settings/profile");
+  EXPECT_EQ(recorded(), "/ /settings/profile /article/a2 [/settings/profile]");
+}
+
+TEST_F(NavigationHistoryListenerTest, AStepBackThatTheGuardRedirectsRecordsTheTarget) {
+  navigation::goToUrl(*registry, "/settings/profile");
+  settle();
+  navigation::push(*registry, std::make_shared<const ArticlePath>("a1"));
+  settle();
+  platform::testing::run(auth->logOut());
+  settle();
+  EXPECT_EQ(recorded(), "/ /settings/profile /article/a1 [/login?redirect=%2Farticle%2Fa1]");
+  // Signed out, the page one step back leads to the login of that same page: nothing new.
+  EXPECT_TRUE(navigation::back(*registry));
+  settle();
+  EXPECT_EQ(current(), "/login?redirect=%2Farticle%2Fa1");
+  EXPECT_EQ(recorded(), "/ /settings/profile [/article/a1] /login?redirect=%2Farticle%2Fa1");
+  // The next step back lands on another login address, which replaces the forward entries.
+  EXPECT_TRUE(navigation::back(*registry));
+  settle();
+  EXPECT_EQ(current(), "/login?redirect=%2Fsettings%2Fprofile");
+  EXPECT_EQ(recorded(), "/ /settings/profile [/login?redirect=%2Fsettings%2Fprofile]");
+}
+
+TEST_F(NavigationHistoryListenerTest, AListenerStartedOnAKnownPageRecordsIt) {
+  navigation::goToUrl(*registry, "/settings/profile");
+  settle();
+  auto lateHistory = std::make_shared<NavigationHistoryCubit>();
+  NavigationHistoryListener late(routes, lateHistory);
+  ASSERT_NE(lateHistory->state().currentPath(), nullptr);
+  EXPECT_EQ(lateHistory->state().currentPath()->fullUrl(), "/settings/profile");
+}
+
+TEST_F(NavigationHistoryListenerTest, KeysAndMouseButtonsStepBackAndForward) {
+  navigation::goToUrl(*registry, "/settings/profile");
+  settle();
+  QWidget window;
+  auto* child = new QWidget(&window);
+  window.resize(200, 200);
+  child->setGeometry(0, 0, 100, 100);
+  new NavigationShortcuts(&window, registry);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  QTest::keyClick(child, Qt::Key_Left, Qt::AltModifier);
+  settle();
+  EXPECT_EQ(current(), "/");
+  QTest::keyClick(child, Qt::Key_Right, Qt::AltModifier);
+  settle();
+  EXPECT_EQ(current(), "/settings/profile");
+  QTest::mouseClick(child, Qt::BackButton);
+  settle();
+  EXPECT_EQ(current(), "/");
+  QTest::mouseClick(child, Qt::ForwardButton);
+  settle();
+  EXPECT_EQ(current(), "/settings/profile");
+  // Other buttons and other windows are left alone.
+  QTest::mouseClick(child, Qt::LeftButton);
+  QWidget other;
+  QTest::mouseClick(&other, Qt::BackButton);
+  settle();
+  EXPECT_EQ(current(), "/settings/profile");
+}
+
+TEST(Navigation, WithoutTheServicesNothingHappens) {
+  std::vector<std::string> printed;
+  const auto previousSink = ostrel_telemetry::setDebugPrintSink([&](std::string_view line) { printed.emplace_back(line); });
+  auto registry = platform::Registry::createRoot();
+  EXPECT_FALSE(navigation::back(*registry));
+  EXPECT_FALSE(navigation::forward(*registry));
+  EXPECT_TRUE(printed.empty());
+  // A missing route state holder is reported, never thrown at the view.
+  navigation::goToUrl(*registry, "/papers/");
+  navigation::pop(*registry);
+  navigation::reload(*registry);
+  ASSERT_FALSE(printed.empty());
+  EXPECT_NE(printed.front().find("CurrentRouteBloc"), std::string::npos);
+  registry->provide<NavigationHistoryCubit>(std::make_shared<NavigationHistoryCubit>());
+  registry->read<NavigationHistoryCubit>()->recordNavigation(std::make_shared<const ArticlePath>("a1"));
+  registry->read<NavigationHistoryCubit>()->recordNavigation(std::make_shared<const ArticlePath>("a2"));
+  EXPECT_FALSE(navigation::back(*registry));
+  EXPECT_EQ(registry->read<NavigationHistoryCubit>()->state().currentIndex, 1);
+  ostrel_telemetry::setDebugPrintSink(previousSink);
+}
+
+}  // namespace
+}  // namespace varnook::routing
