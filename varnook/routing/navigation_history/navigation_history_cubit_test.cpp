@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "varnook/routing/navigation_history/testing/history_text.h"
 #include "varnook/routing/routes_config.h"
 
 namespace varnook::routing {
@@ -13,15 +14,7 @@ namespace {
 
 RoutePathPtr at(const std::string& address) { return getRouteStack(address).back(); }
 
-// "/a /b [/c]": the history with the current entry in brackets.
-std::string show(const NavigationHistoryState& state) {
-  std::string out;
-  for (std::size_t i = 0; i < state.history.size(); ++i) {
-    const auto url = state.history[i]->fullUrl();
-    out += (out.empty() ? "" : " ") + (static_cast<int>(i) == state.currentIndex ? "[" + url + "]" : url);
-  }
-  return out;
-}
+using testing::historyText;
 
 // Runs "+/a" (record), "<" (back) and ">" (forward); each step's answer is appended: the address
 // reached, or "-" when there was none.
@@ -62,7 +55,7 @@ TEST(NavigationHistoryCubit, RecordsAndWalksTheHistory) {
   for (const auto& c : cases) {
     NavigationHistoryCubit cubit;
     EXPECT_EQ(runSteps(cubit, c.steps), c.answers) << c.steps;
-    EXPECT_EQ(show(cubit.state()), c.history) << c.steps;
+    EXPECT_EQ(historyText(cubit.state()), c.history) << c.steps;
   }
 }
 
@@ -106,7 +99,7 @@ TEST(NavigationHistoryCubit, AClosedHistoryNeitherRecordsNorMoves) {
   runSteps(cubit, "+/papers/ +/@ann");
   cubit.close();
   EXPECT_EQ(runSteps(cubit, "< +/datasets/"), "-");
-  EXPECT_EQ(show(cubit.state()), "/papers/ [/@ann]");
+  EXPECT_EQ(historyText(cubit.state()), "/papers/ [/@ann]");
   cubit.recordNavigation(nullptr);
   EXPECT_EQ(cubit.state().history.size(), 2u);
 }

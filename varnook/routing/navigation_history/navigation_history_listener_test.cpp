@@ -4,80 +4,35 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "ostrel_api/client/work_context.h"
 #include "ostrel_telemetry/telemetry.h"
-#include "platform/providers/registry.h"
-#include "varnook/authentication/bloc/authentication_bloc.h"
-#include "varnook/authentication/testing/auth_fixture.h"
-#include "varnook/organizations/organizations_list/organizations_list_cubit.h"
-#include "varnook/organizations/repository/organization_repository.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
 #include "varnook/routing/delegates/platform_history.h"
 #include "varnook/routing/known_routes.h"
 #include "varnook/routing/navigation_history/navigation_history_cubit.h"
 #include "varnook/routing/navigation_history/navigation_shortcuts.h"
+#include "varnook/routing/navigation_history/testing/history_text.h"
+#include "varnook/routing/testing/routes_fixture.h"
 #include "varnook/utils/navigation.h"
 
 namespace varnook::routing {
 namespace {
 
-using platform::testing::FakeResponse;
-using platform::testing::pumpEvents;
-using platform::testing::waitUntil;
-
-// The history fed by the real route state holder over the sign-in services and the fake server.
-class NavigationHistoryListenerTest : public varnook::testing::AuthFixture {
+// The history fed by the real route state holder.
+class NavigationHistoryListenerTest : public varnook::testing::RoutesFixture {
  protected:
   void SetUp() override {
-    AuthFixture::SetUp();
-    PlatformHistory::instance().reset();
-    ostrel_api::CoworkerWorkPolicy::instance()->clearIdentity();
-    server.on("GET", "/api/v1/organizations/", FakeResponse::json(200, R"({"count":0,"results":[]})"));
-    server.on("GET", "/api/v1/organizations/slugs/", FakeResponse::json(200, "[]"));
-    server.on("GET", "/api/v1/users/me/",
-              FakeResponse::json(200, varnook::testing::userJson("11111111-2222-3333-4444-555555555555",
-                                                                 R"(,"handle":"ann")")));
-    authBloc = std::make_shared<AuthenticationBloc>(auth, users);
-    orgs = std::make_shared<OrganizationsListCubit>(auth, users, std::make_shared<OrganizationRepository>(swagger));
-    routes = std::make_shared<CurrentRouteBloc>(authBloc, orgs, users);
-    registry->provide<CurrentRouteBloc>(routes);
+    RoutesFixture::SetUp();
     registry->provide<NavigationHistoryCubit>(history);
     listener = std::make_unique<NavigationHistoryListener>(routes, history);
-    authBloc->add(AuthenticationCheckRequested{});
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<AuthenticationAuthenticated>(authBloc->state()); }));
-    settle();
+    signInNow();
   }
   void TearDown() override {
     listener.reset();
-    routes->close();
-    authBloc->close();
-    pumpEvents(0);
-    AuthFixture::TearDown();
+    RoutesFixture::TearDown();
   }
 
-  void settle() {
-    pumpEvents(0);
-    pumpEvents(20);
-  }
-  std::string current() const {
-    const auto path = currentPathOf(routes->state());
-    return path ? path->fullUrl() : "none";
-  }
-  // The history with the current entry in brackets.
-  std::string recorded() const {
-    std::string out;
-    const auto& s = history->state();
-    for (std::size_t i = 0; i < s.history.size(); ++i) {
-      const auto url = s.history[i]->fullUrl();
-      out += (out.empty() ? "" : " ") + (static_cast<int>(i) == s.currentIndex ? "[" + url + "]" : url);
-    }
-    return out;
-  }
+  std::string recorded() const { return testing::historyText(history->state()); }
 
-  std::shared_ptr<platform::Registry> registry = platform::Registry::createRoot();
-  std::shared_ptr<AuthenticationBloc> authBloc;
-  std::shared_ptr<OrganizationsListCubit> orgs;
-  std::shared_ptr<CurrentRouteBloc> routes;
   std::shared_ptr<NavigationHistoryCubit> history = std::make_shared<NavigationHistoryCubit>();
   std::unique_ptr<NavigationHistoryListener> listener;
 };
