@@ -68,6 +68,23 @@ bool suitsLiblz4(std::span<const std::uint8_t> src) {
   return true;
 }
 
+// liblz4 (1.9 and later) writes zeros for a match of offset 0, which the format leaves undefined
+// and the reference decoder reads as the zero at the write position; every other block liblz4
+// accepts decodes the same both ways. Checked once on the linked library: where it holds, blocks
+// go straight to liblz4 without the sequence walk above.
+bool liblz4ZeroesZeroOffsets() {
+  static const bool zeroes = [] {
+    // 'a', a match of offset 0 and length 6, then 5 literals (liblz4's end-of-block rules).
+    const std::uint8_t block[] = {0x12, 'a', 0x00, 0x00, 0x50, 'b', 'c', 'd', 'e', 'f'};
+    char out[32];
+    std::memset(out, 'Q', sizeof out);
+    const int r = LZ4_decompress_safe(reinterpret_cast<const char*>(block), out, int(sizeof block), int(sizeof out));
+    const char expected[] = {'a', 0, 0, 0, 0, 0, 0, 'b', 'c', 'd', 'e', 'f'};
+    return r == int(sizeof expected) && std::memcmp(out, expected, sizeof expected) == 0;
+  }();
+  return zeroes;
+}
+
 std::optional<Bytes> decompressZstd(std::span<const std::uint8_t> bytes, std::uint64_t declared) {
   // One decompression context per thread, made on first use and kept.
   thread_local std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> ctx(ZSTD_createDCtx(),
@@ -183,7 +200,7 @@ std::size_t decodeBlockReference(std::span<const std::uint8_t> src, std::span<st
 std::size_t decodeBlock(std::span<const std::uint8_t> src, std::span<std::uint8_t> dst,
                         std::size_t dictSize) {
   const std::span<const std::uint8_t> dict(dst.data() - dictSize, dictSize);
-  if (src.size() <= INT_MAX && dst.size() <= INT_MAX && suitsLiblz4(src)) {
+  if (src.size() <= INT_MAX && dst.size() <= INT_MAX && (liblz4ZeroesZeroOffsets() || suitsLiblz4(src))) {
     // Offsets reach back at most 65,535 bytes: the last 64 KiB before dst are the whole window.
     const std::size_t window = std::min<std::size_t>(dictSize, 65536);
     const int r = dictSize == 0
@@ -197,6 +214,7 @@ std::size_t decodeBlock(std::span<const std::uint8_t> src, std::span<std::uint8_
     if (r >= 0) return std::size_t(r);
   }
   // liblz4 refuses some blocks the format accepts (its end-of-block rules); decode those here.
+  // What liblz4 may have written into dst is overwritten: the reference reads no earlier output.
   return decodeBlockReference(src, dst, dict);
 }
 

@@ -3,14 +3,38 @@
 // frame format, or a raw LZ4 block when the frame magic is missing), "zstd", or "" for none.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ostrel_binary {
 
-using Bytes = std::vector<std::uint8_t>;
+// Leaves new elements uninitialised when a vector grows without a value: decompressors write
+// every byte they hand out, so zero-filling megabytes first is wasted work.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  DefaultInitAllocator() = default;
+  template <class U>
+  DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using Bytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
 // The decompressed bytes; none for a compression name other than "lz4", "zstd" and "", and when
 // the zstd library rejects the input. "" returns a copy of the input. Failures (RangeError,

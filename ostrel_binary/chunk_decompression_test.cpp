@@ -6,6 +6,7 @@
 #include <lz4frame.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -104,6 +105,30 @@ TEST(ChunkDecompression, RawBlockSequences) {
   Bytes longLit = {0xF0, 3};
   longLit.insert(longLit.end(), 18, 'L');
   EXPECT_EQ(lz4::decompressLz4Block(longLit, 100), Bytes(18, 'L'));
+}
+
+TEST(ChunkDecompression, OutputBuffersNeedNoZeroFillForTheSameResult) {
+  // A match of offset 0 that liblz4 accepts (final literals present) decodes to zeros even over
+  // a dirty buffer, in agreement with the reference decoder; so do the frame's unfilled tail and
+  // a refused block that liblz4 wrote into before the reference decoder took over.
+  const Bytes block = {0x12, 'a', 0x00, 0x00, 0x50, 'b', 'c', 'd', 'e', 'f'};
+  const Bytes expected = {'a', 0, 0, 0, 0, 0, 0, 'b', 'c', 'd', 'e', 'f'};
+  for (const Bytes& input : {block, Bytes{0x12, 'q', 0x00, 0x00}}) {
+    Bytes fast(32, 'Q');
+    Bytes reference(32, 'R');
+    const std::size_t a = lz4::decodeBlock(input, fast, 0);
+    const std::size_t b = lz4::decodeBlockReference(input, reference);
+    ASSERT_EQ(a, b);
+    EXPECT_TRUE(std::equal(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(a), reference.begin()));
+  }
+  Bytes f = frameHeader(0x40);
+  appendBlock(f, block, false);
+  for (int round = 0; round < 3; ++round) {  // reused heap memory is not zero
+    Bytes out = lz4::decompressLz4Frame(f, 20);
+    Bytes want = expected;
+    want.resize(20, 0);
+    EXPECT_EQ(out, want);
+  }
 }
 
 TEST(ChunkDecompression, LinkedBlocksReachIntoEarlierOutput) {

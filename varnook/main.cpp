@@ -15,6 +15,7 @@
 #include "varnook/app/app.h"
 #include "varnook/app/app_view.h"
 #include "varnook/app/crash_reporting_setup.h"
+#include "varnook/app/first_frame_probe.h"
 #include "varnook/app/main_window.h"
 #include "varnook/app/startup.h"
 #include "varnook/env/env.h"
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
                    std::shared_ptr<platform::AsyncPreferenceStore> async, bool) {
     root = std::make_unique<varnook::App>(varnook::AppOptions{std::move(sync), std::move(async), nullptr, {}});
     varnook::AppLinks links{instanceGuard.initialLink(), instanceGuard.links()};
-    window.setCentralWidget(new varnook::AppView(root->registry(), std::move(links), &window));
+    auto* view = new varnook::AppView(root->registry(), std::move(links), &window);
+    window.setCentralWidget(view);
+    if (varnook::FirstFrameProbe::requested()) new varnook::FirstFrameProbe(view->container());
     window.show();
   };
   platform::runDetached(varnook::runStartup(std::move(env)));

@@ -1,11 +1,15 @@
 // Reading every message of a chunked MCAP file through the indexed reader (open, then load,
 // verify and split each chunk), against only decompressing the same chunks in the same run.
 // Files: ~32 MiB of payload in chunks of ~1 MiB, uncompressed, lz4 or zstd; messages of 100
-// bytes or 1 MiB.
+// bytes or 1 MiB. BM_PrefetchAllPeakMemory reads a 200 MiB file in one prefetch and reports the
+// peak resident memory it added (Linux).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <string>
+#include <tuple>
 #include <memory>
 #include <stdexcept>
 
@@ -62,9 +66,9 @@ Buf payload(std::size_t size, std::uint64_t& state) {
   return out;
 }
 
-const Fixture& fixture(int compression, std::size_t messageSize) {
-  static std::map<std::pair<int, std::size_t>, Fixture> cache;
-  auto key = std::make_pair(compression, messageSize);
+const Fixture& fixture(int compression, std::size_t messageSize, std::size_t totalBytes = kPayloadBytes) {
+  static std::map<std::tuple<int, std::size_t, std::size_t>, Fixture> cache;
+  auto key = std::make_tuple(compression, messageSize, totalBytes);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   McapFileBuilder builder;
   builder.channel(1, 0, "/data", "raw");
@@ -72,7 +76,7 @@ const Fixture& fixture(int compression, std::size_t messageSize) {
   std::uint64_t state = 0x9E3779B97F4A7C15ull;
   std::uint32_t sequence = 0;
   const std::size_t perChunk = std::max<std::size_t>(1, kChunkBytes / messageSize);
-  while (f.payloadBytes < kPayloadBytes) {
+  while (f.payloadBytes < totalBytes) {
     ChunkPlan plan({}, kCompressions[compression]);
     for (std::size_t i = 0; i < perChunk; ++i) {
       plan.messages.push_back({1, sequence, sequence, sequence, payload(messageSize, state)});
@@ -150,7 +154,7 @@ void decompressChunks(benchmark::State& state, bool withCrc) {
   std::vector<std::uint8_t> copy;
   for (auto _ : state) {
     for (const Chunk& c : chunks) {
-      std::optional<std::vector<std::uint8_t>> out;
+      std::optional<ostrel_binary::Bytes> out;
       std::span<const std::uint8_t> records;
       if (c.compression.empty()) {
         copy.resize(c.records.size());
@@ -168,6 +172,58 @@ void decompressChunks(benchmark::State& state, bool withCrc) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f.messages));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.payloadBytes));
 }
+
+// Resident memory in KiB from /proc/self/status ("VmRSS", "VmHWM"); 0 where unavailable.
+std::int64_t statusKib(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::stoll(line.substr(key.size() + 1));
+  }
+  return 0;
+}
+
+// Starts a new peak: writing 5 to clear_refs resets VmHWM to the current RSS.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Hands out a fresh buffer per read, as file and network sources do, so that what a prefetch
+// keeps alive shows in its memory.
+class CopyingProvider : public McapFileProvider {
+ public:
+  explicit CopyingProvider(Bytes file) : memory_(std::move(file)) {}
+  QCoro::Task<Bytes> readBytes(std::int64_t start, std::int64_t end) override {
+    const Bytes view = co_await memory_.readBytes(start, end);
+    co_return Bytes::copyOf(view.span());
+  }
+  QCoro::Task<McapSuffix> readSuffix(std::int64_t n) override { return memory_.readSuffix(n); }
+  QCoro::Task<void> close() override { return memory_.close(); }
+
+ private:
+  MemoryFileProvider memory_;
+};
+
+void BM_PrefetchAllPeakMemory(benchmark::State& state) {
+  silenceLogs();
+  const Fixture& f = fixture(static_cast<int>(state.range(0)), 1u << 20, 200u << 20);
+  auto provider = std::make_shared<CopyingProvider>(f.file);
+  double peakMiB = 0;
+  for (auto _ : state) {
+    resetPeak();
+    const std::int64_t before = statusKib("VmRSS");
+    {
+      auto reader = std::make_shared<McapIndexedReader>(provider);
+      drive(reader->initialize());
+      std::size_t messages = 0;
+      drive(reader->prefetchChunks(reader->summary().chunkIndexes,
+                                   [&](std::int64_t, const std::vector<Message>& list) { messages += list.size(); }));
+      if (messages != f.messages) state.SkipWithError("lost messages");
+    }
+    peakMiB = std::max(peakMiB, static_cast<double>(statusKib("VmHWM") - before) / 1024.0);
+  }
+  state.counters["peakMiB"] = peakMiB;
+  state.counters["fileMiB"] = static_cast<double>(f.file.size()) / (1 << 20);
+}
+BENCHMARK(BM_PrefetchAllPeakMemory)->ArgName("codec")->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void args(benchmark::internal::Benchmark* b) {
   b->ArgNames({"codec", "msgBytes"});

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "olf/ostrel_binary.h"
@@ -150,6 +151,27 @@ void BM_ChunkLz4Frame(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
 }
 BENCHMARK(BM_ChunkLz4Frame)->Unit(benchmark::kMicrosecond);
+
+// liblz4 alone on the same frame, into a buffer it fills: the floor for BM_ChunkLz4Frame.
+void BM_ChunkLz4FrameLiblz4(benchmark::State& state) {
+  const auto data = chunkRecords();
+  std::vector<std::uint8_t> frame(LZ4F_compressFrameBound(data.size(), nullptr));
+  frame.resize(LZ4F_compressFrame(frame.data(), frame.size(), data.data(), data.size(), nullptr));
+  LZ4F_dctx* ctx = nullptr;
+  LZ4F_createDecompressionContext(&ctx, LZ4F_VERSION);
+  for (auto _ : state) {
+    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[data.size()]);
+    std::size_t outSize = data.size();
+    std::size_t inSize = frame.size();
+    LZ4F_resetDecompressionContext(ctx);
+    const std::size_t r = LZ4F_decompress(ctx, out.get(), &outSize, frame.data(), &inSize, nullptr);
+    if (LZ4F_isError(r) || outSize != data.size()) state.SkipWithError("liblz4 failed");
+    benchmark::DoNotOptimize(out.get());
+  }
+  LZ4F_freeDecompressionContext(ctx);
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+}
+BENCHMARK(BM_ChunkLz4FrameLiblz4)->Unit(benchmark::kMicrosecond);
 
 void BM_ChunkZstd(benchmark::State& state) {
   const auto data = chunkRecords();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ostrel_telemetry/telemetry.h"
+#include "platform/testing/debug_print_capture.h"
 #include "platform/testing/qt_test_env.h"
 
 namespace platform {
@@ -89,20 +90,8 @@ using Lines = std::vector<std::string>;
 
 class BlocTest : public platform::testing::QtTest {
  protected:
-  void SetUp() override {
-    previous_ = ostrel_telemetry::setDebugPrintSink([this](std::string_view l) { printed_.emplace_back(l); });
-  }
-  void TearDown() override {
-    ostrel_telemetry::setDebugPrintSink(previous_);
-    QtTest::TearDown();
-  }
-  bool printed(const std::string& needle) const {
-    for (const auto& l : printed_)
-      if (l.find(needle) != std::string::npos) return true;
-    return false;
-  }
-  ostrel_telemetry::DebugPrintSink previous_;
-  std::vector<std::string> printed_;
+  bool printed(const std::string& needle) const { return capture_.printed(needle); }
+  platform::testing::DebugPrintCapture capture_;
   Log log_;
 };
 

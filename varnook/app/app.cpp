@@ -65,9 +65,13 @@ void provideRootServices(Registry& r, const AppOptions& o) {
     });
   });
   // Credentials live in the OS secret store, never in the preference file.
-  r.provideLazy<platform::SecureStore>([] {
-    return std::make_shared<platform::KeychainSecureStore>(QString::fromStdString(Env::varnookBundleId()));
-  });
+  if (o.secureStore) {
+    r.provide<platform::SecureStore>(o.secureStore);
+  } else {
+    r.provideLazy<platform::SecureStore>([]() -> std::shared_ptr<platform::SecureStore> {
+      return std::make_shared<platform::KeychainSecureStore>(QString::fromStdString(Env::varnookBundleId()));
+    });
+  }
   r.provideLazy<ApiTokenManager>([](Registry& s) {
     return std::make_shared<ApiTokenManager>(s.read<platform::SyncPreferenceStore>(), s.read<platform::SecureStore>());
   });

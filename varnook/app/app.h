@@ -7,6 +7,7 @@
 
 namespace platform {
 class Registry;
+class SecureStore;
 class SyncPreferenceStore;
 class AsyncPreferenceStore;
 namespace http {
@@ -23,6 +24,8 @@ struct AppOptions {
   std::shared_ptr<platform::http::HttpClient> httpClient;
   // The API base address; the build's when empty.
   std::string apiUrl;
+  // Where credentials are kept; the OS secret store when null.
+  std::shared_ptr<platform::SecureStore> secureStore;
 };
 
 class App {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
+
 namespace varnook::routing {
 
 namespace {
@@ -36,15 +38,13 @@ QWidget* placeholderView(const RoutePathPtr& path, QWidget* parent) {
   column->setContentsMargins(48, 40, 48, 40);
   auto* title = new QLabel(QString::fromStdString(path->screenName()), view);
   title->setObjectName("jx-placeholder-title");
-  QFont font = title->font();
-  font.setPointSizeF(font.pointSizeF() * 1.8);
-  font.setWeight(QFont::DemiBold);
-  title->setFont(font);
+  title->setFont(ostrel_ui_kit::UIKitTheme::osHeading2().toFont());
   title->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* address = new QLabel(view);
   address->setObjectName("jx-placeholder-address");
   address->setTextFormat(Qt::PlainText);
   address->setText(QString::fromStdString(path->fullUrl()));
+  address->setFont(ostrel_ui_kit::UIKitTheme::osBodySmall().toFont());
   address->setEnabled(false);
   column->addWidget(title);
   column->addWidget(address);

@@ -70,10 +70,10 @@ TEST_F(ChunkFixture, CleanChunksDecodeInEveryCompression) {
     build(plan);
     auto chunk = load();
     EXPECT_EQ(sequences(chunk), (std::vector<std::uint32_t>{0, 1, 2})) << compression;
-    ASSERT_EQ(chunk->located.size(), 3u);
-    EXPECT_EQ(chunk->located[1].recordOffset, static_cast<std::int64_t>(written.recordOffsets[1]));
-    EXPECT_EQ(chunk->located[1].logTime, 11u);
-    EXPECT_EQ(chunk->located[1].publishTime, 111u);
+    ASSERT_EQ(chunk->recordOffsets.size(), 3u);
+    EXPECT_EQ(chunk->located(1).recordOffset, static_cast<std::int64_t>(written.recordOffsets[1]));
+    EXPECT_EQ(chunk->located(1).logTime, 11u);
+    EXPECT_EQ(chunk->located(1).publishTime, 111u);
     EXPECT_EQ(chunk->messages[2].data.toVector(), Buf(5, 2));
     EXPECT_FALSE(anomaly()) << compression;
   }

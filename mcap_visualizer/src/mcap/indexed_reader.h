@@ -49,12 +49,25 @@ struct LocatedMcapMessage {
   std::int64_t recordOffset = 0;  // offset of the record within the decompressed records
 };
 
+// Payloads are windows into the chunk's decompressed records (or the bytes read, uncompressed).
+// Per message only the record offset is kept beside the message: the exact u64 times are the
+// message's own bits and the chunk offset is the chunk's.
 struct DecodedChunk {
   std::vector<Message> messages;
-  std::vector<LocatedMcapMessage> located;
+  std::vector<std::int64_t> recordOffsets;  // recordOffsets[i] belongs to messages[i]
+  std::int64_t chunkOffset = 0;
+  // Schema and Channel records the chunk carries, when its content could be trusted.
+  std::vector<Schema> schemas;
+  std::vector<Channel> channels;
   void add(LocatedMcapMessage message) {
-    messages.push_back(message.message);
-    located.push_back(std::move(message));
+    chunkOffset = message.chunkOffset;
+    messages.push_back(std::move(message.message));
+    recordOffsets.push_back(message.recordOffset);
+  }
+  LocatedMcapMessage located(std::size_t i) const {
+    const Message& m = messages[i];
+    return {m, static_cast<std::uint64_t>(m.logTime), static_cast<std::uint64_t>(m.publishTime), chunkOffset,
+            recordOffsets[i]};
   }
 };
 using DecodedChunkPtr = std::shared_ptr<const DecodedChunk>;
@@ -90,6 +103,9 @@ class McapIndexedReader : public std::enable_shared_from_this<McapIndexedReader>
   static constexpr std::int64_t kCacheLimitBytes = 268'435'456;
   static constexpr int kFirstMessagesMaxChunks = 24;
   static constexpr std::int64_t kRunMaxGap = 65535;
+  // A prefetch run reads at most this many bytes (a single larger chunk still forms its own
+  // run), so the bytes in flight stay a few chunks whatever the batch.
+  static constexpr std::int64_t kRunMaxBytes = 8'388'608;
   static constexpr std::int64_t kRunIndexExtension = 524'288;
 
   explicit McapIndexedReader(std::shared_ptr<McapFileProvider> provider,
@@ -109,6 +125,13 @@ class McapIndexedReader : public std::enable_shared_from_this<McapIndexedReader>
   // Set by the owner after construction.
   std::function<void(const std::string& detail, std::int64_t chunkOffset)> onDecompressionFailure;
   std::function<void(const ChunkDecodeAnomaly&)> onAnomaly;
+  // Called after decoded chunks added schemas or channels that the summary did not list.
+  std::function<void()> onSummaryChanged;
+
+  // For files whose summary leaves out Channel records: decodes the first chunk in file order,
+  // then the first chunk naming each channel still unknown (at most 24 chunks), so that the
+  // channel list is known before anything else is read. Does nothing when channels are known.
+  QCoro::Task<void> loadChannelsFromChunks();
 
   // A copy of the summary's chunk indexes sorted by messageStartTime.
   std::vector<ChunkIndex> sortedChunkIndexes() const;
@@ -147,6 +170,8 @@ class McapIndexedReader : public std::enable_shared_from_this<McapIndexedReader>
                                                          std::int64_t containingBufferStart);
   static bool sameMessages_(const DecodedChunk& a, const DecodedChunk& b);
   void reportAnomaly_(ChunkDecodeAnomaly anomaly);
+  // Adds the chunk's schemas and channels that the summary lacks; listed ones are kept as they are.
+  void learnFromChunk_(const DecodedChunk& chunk);
 
   QCoro::Task<Bytes> readBytes_(std::int64_t start, std::int64_t end);
   QCoro::Task<Bytes> readBytesWithRetry_(std::int64_t start, std::int64_t end);

@@ -88,6 +88,28 @@ bool McapIndexedReader::cannotHold_(const ChunkIndex& chunk,
                       [&](std::uint16_t id) { return chunk.messageIndexOffsets.contains(id); });
 }
 
+QCoro::Task<void> McapIndexedReader::loadChannelsFromChunks() {
+  auto self = keepAlive();
+  if (!summary().channels.empty() || summary().chunkIndexes.empty()) co_return;
+  std::vector<ChunkIndex> chunks = summary().chunkIndexes;
+  std::stable_sort(chunks.begin(), chunks.end(), [](const ChunkIndex& a, const ChunkIndex& b) {
+    return a.chunkStartOffset < b.chunkStartOffset;
+  });
+  // A Channel record precedes the channel's first message, so the first chunk that holds one of
+  // its messages is where to look.
+  int loaded = 0;
+  for (const ChunkIndex& chunk : chunks) {
+    if (loaded >= kFirstMessagesMaxChunks) break;
+    const auto& known = summary().channels;
+    const bool first = loaded == 0;
+    const bool namesUnknown = std::any_of(chunk.messageIndexOffsets.begin(), chunk.messageIndexOffsets.end(),
+                                          [&](const auto& entry) { return !known.contains(entry.first); });
+    if (!first && !namesUnknown) continue;
+    co_await loadDecodedChunk_(chunk);
+    ++loaded;
+  }
+}
+
 QCoro::Task<std::vector<Message>> McapIndexedReader::loadChunkChannelMessages(
     ChunkIndex chunk, std::set<std::uint16_t> channelIds) {
   auto self = keepAlive();

@@ -56,12 +56,13 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
   Walk walk;
   const std::size_t expected = countMessageRecords(records);
   walk.chunk->messages.reserve(expected);
-  walk.chunk->located.reserve(expected);
+  walk.chunk->recordOffsets.reserve(expected);
+  walk.chunk->chunkOffset = chunkOffset;
   ByteReader reader(records, 0);
   const std::uint8_t* const base = records.data();
   const std::size_t size = records.size();
   auto& messages = walk.chunk->messages;
-  auto& located = walk.chunk->located;
+  auto& recordOffsets = walk.chunk->recordOffsets;
   while (reader.remaining() > 0) {
     const std::size_t recordOffset = reader.offset();
     // Well-formed message records are taken straight from the buffer: one payload window, no
@@ -79,9 +80,8 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
         message.sequence = static_cast<std::uint32_t>(loadLittleEndian(p + 11, 4));
         message.logTime = static_cast<std::int64_t>(logTime);
         message.publishTime = static_cast<std::int64_t>(publishTime);
-        message.data = records.slice(dataStart, dataEnd);
-        located.push_back(LocatedMcapMessage{message, logTime, publishTime, chunkOffset,
-                                             static_cast<std::int64_t>(recordOffset)});
+        message.data = records.windowUnchecked(dataStart, dataEnd);  // length checked above
+        recordOffsets.push_back(static_cast<std::int64_t>(recordOffset));
         reader.setOffset(dataEnd);
         continue;
       }
@@ -105,7 +105,11 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
                                            static_cast<std::int64_t>(recordOffset)});
       } else {
         Record record = kRecordParser.deserializeRecord(framing->opcode, framing->body);
-        if (!std::holds_alternative<Channel>(record) && !std::holds_alternative<Schema>(record)) {
+        if (auto* channel = std::get_if<Channel>(&record)) {
+          walk.chunk->channels.push_back(std::move(*channel));
+        } else if (auto* schema = std::get_if<Schema>(&record)) {
+          walk.chunk->schemas.push_back(std::move(*schema));
+        } else {
           ++walk.unexpected;
         }
       }
@@ -135,8 +139,10 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decode_(ChunkIndex chunk, Bytes 
   auto self = keepAlive();
   auto view = secondaryChunkViews_.find(chunk.chunkStartOffset);
   if (view == secondaryChunkViews_.end()) {
-    co_return co_await decodeChunkRecord_(std::move(chunk), std::move(chunkBytes),
-                                          std::move(containingBuffer), containingBufferStart);
+    DecodedChunkPtr decoded = co_await decodeChunkRecord_(std::move(chunk), std::move(chunkBytes),
+                                                          std::move(containingBuffer), containingBufferStart);
+    learnFromChunk_(*decoded);
+    co_return decoded;
   }
   // A chunk of the secondary file: decode with its own channel ids, keep the taken channels
   // under their merged ids.
@@ -144,14 +150,39 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decode_(ChunkIndex chunk, Bytes 
   DecodedChunkPtr decoded = co_await decodeChunkRecord_(
       std::move(decodeView), std::move(chunkBytes), std::move(containingBuffer), containingBufferStart);
   auto result = std::make_shared<DecodedChunk>();
-  for (const auto& located : decoded->located) {
-    auto remapped = secondaryChannelRemap_.find(located.message.channelId);
+  result->chunkOffset = decoded->chunkOffset;
+  for (std::size_t i = 0; i < decoded->messages.size(); ++i) {
+    auto remapped = secondaryChannelRemap_.find(decoded->messages[i].channelId);
     if (remapped == secondaryChannelRemap_.end()) continue;
-    LocatedMcapMessage copy = located;
-    copy.message.channelId = remapped->second;
-    result->add(std::move(copy));
+    result->messages.push_back(decoded->messages[i]);
+    result->messages.back().channelId = remapped->second;
+    result->recordOffsets.push_back(decoded->recordOffsets[i]);
   }
   co_return result;
+}
+
+void McapIndexedReader::learnFromChunk_(const DecodedChunk& chunk) {
+  if (!summary_ || (chunk.schemas.empty() && chunk.channels.empty())) return;
+  bool changed = false;
+  for (const Schema& schema : chunk.schemas) {
+    if (schema.id == 0 || summary_->schemas.contains(schema.id)) continue;  // id 0 means no schema
+    summary_->schemas.set(schema.id, schema);
+    changed = true;
+  }
+  for (const Channel& channel : chunk.channels) {
+    if (summary_->channels.contains(channel.id)) continue;
+    summary_->channels.set(channel.id, channel);
+    changed = true;
+  }
+  if (!changed) return;
+  log("[IndexedReader] Learned from chunks: " + std::to_string(summary_->schemas.size()) + " schemas, " +
+      std::to_string(summary_->channels.size()) + " channels");
+  if (!onSummaryChanged) return;
+  try {
+    onSummaryChanged();
+  } catch (const std::exception& error) {
+    log(std::string("[IndexedReader] onSummaryChanged callback threw: ") + error.what());
+  }
 }
 
 void McapIndexedReader::reportAnomaly_(ChunkDecodeAnomaly anomaly) {
@@ -203,7 +234,7 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
     records = record.records;
   } else {
     const std::int64_t started = telemetryNowUs();
-    std::optional<std::vector<std::uint8_t>> out;
+    std::optional<ostrel_binary::Bytes> out;
     std::string failure;
     bool failed = false;
     try {
@@ -308,6 +339,9 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
   const auto a = static_cast<std::int64_t>(attested->chunk->messages.size());
   const std::int64_t u = attested->skipped;
   if (!walk.stopped && e == 0 && u == 0 && sameMessages_(*attested->chunk, *walk.chunk)) {
+    // The indexes vouch for the walk's framing, so its Schema and Channel records count too.
+    attested->chunk->schemas = std::move(walk.chunk->schemas);
+    attested->chunk->channels = std::move(walk.chunk->channels);
     co_return attested->chunk;
   }
   std::optional<std::int64_t> skipped = u;
@@ -422,7 +456,7 @@ QCoro::Task<std::optional<McapIndexedReader::Attested>> McapIndexedReader::attes
 }
 
 bool McapIndexedReader::sameMessages_(const DecodedChunk& a, const DecodedChunk& b) {
-  if (a.messages.size() != b.messages.size() || a.located.size() != b.located.size()) return false;
+  if (a.messages.size() != b.messages.size() || a.recordOffsets.size() != b.recordOffsets.size()) return false;
   for (std::size_t i = 0; i < a.messages.size(); ++i) {
     const Message& x = a.messages[i];
     const Message& y = b.messages[i];
@@ -430,11 +464,7 @@ bool McapIndexedReader::sameMessages_(const DecodedChunk& a, const DecodedChunk&
         x.publishTime != y.publishTime || x.data.size() != y.data.size()) {
       return false;
     }
-    const LocatedMcapMessage& p = a.located[i];
-    const LocatedMcapMessage& q = b.located[i];
-    if (p.recordOffset != q.recordOffset || p.logTime != q.logTime || p.publishTime != q.publishTime) {
-      return false;
-    }
+    if (a.recordOffsets[i] != b.recordOffsets[i]) return false;
   }
   return true;
 }

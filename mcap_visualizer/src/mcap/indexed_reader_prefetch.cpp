@@ -135,7 +135,8 @@ QCoro::Task<void> McapIndexedReader::prefetchChunks(std::vector<ChunkIndex> chun
       const bool warmInGap = std::any_of(warm.begin(), warm.end(), [&](const ChunkIndex& w) {
         return w.chunkStartOffset >= end && w.chunkStartOffset < chunk.chunkStartOffset;
       });
-      if (gap >= 0 && gap <= kRunMaxGap && !warmInGap) {
+      const bool fits = wrapSub(chunkEnd(chunk), current.front().chunkStartOffset) <= kRunMaxBytes;
+      if (gap >= 0 && gap <= kRunMaxGap && !warmInGap && fits) {
         current.push_back(chunk);
         continue;
       }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "mcap_visualizer/src/mcap/file_provider/remote_file_provider_stub.h"
 #include "mcap_visualizer/src/mcap/testing/log_capture.h"
 #include "mcap_visualizer/src/mcap/testing/mcap_test_writer.h"
@@ -202,6 +205,105 @@ TEST(IndexedReaderStartupTest, HeaderRecord) {
   putMagic(schemaFirst);
   auto opened = open(schemaFirst);
   EXPECT_EQ(opened.reader->summary().header, Header{});
+}
+
+// Schemas and channels written only inside chunks, as MCAP allows: chunk 1 holds schema 1 and
+// channel 1, chunk 2 channel 2 (and a second copy of channel 1 under another topic), chunk 3
+// only messages. `corruptSecond` breaks chunk 2's CRC.
+Buf chunkOnlyChannelsFile(bool inSummary, bool corruptSecond = false) {
+  McapFileBuilder b;
+  b.schema(1, "pkg.A", "protobuf").channel(1, 1, "/a").channel(2, 0, "/b");
+  ChunkPlan first = chunkOf({5, 9});
+  first.leadingRecords = record(0x03, schemaBody(1, "pkg.A", "protobuf", {}));
+  putBytes(first.leadingRecords, record(0x04, channelBody(1, 1, "/a", "protobuf")));
+  b.chunk(first);
+  ChunkPlan second = chunkOf({10, 11}, 2);
+  second.leadingRecords = record(0x04, channelBody(2, 0, "/b", "json"));
+  putBytes(second.leadingRecords, record(0x04, channelBody(1, 1, "/renamed", "protobuf")));
+  const WrittenChunk written = b.chunk(second);
+  b.chunk(chunkOf({12}, 2));
+  McapFileBuilder::Options options;
+  options.summarySchemasAndChannels = inSummary;
+  Buf file = b.build(options);
+  if (corruptSecond) file[written.recordsFileOffset + written.recordOffsets[0] + 31] ^= 0xFF;
+  return file;
+}
+
+std::vector<std::string> topicsOf(const McapIndexedReader& reader) {
+  std::vector<std::string> topics;
+  for (const auto& [id, channel] : reader.summary().channels) topics.push_back(std::to_string(id) + channel.topic);
+  return topics;
+}
+
+TEST(IndexedReaderStartupTest, ChannelsMissingFromTheSummaryAreLearnedFromChunks) {
+  auto [provider, reader] = open(chunkOnlyChannelsFile(false));
+  int announced = 0;
+  reader->onSummaryChanged = [&] { ++announced; };
+  EXPECT_TRUE(reader->summary().channels.empty());
+  const std::size_t startupReads = provider->reads.size();
+
+  // The first chunk, then the first chunk naming a channel still unknown; the third is not read.
+  run(reader->loadChannelsFromChunks());
+  EXPECT_EQ(provider->reads.size(), startupReads + 2);
+  EXPECT_EQ(topicsOf(*reader), (std::vector<std::string>{"1/a", "2/b"}));  // the first copy of 1 is kept
+  ASSERT_NE(reader->summary().schemas.find(1), nullptr);
+  EXPECT_EQ(reader->summary().schemas.find(1)->name, "pkg.A");
+  EXPECT_EQ(reader->summary().channels.find(2)->messageEncoding, "json");
+  EXPECT_EQ(announced, 2);
+  run(reader->loadChannelsFromChunks());
+  EXPECT_EQ(provider->reads.size(), startupReads + 2);
+
+  // Channel queries over the learned channels see their messages.
+  const auto first = run(reader->loadFirstMessagesForChannels({1, 2}, {}));
+  EXPECT_EQ(first.at(1).size(), 2u);
+  EXPECT_EQ(first.at(2).size(), 2u);
+}
+
+TEST(IndexedReaderStartupTest, PrefetchLearnsChannelsButNeverOverridesTheSummary) {
+  {
+    auto [provider, reader] = open(chunkOnlyChannelsFile(false));
+    run(reader->prefetchChunks(reader->summary().chunkIndexes, nullptr));
+    EXPECT_EQ(topicsOf(*reader), (std::vector<std::string>{"1/a", "2/b"}));
+  }
+  {
+    // A summary that lists them stays exactly as written, and nothing extra is read.
+    auto [provider, reader] = open(chunkOnlyChannelsFile(true));
+    int announced = 0;
+    reader->onSummaryChanged = [&] { ++announced; };
+    const std::size_t startupReads = provider->reads.size();
+    run(reader->loadChannelsFromChunks());
+    EXPECT_EQ(provider->reads.size(), startupReads);
+    run(reader->prefetchChunks(reader->summary().chunkIndexes, nullptr));
+    EXPECT_EQ(topicsOf(*reader), (std::vector<std::string>{"1/a", "2/b"}));
+    EXPECT_EQ(reader->summary().channels.find(2)->messageEncoding, "protobuf");
+    EXPECT_EQ(announced, 0);
+  }
+  {
+    // Records of a chunk whose CRC fails are not trusted.
+    auto [provider, reader] = open(chunkOnlyChannelsFile(false, true));
+    run(reader->prefetchChunks(reader->summary().chunkIndexes, nullptr));
+    EXPECT_EQ(topicsOf(*reader), (std::vector<std::string>{"1/a"}));
+  }
+}
+
+// The fuzz seeds (written by scripts/make-fuzz-seeds.py) must stay intact recordings, or the
+// fuzzer starts from broken files and never reaches the decompressors.
+TEST(IndexedReaderStartupTest, FuzzSeedRecordingsDecodeCleanly) {
+  for (const char* name : {"none.mcap", "lz4.mcap", "zstd.mcap", "channels_in_chunks.mcap"}) {
+    std::ifstream in(std::string(OSTREL_TESTDATA_DIR) + "/fuzz/mcap_indexed_reader_fuzz/" + name, std::ios::binary);
+    Buf file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty()) << name;
+    auto [provider, reader] = open(file);
+    run(reader->loadChannelsFromChunks());
+    EXPECT_EQ(reader->summary().channels.size(), 2u) << name;
+    EXPECT_TRUE(reader->summaryCrcVerified()) << name;
+    const auto first = run(reader->loadFirstMessagesForChannels({1, 2}, {}));
+    // The earlier chunk (written second) holds both channels, channel 1 out of time order.
+    ASSERT_EQ(first.at(1).size(), 2u) << name;
+    EXPECT_EQ(first.at(1)[0].logTime, 11) << name;
+    EXPECT_EQ(first.at(2).size(), 1u) << name;
+    EXPECT_TRUE(reader->anomalies().empty()) << name;
+  }
 }
 
 }  // namespace

@@ -91,6 +91,19 @@ TEST(PrefetchTest, RunsSplitOnLargeOrNegativeGaps) {
   EXPECT_EQ(d.chunks.size(), 4u);  // undecodable chunks are still delivered (empty)
 }
 
+TEST(PrefetchTest, RunsStopGrowingAtTheirByteLimit) {
+  constexpr std::int64_t kLimit = McapIndexedReader::kRunMaxBytes;
+  McapFileBuilder b;
+  b.raw(Buf(static_cast<std::size_t>(kLimit + 4096), 0));
+  Opened o = open(b.build());
+  const std::int64_t base = 8 + 21;
+  const std::int64_t half = kLimit / 2;
+  run(o.reader->prefetchChunks({at(base, base + half), at(base + half, base + kLimit),
+                                at(base + kLimit, base + kLimit + 1000)},
+                               nullptr));
+  EXPECT_EQ(o.chunkReads(), (Reads{{base, base + kLimit}, {base + kLimit, base + kLimit + 1000}}));
+}
+
 TEST(PrefetchTest, IndexExtensionOnlyWhenIndexesFollowTheChunk) {
   McapFileBuilder b;
   b.raw(Buf(10000, 0));

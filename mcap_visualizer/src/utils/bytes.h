@@ -18,14 +18,12 @@ class Bytes {
  public:
   Bytes() = default;
 
-  // Takes the vector over; the result owns it.
-  static Bytes fromVector(std::vector<std::uint8_t> bytes) {
-    auto owner = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    Bytes result;
-    result.data_ = owner->data();
-    result.size_ = owner->size();
-    result.owner_ = std::move(owner);
-    return result;
+  // Takes the vector over; the result owns it. Any allocator: decompressors hand over buffers
+  // that were never zero-filled.
+  static Bytes fromVector(std::vector<std::uint8_t> bytes) { return adopt(std::move(bytes)); }
+  template <class Allocator>
+  static Bytes fromVector(std::vector<std::uint8_t, Allocator> bytes) {
+    return adopt(std::move(bytes));
   }
   static Bytes copyOf(std::span<const std::uint8_t> bytes) {
     return fromVector(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -65,11 +63,30 @@ class Bytes {
     return result;
   }
 
+  // Window [start, end) that the caller has already bounds-checked; for hot loops.
+  Bytes windowUnchecked(std::size_t start, std::size_t end) const noexcept {
+    Bytes result;
+    result.owner_ = owner_;
+    result.data_ = data_ + start;
+    result.size_ = end - start;
+    return result;
+  }
+
   bool contentEquals(const Bytes& other) const {
     return size_ == other.size_ && std::equal(begin(), end(), other.begin());
   }
 
  private:
+  template <class Vector>
+  static Bytes adopt(Vector bytes) {
+    auto owner = std::make_shared<const Vector>(std::move(bytes));
+    Bytes result;
+    result.data_ = owner->data();
+    result.size_ = owner->size();
+    result.owner_ = std::move(owner);
+    return result;
+  }
+
   std::shared_ptr<const void> owner_;
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;

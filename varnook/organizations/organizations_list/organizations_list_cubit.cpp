@@ -43,7 +43,7 @@ QCoro::Task<> OrganizationsListCubit::loadOrganizations() {
   const auto alive = aliveToken();
   {
     OrganizationsListState next = state();
-    next.organizations = AsyncResource<std::vector<OrganizationList>>::loading();
+    next.organizations = ostrel_common::AsyncResource<std::vector<OrganizationList>>::loading();
     emit(std::move(next));
   }
   auto repository = repository_;
@@ -63,9 +63,9 @@ QCoro::Task<> OrganizationsListCubit::loadOrganizations() {
   if (isStale(alive, viewer, load)) co_return;
   OrganizationsListState next = state();
   if (failure) {
-    next.organizations = AsyncResource<std::vector<OrganizationList>>::failure(failure);
+    next.organizations = ostrel_common::AsyncResource<std::vector<OrganizationList>>::failed(failure);
   } else {
-    next.organizations = AsyncResource<std::vector<OrganizationList>>::success(std::move(organizationValues));
+    next.organizations = ostrel_common::AsyncResource<std::vector<OrganizationList>>::loaded(std::move(organizationValues));
     next.knownOrganizationSlugs = std::move(slugValues);
   }
   emit(std::move(next));
@@ -77,7 +77,7 @@ QCoro::Task<> OrganizationsListCubit::loadAllOrganizations() {
   const auto alive = aliveToken();
   {
     OrganizationsListState next = state();
-    next.organizations = AsyncResource<std::vector<OrganizationList>>::loading();
+    next.organizations = ostrel_common::AsyncResource<std::vector<OrganizationList>>::loading();
     emit(std::move(next));
   }
   auto repository = repository_;
@@ -95,8 +95,8 @@ QCoro::Task<> OrganizationsListCubit::loadAllOrganizations() {
   }
   if (isStale(alive, viewer, load)) co_return;
   OrganizationsListState next = state();
-  next.organizations = failure ? AsyncResource<std::vector<OrganizationList>>::failure(failure)
-                               : AsyncResource<std::vector<OrganizationList>>::success(std::move(all));
+  next.organizations = failure ? ostrel_common::AsyncResource<std::vector<OrganizationList>>::failed(failure)
+                               : ostrel_common::AsyncResource<std::vector<OrganizationList>>::loaded(std::move(all));
   emit(std::move(next));
 }
 
@@ -144,7 +144,7 @@ QCoro::Task<> OrganizationsListCubit::leaveOrganization(std::string slug) {
   const auto alive = aliveToken();
   {
     OrganizationsListState next = state();
-    next.leaveOperation = AsyncOperation::loading();
+    next.leaveOperation = ostrel_common::AsyncResource<std::monostate>::loading();
     emit(std::move(next));
   }
   auto repository = repository_;
@@ -157,14 +157,14 @@ QCoro::Task<> OrganizationsListCubit::leaveOrganization(std::string slug) {
   if (!alive || isClosed()) co_return;
   if (failure) {
     OrganizationsListState next = state();
-    next.leaveOperation = AsyncOperation::failure(failure);
+    next.leaveOperation = ostrel_common::AsyncResource<std::monostate>::failed(failure);
     emit(std::move(next));
     co_return;
   }
   co_await loadOrganizations();
   if (!alive || isClosed()) co_return;
   OrganizationsListState next = state();
-  next.leaveOperation = AsyncOperation::idle();
+  next.leaveOperation = ostrel_common::AsyncResource<std::monostate>::idle();
   emit(std::move(next));
 }
 

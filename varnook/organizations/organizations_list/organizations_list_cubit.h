@@ -13,7 +13,7 @@
 
 #include "platform/state/cubit.h"
 #include "varnook/authentication/repository/authentication_repository.h"
-#include "varnook/common/async_resource.h"
+#include "ostrel_common/utils/async_resource.h"
 #include "varnook/organizations/repository/organization_repository.h"
 #include "varnook/users/current_user/current_user_repository.h"
 #include "varnook/users/current_user/viewer_identity_watcher.h"
@@ -21,8 +21,8 @@
 namespace varnook {
 
 struct OrganizationsListState {
-  AsyncResource<std::vector<OrganizationList>> organizations;
-  AsyncOperation leaveOperation;
+  ostrel_common::AsyncResource<std::vector<OrganizationList>> organizations;
+  ostrel_common::AsyncResource<std::monostate> leaveOperation;
   int viewerGeneration = 0;
   std::optional<std::set<std::string>> knownOrganizationSlugs;
   std::map<std::string, ProfileOwnerType> resolvedProfileOwnerTypes;

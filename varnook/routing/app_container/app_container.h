@@ -35,8 +35,10 @@ class AppContainer : public QWidget {
   // The page contents of the current route stack, in order.
   std::vector<RoutePageContentPtr> pageContents() const;
 
- private:
+ // Shows a known route state (the container's listener calls it for every one).
   void onKnown(const CurrentRouteKnown& known);
+
+ private:
   void buildNewStackOfContent(const std::vector<RoutePathPtr>& stack);
 
   std::shared_ptr<platform::Registry> registry_;

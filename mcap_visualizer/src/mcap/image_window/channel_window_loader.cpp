@@ -34,8 +34,20 @@ QCoro::Task<void> McapChannelWindowLoader::open() {
 QCoro::Task<void> McapChannelWindowLoader::doOpen() {
   std::shared_ptr<McapIndexedReader> reader = reader_;
   co_await reader->initialize();
-  for (const auto& [id, schema] : reader->summary().schemas) {
-    if (decoder_.types.count(id)) continue;
+  std::string channelFailure;
+  try {
+    co_await reader->loadChannelsFromChunks();
+  } catch (const std::exception& e) {
+    channelFailure = e.what();
+  }
+  if (!channelFailure.empty()) log("[ChannelWindow] channels not found in chunks: " + channelFailure);
+  registerSchemas();
+  opened_ = true;
+}
+
+void McapChannelWindowLoader::registerSchemas() {
+  for (const auto& [id, schema] : reader_->summary().schemas) {
+    if (decoder_.types.count(id) || !triedSchemas_.insert(id).second) continue;
     if (schema.encoding != "protobuf") continue;
     try {
       decoder_.types[id] = DynamicMessageType::fromFileDescriptorSet(schema.data, schema.name);
@@ -43,7 +55,6 @@ QCoro::Task<void> McapChannelWindowLoader::doOpen() {
       log("[ChannelWindow] schema " + schema.name + " not registered: " + e.what());
     }
   }
-  opened_ = true;
 }
 
 std::optional<std::uint16_t> McapChannelWindowLoader::channelFor(const std::string& topic) const {
@@ -77,6 +88,7 @@ QCoro::Task<std::vector<CompressedImageData>> McapChannelWindowLoader::loadImage
   const Schema* schema = channel ? reader->summary().schemas.find(channel->schemaId) : nullptr;
   if (!schema) co_return images;
   const std::uint16_t schemaId = schema->id;
+  if (!decoder_.types.count(schemaId)) registerSchemas();  // learned from a chunk since open
   const bool rawImage = schema->name == "foxglove.RawImage";
 
   const std::set<std::uint16_t> wanted{*channelId};

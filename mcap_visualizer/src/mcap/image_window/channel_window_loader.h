@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,13 @@ class McapChannelWindowLoader {
 
  private:
   QCoro::Task<void> doOpen();
+  // Registers the protobuf schemas known so far; each schema is tried once.
+  void registerSchemas();
 
   std::shared_ptr<McapFileProvider> provider_;
   std::shared_ptr<McapIndexedReader> reader_;
   ProtobufDecoder decoder_;
+  std::set<std::uint16_t> triedSchemas_;
   bool opened_ = false;
   std::optional<SharedResult<bool>> opening_;
 };

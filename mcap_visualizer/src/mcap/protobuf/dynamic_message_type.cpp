@@ -1,5 +1,6 @@
 #include "mcap_visualizer/src/mcap/protobuf/dynamic_message_type.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,10 @@ class FileDescriptorSetParser {
       else return false;
       return true;
     });
+    for (std::size_t dot = package.find('.'); !package.empty(); dot = package.find('.', dot + 1)) {
+      packages_.insert(package.substr(0, dot));
+      if (dot == std::string::npos) break;
+    }
     for (const Bytes& m : messages) parseMessageTree(m, package);
     for (const Bytes& e : enums) {
       EnumDesc desc = parseEnum(e);
@@ -215,8 +220,7 @@ class FileDescriptorSetParser {
         if (number == 1) {
           field.name = readText(reader);
         } else if (number == 6) {
-          field.typeName = readText(reader);
-          if (!field.typeName.empty() && field.typeName.front() == '.') field.typeName.erase(0, 1);
+          field.typeName = readText(reader);  // resolved against its scope when the type is built
         } else if (number == 8) {
           field.packed = readPackedOption(readDelimited(reader));
         } else {
@@ -245,6 +249,40 @@ class FileDescriptorSetParser {
       reader.skipField(wire);
     }
     return false;
+  }
+
+  // Where a field's type name points, as protoc resolves it: a leading "." makes it a full name;
+  // otherwise the first component is looked up in the field's message, then each enclosing scope
+  // outwards (messages, then packages), then the root. Once the first component names a scope,
+  // the rest must be inside it. Empty when the name resolves to nothing.
+  std::optional<std::string> resolveTypeName(const std::string& typeName, const std::string& scope) const {
+    if (!typeName.empty() && typeName.front() == '.') {
+      std::string full = typeName.substr(1);
+      if (isType(full)) return full;
+      return std::nullopt;
+    }
+    const std::size_t firstDot = typeName.find('.');
+    const std::string first = typeName.substr(0, firstDot);
+    std::string enclosing = scope;
+    while (true) {
+      const std::string candidate = joinName(enclosing, first);
+      if (firstDot != std::string::npos) {
+        if (isType(candidate) || packages_.count(candidate)) {
+          std::string full = candidate + typeName.substr(firstDot);
+          if (isType(full)) return full;
+          return std::nullopt;
+        }
+      } else if (isType(candidate)) {
+        return candidate;
+      }
+      if (enclosing.empty()) return std::nullopt;
+      const std::size_t dot = enclosing.rfind('.');
+      enclosing = dot == std::string::npos ? "" : enclosing.substr(0, dot);
+    }
+  }
+
+  bool isType(const std::string& fullName) const {
+    return messages_.find(fullName) != nullptr || enums_.find(fullName) != nullptr;
   }
 
   struct BuildFrame {
@@ -283,21 +321,28 @@ class FileDescriptorSetParser {
       descriptor.type = *fieldType;
       descriptor.repeated = f.label == 3;
       std::optional<BuildFrame> child;
-      if (*fieldType == FieldType::message && !f.typeName.empty()) {
-        descriptor.messageTypeName = f.typeName;
-        const MessageDesc* nestedDesc = messages_.find(f.typeName);
-        if (nestedDesc && !type->nested_.count(f.typeName)) {
-          if (DynamicMessageType* const* done = built_.find(f.typeName)) {
-            type->nested_[f.typeName] = *done;
+      const bool named = !f.typeName.empty() && f.typeName != ".";
+      const bool refersToType = *fieldType == FieldType::message || *fieldType == FieldType::enum_;
+      // A name that resolves to nothing is kept as written, without a leading dot.
+      const std::optional<std::string> resolved =
+          named && refersToType ? resolveTypeName(f.typeName, type->name()) : std::nullopt;
+      const std::string typeName =
+          resolved ? *resolved : (named && f.typeName.front() == '.' ? f.typeName.substr(1) : f.typeName);
+      if (*fieldType == FieldType::message && named) {
+        descriptor.messageTypeName = typeName;
+        const MessageDesc* nestedDesc = resolved ? messages_.find(typeName) : nullptr;
+        if (nestedDesc && !type->nested_.count(typeName)) {
+          if (DynamicMessageType* const* done = built_.find(typeName)) {
+            type->nested_[typeName] = *done;
           } else {
-            DynamicMessageType* nested = createType(f.typeName);
-            type->nested_[f.typeName] = nested;
+            DynamicMessageType* nested = createType(typeName);
+            type->nested_[typeName] = nested;
             child = BuildFrame{nested, nestedDesc};
           }
         }
-      } else if (*fieldType == FieldType::enum_ && !f.typeName.empty()) {
-        descriptor.enumTypeName = f.typeName;
-        if (const EnumDesc* e = enums_.find(f.typeName)) type->enums_[f.typeName] = e->values;
+      } else if (*fieldType == FieldType::enum_ && named) {
+        descriptor.enumTypeName = typeName;
+        if (const EnumDesc* e = resolved ? enums_.find(typeName) : nullptr) type->enums_[typeName] = e->values;
       }
       type->fields_->set(f.number, std::move(descriptor));
       if (child) stack.push_back(*child);  // invalidates `frame`
@@ -309,6 +354,7 @@ class FileDescriptorSetParser {
   LinkedMap<std::string, MessageDesc> messages_;
   LinkedMap<std::string, EnumDesc> enums_;
   LinkedMap<std::string, DynamicMessageType*> built_;
+  std::set<std::string> packages_;  // every package and each of its leading parts
   std::shared_ptr<TypeRegistry> registry_ = std::make_shared<TypeRegistry>();
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "mcap_visualizer/src/mcap/protobuf/dynamic_message.h"
+#include "mcap_visualizer/src/mcap/protobuf/testing/relative_names.h"
 #include "mcap_visualizer/src/mcap/protobuf/testing/sample_descriptors.h"
 #include "mcap_visualizer/src/mcap/protobuf/testing/wire_writer.h"
 #include "mcap_visualizer/src/protobuf/protobuf_reader.h"
@@ -100,6 +102,77 @@ TEST(DynamicMessageType, NamesFollowPackagesAndNesting) {
   EXPECT_EQ(outer->enumValues().at("p.Outer.Color").at(1), "D");  // a later equal number wins
   EXPECT_EQ(outer->enumValues().count("p.Nope"), 0u);
   EXPECT_EQ(outer->fields().find(3)->enumTypeName, "p.Nope");
+}
+
+const DynamicMessage& messageOf(const DynamicValue* v) {
+  static const DynamicMessage kMissing("missing", {});
+  EXPECT_TRUE(v && v->is<DynamicMessagePtr>());
+  return v && v->is<DynamicMessagePtr>() ? **v->getIf<DynamicMessagePtr>() : kMissing;
+}
+
+std::string textOf(const DynamicValue* v) {
+  return v && v->getIf<std::string>() ? *v->getIf<std::string>() : "<not text>";
+}
+
+TEST(DynamicMessageType, RelativeTypeNamesFromAnotherLibraryResolveByScope) {
+  auto outer = build(testing::kRelativeNamesDescriptorSet, "demo.sub.Outer");
+  const auto& fields = outer->fields();
+  EXPECT_EQ(fields.find(1)->messageTypeName, "demo.sub.Outer.Inner");  // shadows the package's Inner
+  EXPECT_EQ(fields.find(2)->enumTypeName, "demo.sub.Outer.Inner.Level");
+  EXPECT_EQ(fields.find(3)->enumTypeName, "demo.sub.Kind");
+  EXPECT_EQ(fields.find(4)->messageTypeName, "demo.common.Stamp");
+  EXPECT_EQ(fields.find(5)->messageTypeName, "demo.sub.Inner");
+  EXPECT_EQ(fields.find(6)->messageTypeName, "demo.sub.Outer.Inner.Leaf");
+  EXPECT_EQ(fields.find(7)->messageTypeName, "demo.sub.Outer");
+
+  const DynamicMessage m = outer->decode(Bytes::copyOf(testing::kRelativeNamesOuterMessage));
+  const DynamicMessage& inner = messageOf(m["inner"]);
+  EXPECT_EQ(textOf(inner["level"]), "HIGH");
+  EXPECT_EQ(textOf(messageOf(inner["leaf"])["level"]), "HIGH");  // an enum of the enclosing message
+  EXPECT_EQ(textOf(m["level"]), "HIGH");
+  EXPECT_EQ(textOf(m["kind"]), "KIND_LIDAR");
+  EXPECT_EQ(*messageOf(m["stamp"])["sec"]->getIf<std::int64_t>(), 7);
+  EXPECT_EQ(textOf(messageOf(m["top"])["top"]), "pkg");
+  ASSERT_TRUE(m["leaves"] && m["leaves"]->is<DynamicList>());
+  EXPECT_EQ(m["leaves"]->getIf<DynamicList>()->size(), 2u);
+  EXPECT_EQ(textOf(messageOf(m["self"])["kind"]), "KIND_LIDAR");
+}
+
+TEST(DynamicMessageType, RelativeNameLookupStopsWhereProtobufStops) {
+  // Package a.b; message M { message N {} } and top-level message a.N and enum a.b.E; each row is
+  // the name a field of M carries and what it resolves to ("" = nothing, name kept as written).
+  struct Case {
+    const char* written;
+    int type;
+    const char* messageName;  // the field's message or enum type name after building
+    bool resolves;
+  };
+  const Case cases[] = {
+      {"N", 11, "a.b.M.N", true},       // the innermost scope first
+      {"b.M.N", 11, "a.b.M.N", true},   // first component found as a package
+      {"a.N", 11, "a.N", true},
+      {"E", 14, "a.b.E", true},
+      {"M.Missing", 11, "M.Missing", false},  // M found, so the search stops there
+      {"b", 11, "b", false},            // a package is not a type
+      {"Gone", 11, "Gone", false},
+      {".a.b.M.N", 11, "a.b.M.N", true},
+  };
+  for (const Case& c : cases) {
+    Wire file;
+    file.field(1, "f.proto").field(2, "a.b");
+    file.field(4, messageDesc("M", {fieldDesc("x", 1, c.type, c.written)}, {messageDesc("N", {})}));
+    file.field(5, enumDesc("E", {{"ONE", 1}}));
+    Wire other;
+    other.field(1, "g.proto").field(2, "a").field(4, messageDesc("N", {}));
+    Wire set;
+    set.field(1, file).field(1, other);
+    auto m = build(set.bytes, "a.b.M");
+    const FieldDescriptor& f = *m->fields().find(1);
+    const std::optional<std::string>& name = c.type == 11 ? f.messageTypeName : f.enumTypeName;
+    EXPECT_EQ(name, c.messageName) << c.written;
+    const bool found = c.type == 11 ? m->nestedType(*name) != nullptr : m->enumValues().count(*name) > 0;
+    EXPECT_EQ(found, c.resolves) << c.written;
+  }
 }
 
 TEST(DynamicMessageType, FieldTypeAndDescriptorRules) {

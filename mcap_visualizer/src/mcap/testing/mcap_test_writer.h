@@ -191,6 +191,7 @@ struct ChunkPlan {
   std::string compression;
   bool crc = true;
   bool messageIndexes = true;
+  Buf leadingRecords;  // raw records before the messages inside the chunk (Schema, Channel)
   Buf extraRecords;  // raw records appended after the messages inside the chunk
   std::set<std::size_t> unindexed;  // positions of messages left out of the message indexes
 };
@@ -235,6 +236,7 @@ class McapFileBuilder {
     std::vector<std::uint16_t> channelOrder;
     std::map<std::uint16_t, std::vector<std::pair<std::uint64_t, std::uint64_t>>> entries;
     std::uint64_t start = UINT64_MAX, end = 0;
+    putBytes(records, plan.leadingRecords);
     for (std::size_t i = 0; i < plan.messages.size(); ++i) {
       const TestMessage& m = plan.messages[i];
       w.recordOffsets.push_back(records.size());
@@ -285,6 +287,7 @@ class McapFileBuilder {
     bool summary = true;
     bool summaryCrc = true;
     bool statistics = true;
+    bool summarySchemasAndChannels = true;  // MCAP lets a summary leave them out
     Buf extraSummary;  // raw records appended to the summary section
   };
 
@@ -294,8 +297,10 @@ class McapFileBuilder {
     std::uint64_t summaryStart = 0;
     if (options.summary) {
       summaryStart = out.size();
-      for (const auto& s : schemas_) putBytes(out, s);
-      for (const auto& c : channels_) putBytes(out, c);
+      if (options.summarySchemasAndChannels) {
+        for (const auto& s : schemas_) putBytes(out, s);
+        for (const auto& c : channels_) putBytes(out, c);
+      }
       if (options.statistics) {
         putBytes(out, record(0x0B, statisticsBody(messageCount_, messageCount_ ? timeStart_ : 0, timeEnd_)));
       }

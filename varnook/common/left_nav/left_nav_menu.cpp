@@ -1,0 +1,199 @@
+#include "varnook/common/left_nav/left_nav_menu.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "varnook/common/views/guarded_action.h"
+#include "varnook/i18n/generated/l10n.h"
+
+namespace varnook {
+
+namespace {
+
+using Id = LeftNavMenuId;
+
+}  // namespace
+
+LeftNavItemFactory::LeftNavItemFactory(LeftNavBloc* bloc, LeftNavActions actions, const i18n::S* s)
+    : bloc_(bloc), actions_(std::move(actions)), s_(s) {}
+
+std::function<void()> LeftNavItemFactory::go(Id id) const {
+  if (!actions_.go) return {};
+  return [go = actions_.go, id] { go(id); };
+}
+
+std::optional<LeftNavEntry> LeftNavItemFactory::simpleItem(Id id, char32_t solid, QString title, char32_t light,
+                                                           std::function<void()> onPressed, bool isEnabled) const {
+  auto item = bloc_->state().getMenuItem(id);
+  if (!item) return std::nullopt;
+  LeftNavEntry entry{id, light, solid, std::move(title)};
+  entry.isActive = item->isActive;
+  entry.isEnabled = isEnabled;
+  if (onPressed) {
+    // Select, close the overlay, then act; the route change that follows selects again.
+    entry.onPressed = [bloc = bloc_, alive = bloc_->aliveToken(), id, action = std::move(onPressed)] {
+      if (alive && !bloc->isClosed()) {
+        bloc->select(id);
+        bloc->send<LeftNavMenuClosingRequested>();
+      }
+      runGuarded(action);
+    };
+  }
+  return entry;
+}
+
+std::optional<LeftNavEntry> LeftNavItemFactory::groupHeaderItem(std::vector<std::optional<LeftNavEntry>> children,
+                                                                Id id, char32_t solid, QString title, char32_t light,
+                                                                bool showAdminLabel) const {
+  auto group = std::dynamic_pointer_cast<const GroupHeaderMenuItem<Id>>(bloc_->state().getMenuItem(id));
+  if (!group) return std::nullopt;
+  LeftNavEntry entry{id, light, solid, std::move(title)};
+  for (auto& child : children)
+    if (child) entry.children.push_back(std::move(*child));
+  entry.showAdminLabel = showAdminLabel;
+  entry.isActive = group->isActive;
+  entry.isExpanded = group->isExpanded;
+  entry.onExpandToggle = [bloc = bloc_, alive = bloc_->aliveToken(), id](bool) {
+    if (alive && !bloc->isClosed()) bloc->toggleExpanded(id);
+  };
+  return entry;
+}
+
+std::vector<LeftNavEntry> LeftNavItemFactory::buildNavItemsTree(bool isCustomer, bool isCoworker, bool isStaff) const {
+  auto t = [this](QString (i18n::S::*message)() const, const char* english) {
+    return s_ ? (s_->*message)() : QString::fromUtf8(english);
+  };
+  std::vector<std::optional<LeftNavEntry>> rows;
+  rows.push_back(simpleItem(Id::home, 0xF015, t(&i18n::S::leftMenuHomeTitle, "Home"), 0xF015, go(Id::home)));
+  if (isCoworker) {
+    rows.push_back(simpleItem(Id::helpCenter, 0xF059, t(&i18n::S::leftMenuHelpCenter, "Help Center"), 0xF059,
+                              go(Id::helpCenter)));
+    rows.push_back(groupHeaderItem(
+        {simpleItem(Id::coworkerLessons, 0xF02D, t(&i18n::S::coworkerYourLessons, "Your Lessons"), 0xF02D,
+                    actions_.openLessons),
+         simpleItem(Id::coworkerWallet, 0x24, t(&i18n::S::coworkerYourPay, "Your Pay"), 0x24, actions_.openWallet)},
+        Id::coworkerHeader, 0xE533, t(&i18n::S::leftMenuAccount, "Account"), 0xE533));
+  }
+  if (isCustomer) {
+    rows.push_back(groupHeaderItem(
+        {simpleItem(Id::datasetsAddNew, 0x2B, t(&i18n::S::leftMenuDatasetsNew, "New dataset"), 0x2B,
+                    go(Id::datasetsAddNew)),
+         simpleItem(Id::datasetsYourDatasets, 0xF1C0, t(&i18n::S::leftMenuDatasetsMyDatasets, "Your datasets"), 0xF1C0,
+                    go(Id::datasetsYourDatasets)),
+         simpleItem(Id::slicesYourSlices, 0xF818, t(&i18n::S::slicesYourSlices, "Your slices"), 0xF818,
+                    go(Id::slicesYourSlices)),
+         simpleItem(Id::datasetsPublicDatasets, 0xF0AC, t(&i18n::S::leftMenuDatasetsPublic, "Public datasets"), 0xF0AC,
+                    go(Id::datasetsPublicDatasets))},
+        Id::datasetsHeader, 0xF1C0, t(&i18n::S::leftMenuDatasetsTitle, "Datasets"), 0xF1C0));
+    rows.push_back(groupHeaderItem(
+        {simpleItem(Id::projectsAddNew, 0x2B, t(&i18n::S::leftMenuProjectsNew, "New project"), 0x2B,
+                    go(Id::projectsAddNew)),
+         simpleItem(Id::projectsYourProjects, 0xF493, t(&i18n::S::leftMenuProjectsMyProjects, "Your projects"), 0xF493,
+                    go(Id::projectsYourProjects))},
+        Id::projectsHeader, 0xF493, t(&i18n::S::leftMenuProjectsTitle, "Projects"), 0xF493));
+  }
+  if (isStaff) {
+    rows.push_back(groupHeaderItem(
+        {simpleItem(Id::analyticsOverview, 0xF201, "Overview", 0xF201, go(Id::analyticsOverview)),
+         simpleItem(Id::analyticsActiveUsers, 0xF500, "Active Users", 0xF500, go(Id::analyticsActiveUsers)),
+         simpleItem(Id::analyticsSessionReplay, 0xE131, "Session Replay", 0xE131, go(Id::analyticsSessionReplay)),
+         simpleItem(Id::analyticsEngagement, 0xF7E4, "Engagement", 0xF7E4, go(Id::analyticsEngagement)),
+         simpleItem(Id::analyticsHeatmap, 0xF00A, "Activity Heatmap", 0xF00A, go(Id::analyticsHeatmap))},
+        Id::analyticsHeader, 0xF643, QStringLiteral("Analytics"), 0xF643, true));
+  }
+  std::vector<LeftNavEntry> entries;
+  for (auto& row : rows)
+    if (row) entries.push_back(std::move(*row));
+  return entries;
+}
+
+std::vector<LeftNavEntry> LeftNavItemFactory::buildNavItemsFooter(bool isCoworker) const {
+  if (!isCoworker) return {};
+  auto ranking = simpleItem(Id::userRankings, 0xE561,
+                            s_ ? s_->leftMenuCoworkerRanking() : QStringLiteral("Coworker Rankings"), 0xE561, {}, false);
+  if (!ranking) return {};
+  return {std::move(*ranking)};
+}
+
+LeftNavMenuExpanded::LeftNavMenuExpanded(LeftNavBloc* bloc, LeftNavActions actions, std::optional<LeftNavUser> user,
+                                         bool isDocked, std::optional<double> width, QWidget* parent)
+    : QWidget(parent),
+      bloc_(bloc),
+      blocAlive_(bloc ? bloc->aliveToken() : platform::AliveToken()),
+      actions_(std::move(actions)),
+      user_(std::move(user)),
+      isDocked_(isDocked) {
+  setObjectName("jx-left-nav");
+  setFixedWidth(static_cast<int>(width.value_or(250)));
+  new QVBoxLayout(this);
+  if (bloc_) subscription_ = bloc_->listen([this](const LeftNavState&) { rebuild(); });
+  rebuild();
+}
+
+void LeftNavMenuExpanded::setUser(std::optional<LeftNavUser> user) {
+  user_ = std::move(user);
+  rebuild();
+}
+
+void LeftNavMenuExpanded::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (!isDocked_ && bloc_ && blocAlive_) bloc_->send<LeftNavMenuOpeningRequested>();
+}
+
+void LeftNavMenuExpanded::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (!isDocked_ && bloc_ && blocAlive_) bloc_->send<LeftNavMenuClosingRequested>();
+}
+
+void LeftNavMenuExpanded::rebuild() {
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  while (auto* item = column->takeAt(0)) {
+    if (auto* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  if (!bloc_ || !blocAlive_) return;
+  const bool customer = user_ && user_->isCustomer();
+  const bool coworker = user_ && user_->isCoworker();
+  const bool staff = user_ && user_->route.isStaff;
+  LeftNavItemFactory factory(bloc_, actions_, i18n::S::maybeOf(this));
+  addEntries(factory.buildNavItemsTree(customer, coworker, staff), 0);
+  column->addStretch(1);
+  addEntries(factory.buildNavItemsFooter(coworker), 0);
+}
+
+void LeftNavMenuExpanded::addEntries(const std::vector<LeftNavEntry>& entries, int depth) {
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  for (const auto& entry : entries) {
+    auto* button = new QToolButton(this);
+    const bool group = !entry.children.empty() || entry.onExpandToggle;
+    const QString prefix = group ? QStringLiteral("jx-customer-navigation-section-")
+                                 : QStringLiteral("jx-customer-navigation-destination-");
+    button->setObjectName(prefix + QString::fromUtf8(leftNavMenuIdName(entry.id).data(),
+                                                     static_cast<qsizetype>(leftNavMenuIdName(entry.id).size())));
+    QString text = entry.title;
+    if (entry.showAdminLabel) text += QStringLiteral("  ") + QStringLiteral("Admin");
+    if (group) text += entry.isExpanded ? QStringLiteral("  \u25BE") : QStringLiteral("  \u25B8");
+    button->setText(text);
+    button->setToolTip(entry.title);
+    button->setCheckable(true);
+    button->setChecked(entry.isActive);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setContentsMargins(depth * 12, 0, 0, 0);
+    const bool pressable = entry.isEnabled && (group ? static_cast<bool>(entry.onExpandToggle)
+                                                     : static_cast<bool>(entry.onPressed));
+    button->setEnabled(pressable);
+    if (group) {
+      connect(button, &QToolButton::clicked, this,
+              [toggle = entry.onExpandToggle, expanded = entry.isExpanded] { toggle(!expanded); });
+    } else if (entry.onPressed) {
+      connect(button, &QToolButton::clicked, this, [press = entry.onPressed] { press(); });
+    }
+    column->addWidget(button);
+    if (entry.isExpanded) addEntries(entry.children, depth + 1);
+  }
+}
+
+}  // namespace varnook

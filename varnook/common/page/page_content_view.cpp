@@ -1,0 +1,206 @@
+#include "varnook/common/page/page_content_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "varnook/routing/route_path.h"
+
+namespace varnook {
+
+namespace {
+
+// Body width kept beside a docked panel.
+constexpr double kReservedContentWidth = 600;
+constexpr int kSideToolbarWidth = 51;
+
+int px(double v) { return static_cast<int>(std::lround(std::isfinite(v) ? v : 0)); }
+
+}  // namespace
+
+Body Body::fromWidget(std::function<QWidget*()> build, bool fillRemaining, double maxWidth) {
+  Body body;
+  body.build_ = [b = std::move(build)](double) { return b ? b() : nullptr; };
+  body.fillRemaining_ = fillRemaining;
+  body.maxWidth_ = maxWidth;
+  return body;
+}
+
+Body Body::fromWidgetResponsiveToPanelOverlap(std::function<QWidget*(double)> build) {
+  Body body;
+  body.build_ = std::move(build);
+  body.passesOverlap_ = true;
+  return body;
+}
+
+double bodyInset(double width, double maxWidth) {
+  if (!std::isfinite(width) || std::isnan(maxWidth) || std::isinf(maxWidth)) return 0;
+  return std::max((width - maxWidth) / 2, 0.0);
+}
+
+double pageHeaderHeight(double width, double windowHeight, bool textEnlarged) {
+  const bool wide = std::isnan(width) || width >= 840;
+  return wide && windowHeight < 900 && !textEnlarged ? 192 : 256;
+}
+
+RightPanelPlacement rightPanelPlacement(double contentWidth, bool enabled, const RightPanelCubitState& state,
+                                        double minPanelWidth) {
+  RightPanelPlacement p;
+  const double w = std::isfinite(contentWidth) ? std::max(contentWidth, 0.0) : 0;
+  p.open = enabled && !state.isClosed;
+  p.docked = p.open && w >= minPanelWidth + kReservedContentWidth;
+  p.reservedWidth = p.docked ? kReservedContentWidth : 0;
+  const double largest = p.docked ? std::max(w - kReservedContentWidth, 0.0) : w;
+  p.shownWidth = p.open ? std::clamp(std::isfinite(state.panelWidth) ? state.panelWidth : 0, 0.0, largest) : 0;
+  p.overlap = p.open && !p.docked ? p.shownWidth : 0;
+  return p;
+}
+
+PageContentView::PageContentView(Body body, Parts parts, QString key, QWidget* parent)
+    : QWidget(parent), body_(std::move(body)), parts_(std::move(parts)) {
+  setObjectName(key);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* row = new QHBoxLayout();
+  row->setSpacing(0);
+  column->addLayout(row, 1);
+
+  auto sideColumn = [&](const std::optional<SideToolbar>& side, const char* name) {
+    if (!side || !side->build) return;
+    if (QWidget* child = side->build()) {
+      child->setParent(this);
+      child->setObjectName(child->objectName().isEmpty() ? QString::fromLatin1(name) : child->objectName());
+      child->setFixedWidth(kSideToolbarWidth);
+      row->addWidget(child);
+    }
+  };
+  sideColumn(parts_.leftToolbar, "jx-page-left-toolbar");
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  row->addWidget(scroll_, 1);
+  sideColumn(parts_.rightToolbar, "jx-page-right-toolbar");
+
+  content_ = new QWidget(scroll_);
+  auto* segments = new QVBoxLayout(content_);
+  segments->setContentsMargins(0, 0, 0, 0);
+  segments->setSpacing(0);
+  if (parts_.header) {
+    if (QWidget* header = parts_.header->build()) {
+      header->setParent(content_);
+      const double height = parts_.header->mode() == Header::Mode::page
+                                ? pageHeaderHeight(width(), window() ? window()->height() : 0, false)
+                                : parts_.header->height();
+      header->setFixedHeight(std::max(0, px(height)));
+      segments->addWidget(header);
+    }
+  }
+  auto* bodyRow = new QHBoxLayout();
+  bodyRow->setSpacing(0);
+  bodyColumn_ = new QVBoxLayout();
+  bodyColumn_->setSpacing(0);
+  bodyRow->addLayout(bodyColumn_, 1);
+  dockSpacer_ = new QWidget(content_);
+  dockSpacer_->setFixedWidth(0);
+  bodyRow->addWidget(dockSpacer_);
+  segments->addLayout(bodyRow, body_.fillRemaining() ? 1 : 0);
+  if (!body_.fillRemaining()) segments->addStretch(1);
+  scroll_->setWidget(content_);
+
+  if (parts_.footer && parts_.footer->build) {
+    if (QWidget* footer = parts_.footer->build()) {
+      footer->setParent(this);
+      column->addWidget(footer);
+    }
+  }
+
+  const bool enabledPanel = parts_.rightPanel && parts_.rightPanel->isEnabled;
+  if (parts_.rightPanel && parts_.rightPanel->cubit) {
+    cubit_ = parts_.rightPanel->cubit;
+  } else {
+    const bool open = !parts_.rightPanel || parts_.rightPanel->isOpen.value_or(true);
+    const double width = parts_.rightPanel ? parts_.rightPanel->width : 0;
+    ownCubit_ = RightPanelCubit::withLimitsFromConstraints(this->width(), open, width);
+    cubit_ = ownCubit_.get();
+  }
+  if (enabledPanel && parts_.rightPanel->build) {
+    panel_ = new QWidget(this);
+    panel_->setObjectName("jx-page-right-panel");
+    panel_->setAutoFillBackground(true);
+    auto* panelColumn = new QVBoxLayout(panel_);
+    if (!parts_.rightPanel->title.isEmpty()) panelColumn->addWidget(new QLabel(parts_.rightPanel->title, panel_));
+    if (QWidget* child = parts_.rightPanel->build()) {
+      child->setParent(panel_);
+      panelColumn->addWidget(child, 1);
+    }
+    panel_->hide();
+  }
+  cubitSubscription_ = cubit_->listen([this](const RightPanelCubitState&) { relayout(); });
+  rebuildBody(0);
+}
+
+PageContentView::~PageContentView() {
+  cubitSubscription_.cancel();
+  if (ownCubit_) ownCubit_->close();
+}
+
+PageContentView* PageContentView::forRoute(Body body, const routing::RoutePath& route, Parts parts, QWidget* parent) {
+  return new PageContentView(std::move(body), std::move(parts), QString::fromStdString(route.pageIdentity().text()),
+                             parent);
+}
+
+void PageContentView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+void PageContentView::rebuildBody(double overlap) {
+  if (builtOverlap_ == overlap) return;
+  builtOverlap_ = overlap;
+  if (bodyWidget_) bodyWidget_->deleteLater();
+  bodyWidget_ = body_.build(overlap);
+  if (bodyWidget_) {
+    bodyWidget_->setParent(content_);
+    bodyColumn_->addWidget(bodyWidget_, 1);
+  }
+}
+
+void PageContentView::relayout() {
+  const bool enabled = parts_.rightPanel && parts_.rightPanel->isEnabled;
+  const double w = scroll_->viewport()->width();
+  placement_ = rightPanelPlacement(w, enabled, cubit_->state(), cubit_->minPanelWidth);
+  dockSpacer_->setFixedWidth(placement_.docked ? px(placement_.shownWidth) : 0);
+  const double bodyWidth = w - (placement_.docked ? placement_.shownWidth : 0);
+  const int inset = px(bodyInset(bodyWidth, body_.maxWidth()));
+  bodyColumn_->setContentsMargins(inset, 0, inset, 0);
+  if (body_.passesOverlap()) rebuildBody(placement_.overlap);
+  if (panel_) {
+    panel_->setVisible(placement_.open && placement_.shownWidth > 0);
+    const QRect area = scroll_->geometry();
+    panel_->setGeometry(area.right() + 1 - px(placement_.shownWidth), area.top(), px(placement_.shownWidth),
+                        area.height());
+    panel_->raise();
+  }
+  if (enabled) {
+    // After this layout, as a drag or resize may otherwise feed back into the same pass.
+    const double reserved = placement_.reservedWidth;
+    QMetaObject::invokeMethod(
+        this,
+        [this, w, reserved, alive = cubit_->aliveToken()] {
+          if (alive && !cubit_->isClosed()) cubit_->updateLimitsFromConstraints(w, reserved);
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+}  // namespace varnook

@@ -1,0 +1,92 @@
+#include "varnook/common/page/page_content_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollArea>
+
+#include "platform/testing/qt_test_env.h"
+#include "varnook/routing/known_routes.h"
+
+namespace varnook {
+namespace {
+
+using platform::testing::pumpEvents;
+
+TEST(RightPanelPlacement, DocksWhenThereIsRoomElseFloats) {
+  const RightPanelCubitState open{false, 500};
+  EXPECT_EQ(rightPanelPlacement(919, true, open, 320), (RightPanelPlacement{true, false, 0, 500, 500}));
+  EXPECT_EQ(rightPanelPlacement(920, true, open, 320), (RightPanelPlacement{true, true, 600, 320, 0}));
+  EXPECT_EQ(rightPanelPlacement(1000, true, {false, 560}, 320), (RightPanelPlacement{true, true, 600, 400, 0}));
+  EXPECT_EQ(rightPanelPlacement(1400, false, open, 320), (RightPanelPlacement{}));
+  EXPECT_EQ(rightPanelPlacement(1400, true, {true, 500}, 320), (RightPanelPlacement{}));
+  EXPECT_EQ(rightPanelPlacement(300, true, open, 320), (RightPanelPlacement{true, false, 0, 300, 300}));
+}
+
+TEST(PageFrameSizes, BodyInsetAndHeaderHeight) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(bodyInset(1400, 1500), 0);
+  EXPECT_EQ(bodyInset(2000, 1500), 250);
+  EXPECT_EQ(bodyInset(2000, inf), 0);
+  EXPECT_EQ(pageHeaderHeight(840, 899, false), 192);
+  EXPECT_EQ(pageHeaderHeight(839, 899, false), 256);
+  EXPECT_EQ(pageHeaderHeight(1200, 900, false), 256);
+  EXPECT_EQ(pageHeaderHeight(1200, 800, true), 256);
+  EXPECT_EQ(pageHeaderHeight(std::numeric_limits<double>::quiet_NaN(), 800, false), 192);
+}
+
+class PageContentViewTest : public platform::testing::QtTest {};
+
+TEST_F(PageContentViewTest, FloatingPanelTellsTheBodyItsOverlapAndLimitsFollowTheWidth) {
+  std::vector<double> overlaps;
+  PageContentView::Parts parts;
+  parts.rightPanel = RightPanel{[] { return new QLabel("panel"); }, 700, "Side Panel"};
+  auto view = std::unique_ptr<PageContentView>(PageContentView::forRoute(
+      Body::fromWidgetResponsiveToPanelOverlap([&](double overlap) {
+        overlaps.push_back(overlap);
+        return new QLabel("body");
+      }),
+      routing::HomePath(), std::move(parts)));
+  EXPECT_FALSE(view->objectName().isEmpty());
+  view->resize(800, 600);
+  view->show();
+  pumpEvents(20);
+  const double viewport = view->scrollArea()->viewport()->width();
+  EXPECT_FALSE(view->placement().docked);
+  EXPECT_EQ(view->rightPanelCubit()->state().panelWidth, 560);  // the frame's own limit
+  EXPECT_EQ(view->placement().overlap, 560);
+  EXPECT_EQ(overlaps.back(), 560);
+
+  view->resize(1000 + (800 - static_cast<int>(viewport)), 600);  // a 1000-wide content area
+  pumpEvents(20);
+  EXPECT_TRUE(view->placement().docked);
+  EXPECT_EQ(view->rightPanelCubit()->limits(), (RightPanelWidthLimits{320, 400}));
+  EXPECT_EQ(view->placement().shownWidth, 400);
+  EXPECT_EQ(overlaps.back(), 0);
+
+  view->rightPanelCubit()->onClosed();
+  pumpEvents(10);
+  EXPECT_FALSE(view->placement().open);
+  EXPECT_EQ(view->findChild<QWidget*>("jx-page-right-panel")->isVisible(), false);
+}
+
+TEST_F(PageContentViewTest, APagesOwnHolderIsUsedAndNotClosed) {
+  RightPanelCubit own(false, 500, 500, 200);
+  {
+    PageContentView::Parts parts;
+    parts.rightPanel = RightPanel{[] { return new QLabel("panel"); }, 500, {}, std::nullopt, &own};
+    PageContentView view(Body::fromWidget([] { return new QLabel("body"); }), std::move(parts), "benchmark_page_content");
+    EXPECT_EQ(view.rightPanelCubit(), &own);
+    view.resize(1200, 600);
+    view.show();
+    pumpEvents(10);
+    EXPECT_FALSE(view.placement().open);
+    own.onOpened();
+    pumpEvents(10);
+    EXPECT_TRUE(view.placement().docked);
+  }
+  EXPECT_FALSE(own.isClosed());
+}
+
+}  // namespace
+}  // namespace varnook

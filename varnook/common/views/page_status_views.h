@@ -1,0 +1,44 @@
+#pragma once
+// Small page states: loading, a retryable error and not-found.
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace varnook {
+
+// A small centred busy indicator, 32 logical pixels by default.
+class JxProgressIndicator : public QWidget {
+  Q_OBJECT
+ public:
+  explicit JxProgressIndicator(QWidget* parent = nullptr, int size = 32);
+};
+
+// A centred message with a retry button.
+class RetryableErrorView : public QWidget {
+  Q_OBJECT
+ public:
+  RetryableErrorView(QString buttonKey, std::function<void()> onRetry, QString message = {},
+                     QString buttonLabel = {}, QWidget* parent = nullptr);
+  QLabel* messageLabel() const { return message_; }
+  QPushButton* retryButton() const { return button_; }
+
+ private:
+  QLabel* message_;
+  QPushButton* button_;
+};
+
+// Centred not-found view: icon, "Not Found", "This page is not available." and "Go Home".
+class UniversalNotFoundView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit UniversalNotFoundView(std::function<void()> onGoHome, QWidget* parent = nullptr);
+  QPushButton* goHomeButton() const { return button_; }
+
+ private:
+  QPushButton* button_;
+};
+
+}  // namespace varnook
