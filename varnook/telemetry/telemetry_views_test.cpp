@@ -21,10 +21,10 @@ struct RecordingAnalytics : AnalyticsService {
   void logScreenView(const std::optional<std::string>& s) override { calls.push_back("screen:" + s.value_or("<none>")); }
 };
 
-class TelemetryViewsTest : public testing::RoutesFixture {
+class TelemetryViewsTest : public routing::RegistryRoutesFixture {
  protected:
   void SetUp() override {
-    RoutesFixture::SetUp();
+    RegistryRoutesFixture::SetUp();
     crash.resetForTesting();
     crash.setBackend(backend);
     registry->provide<Telemetry>(std::make_shared<FirebaseAnalyticsTelemetry>(
@@ -35,7 +35,7 @@ class TelemetryViewsTest : public testing::RoutesFixture {
     setter.reset();
     currentUser->close();
     crash.resetForTesting();
-    RoutesFixture::TearDown();
+    RegistryRoutesFixture::TearDown();
   }
   static std::vector<std::string> userCalls(const std::vector<std::string>& calls) {
     std::vector<std::string> out;

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "ostrel_telemetry/telemetry.h"
+#include "platform/testing/debug_print_capture.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
 #include "varnook/routing/delegates/platform_history.h"
 #include "varnook/routing/known_routes.h"
@@ -18,17 +18,17 @@ namespace varnook::routing {
 namespace {
 
 // The history fed by the real route state holder.
-class NavigationHistoryListenerTest : public varnook::testing::RoutesFixture {
+class NavigationHistoryListenerTest : public RegistryRoutesFixture {
  protected:
   void SetUp() override {
-    RoutesFixture::SetUp();
+    RegistryRoutesFixture::SetUp();
     registry->provide<NavigationHistoryCubit>(history);
     listener = std::make_unique<NavigationHistoryListener>(routes, history);
     signInNow();
   }
   void TearDown() override {
     listener.reset();
-    RoutesFixture::TearDown();
+    RegistryRoutesFixture::TearDown();
   }
 
   std::string recorded() const { return testing::historyText(history->state()); }
@@ -137,24 +137,21 @@ TEST_F(NavigationHistoryListenerTest, KeysAndMouseButtonsStepBackAndForward) {
 }
 
 TEST(Navigation, WithoutTheServicesNothingHappens) {
-  std::vector<std::string> printed;
-  const auto previousSink = ostrel_telemetry::setDebugPrintSink([&](std::string_view line) { printed.emplace_back(line); });
+  platform::testing::DebugPrintCapture printed;
   auto registry = platform::Registry::createRoot();
   EXPECT_FALSE(navigation::back(*registry));
   EXPECT_FALSE(navigation::forward(*registry));
-  EXPECT_TRUE(printed.empty());
+  EXPECT_TRUE(printed.lines().empty());
   // A missing route state holder is reported, never thrown at the view.
   navigation::goToUrl(*registry, "/papers/");
   navigation::pop(*registry);
   navigation::reload(*registry);
-  ASSERT_FALSE(printed.empty());
-  EXPECT_NE(printed.front().find("CurrentRouteBloc"), std::string::npos);
+  EXPECT_TRUE(printed.printed("CurrentRouteBloc"));
   registry->provide<NavigationHistoryCubit>(std::make_shared<NavigationHistoryCubit>());
   registry->read<NavigationHistoryCubit>()->recordNavigation(std::make_shared<const ArticlePath>("a1"));
   registry->read<NavigationHistoryCubit>()->recordNavigation(std::make_shared<const ArticlePath>("a2"));
   EXPECT_FALSE(navigation::back(*registry));
   EXPECT_EQ(registry->read<NavigationHistoryCubit>()->state().currentIndex, 1);
-  ostrel_telemetry::setDebugPrintSink(previousSink);
 }
 
 }  // namespace
