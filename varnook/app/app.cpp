@@ -34,6 +34,7 @@
 #include "varnook/theme/theme_bloc.h"
 #include "varnook/ui_scale/ui_scale_cubit.h"
 #include "varnook/upgrade/upgrade_cubit.h"
+#include "varnook/utils/common_navigator_jx.h"
 #include "varnook/utils/server_time.h"
 
 namespace varnook {
@@ -214,6 +215,7 @@ void provideStateHolders(Registry& r) {
 
 // Level 5: per-feature providers.
 void provideFeatureProviders(Registry& r) {
+  r.provideLazy<ostrel_common::CommonNavigator>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonNavigator> { return std::make_shared<CommonNavigatorJx>(s.shared_from_this()); });
   r.provideLazy<OnTokenInvalid>([](Registry& s) {
     auto callback = std::make_shared<OnTokenInvalid>(s.read<AuthenticationRepository>());
     s.read<ApiTokenManager>()->setTokenInvalidCallback(callback);
