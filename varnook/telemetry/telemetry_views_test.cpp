@@ -6,20 +6,14 @@
 #include <vector>
 
 #include "varnook/routing/testing/routes_fixture.h"
+#include "varnook/telemetry/testing/recording_analytics.h"
 #include "varnook/users/current_user/current_user_bloc.h"
 #include "varnook/utils/navigation.h"
 
 namespace varnook {
 namespace {
 
-// The analytics service as the SDK would see it: every call, in order.
-struct RecordingAnalytics : AnalyticsService {
-  std::vector<std::string> calls;
-  void logAppOpen() override { calls.push_back("appOpen"); }
-  void setUserProperty(const std::string& n, const std::string& v) override { calls.push_back(n + "=" + v); }
-  void setUserId(const std::optional<std::string>& id) override { calls.push_back("user:" + id.value_or("<none>")); }
-  void logScreenView(const std::optional<std::string>& s) override { calls.push_back("screen:" + s.value_or("<none>")); }
-};
+using testing::RecordingAnalytics;
 
 class TelemetryViewsTest : public routing::RegistryRoutesFixture {
  protected:
