@@ -18,6 +18,7 @@
 #include "varnook/organizations/organizations_list/organizations_list_cubit.h"
 #include "varnook/organizations/repository/organization_repository.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
+#include "varnook/routing/navigation_history/navigation_history_cubit.h"
 #include "varnook/telemetry/telemetry.h"
 #include "varnook/users/current_user/current_user_bloc.h"
 #include "varnook/users/current_user/current_user_repository.h"
@@ -34,6 +35,7 @@
 #include "varnook/theme/theme_bloc.h"
 #include "varnook/ui_scale/ui_scale_cubit.h"
 #include "varnook/upgrade/upgrade_cubit.h"
+#include "varnook/utils/common_navigator_jx.h"
 #include "varnook/utils/server_time.h"
 
 namespace varnook {
@@ -186,6 +188,7 @@ void provideStateHolders(Registry& r) {
             s.read<AuthenticationBloc>(), s.read<OrganizationsListCubit>(), s.read<CurrentUserRepository>());
       },
       std::function(closeHolder<routing::CurrentRouteBloc>));
+  r.provideLazy<routing::NavigationHistoryCubit>([] { return std::make_shared<routing::NavigationHistoryCubit>(); }, std::function(closeHolder<routing::NavigationHistoryCubit>));
   r.provideLazy<LicensesCubit>([](Registry& s) { return std::make_shared<LicensesCubit>(s.read<LicensesRepository>()); },
                                std::function(closeHolder<LicensesCubit>));
   r.provideLazy<IndustriesCubit>(
@@ -218,6 +221,7 @@ void provideStateHolders(Registry& r) {
 
 // Level 5: per-feature providers.
 void provideFeatureProviders(Registry& r) {
+  r.provideLazy<ostrel_common::CommonNavigator>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonNavigator> { return std::make_shared<CommonNavigatorJx>(s.shared_from_this()); });
   r.provideLazy<OnTokenInvalid>([](Registry& s) {
     auto callback = std::make_shared<OnTokenInvalid>(s.read<AuthenticationRepository>());
     s.read<ApiTokenManager>()->setTokenInvalidCallback(callback);

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "platform/async/detached.h"
+#include "varnook/app/app_listeners.h"
 #include "platform/providers/registry.h"
 #include "varnook/authentication/repository/authentication_repository.h"
 #include "varnook/routing/app_container/app_container.h"
@@ -37,6 +38,7 @@ AppView::AppView(std::shared_ptr<platform::Registry> registry, AppLinks links, Q
   delegate_ = new routing::JxRouterDelegate(registry_->read<routing::CurrentRouteBloc>(), this);
   container_ = new routing::AppContainer(registry_, this);
   layout->addWidget(container_);
+  startAppListeners(this, registry_);
   platform::runDetached(listenToAppLinks(registry_->read<AuthenticationRepository>(), std::move(links),
                                          std::weak_ptr<bool>(alive_), &linkSubscription_));
 }

@@ -66,7 +66,8 @@ class ScreenChangeLogger {
 
 struct SignedInUser {
   std::string id;
-  std::string name;
+  // Crash reporting gets a user only when both values are known.
+  std::optional<std::string> name;
 };
 
 // Keeps analytics and crash reporting told of the signed-in user: once after the first frame,

@@ -4,16 +4,12 @@
 
 #include <vector>
 
+#include "varnook/telemetry/testing/recording_analytics.h"
+
 namespace varnook {
 namespace {
 
-struct RecordingAnalytics : AnalyticsService {
-  std::vector<std::string> calls;
-  void logAppOpen() override { calls.push_back("appOpen"); }
-  void setUserProperty(const std::string& n, const std::string& v) override { calls.push_back(n + "=" + v); }
-  void setUserId(const std::optional<std::string>& id) override { calls.push_back("user:" + id.value_or("<none>")); }
-  void logScreenView(const std::optional<std::string>& s) override { calls.push_back("screen:" + s.value_or("<none>")); }
-};
+using testing::RecordingAnalytics;
 
 TEST(AnalyticsTelemetry, AppOpenSetsTheVersionPropertyOnceKnown) {
   auto analytics = std::make_shared<RecordingAnalytics>();

@@ -1,0 +1,21 @@
+#include "varnook/app/app_listeners.h"
+
+#include <QWidget>
+
+#include "platform/providers/registry.h"
+#include "varnook/routing/bloc/current_route_bloc.h"
+#include "varnook/routing/navigation_history/navigation_history_cubit.h"
+#include "varnook/routing/navigation_history/navigation_history_listener.h"
+#include "varnook/routing/navigation_history/navigation_shortcuts.h"
+#include "varnook/telemetry/telemetry_views.h"
+
+namespace varnook {
+
+void startAppListeners(QWidget* appView, const std::shared_ptr<platform::Registry>& registry) {
+  new TelemetryInfoSetter(*registry, appView);
+  new routing::NavigationHistoryListener(registry->read<routing::CurrentRouteBloc>(),
+                                         registry->read<routing::NavigationHistoryCubit>(), appView);
+  new routing::NavigationShortcuts(appView, registry);
+}
+
+}  // namespace varnook
