@@ -1,5 +1,6 @@
 #include "varnook/common/toolbar/toolbar_buttons.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
@@ -83,7 +84,7 @@ void ToolbarButton::paintEvent(QPaintEvent*) {
   QFont font = ostrel_ui_kit::UIKitTheme::osLabelMedium().toFont();
   const double labelW = config_.label.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(config_.label) + 8;
   const double total = pictureW + labelW + chevronW;
-  double x = (width() - total) / 2;
+  double x = config_.leftAligned ? 12 : (width() - total) / 2;
   const double cy = height() / 2.0;
   if (!mark.isNull()) {
     p.drawImage(QPointF(x, cy - config_.markHeight / 2), mark);
@@ -101,11 +102,17 @@ void ToolbarButton::paintEvent(QPaintEvent*) {
     x += labelW;
   }
   if (config_.chevron) paintChevron(p, QRectF(x + 6, cy - 4, 8, 8), shown);
-  if (hasFocus()) {
+  if (keyboardFocus_ && hasFocus()) {
     p.setPen(QPen(QColor::fromRgba(tokens.brand), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 4, 4);
   }
+}
+
+void ToolbarButton::focusInEvent(QFocusEvent* event) {
+  // The outline is for keyboard users; a click or the window's first focus shows none.
+  keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  QAbstractButton::focusInEvent(event);
 }
 
 QString toolbarAvatarInitials(const QString& name) {

@@ -30,6 +30,7 @@ struct ToolbarButtonConfig {
   QString avatarUid;
   bool chevron = false;
   QString label;
+  bool leftAligned = false;  // menu rows
   QSize size{51, 51};
   std::function<void()> action;  // none: shown disabled
 };
@@ -43,9 +44,11 @@ class ToolbarButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void focusInEvent(QFocusEvent*) override;
 
  private:
   ToolbarButtonConfig config_;
+  bool keyboardFocus_ = false;
 };
 
 // Initials of a name for an avatar: first letters of the first two words, upper case.

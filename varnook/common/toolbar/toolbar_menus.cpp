@@ -223,7 +223,6 @@ ToolbarCommandMenu::ToolbarCommandMenu(Config config, QWidget* parent)
   trigger.size = QSize(48, 48);
   trigger.action = [model = model_.get()] { model->toggleMenu(); };
   trigger_ = new ToolbarButton(trigger, this);
-  row->addWidget(trigger_);
   model_->onShowingChanged = [this](bool showing) {
     if (showing) {
       controller_->showMenu();
@@ -237,7 +236,10 @@ ToolbarCommandMenu::ToolbarCommandMenu(Config config, QWidget* parent)
   options.keyboardDismissible = true;
   options.constrainToViewport = true;
   options.menuOnChange = [model = model_.get()](bool open) { model->onMenuChanged(open); };
+  // The trigger's own action asks the gate and toggles; the popup only shows and hides.
+  options.childHandlesActivation = true;
   popup_ = new ostrel_ui_kit::PopupMenu(trigger_, controller_, [this] { return buildPanel(); }, options, this);
+  row->addWidget(popup_);
 }
 
 ToolbarCommandMenu::~ToolbarCommandMenu() { model_->onShowingChanged = nullptr; }
@@ -254,6 +256,7 @@ QWidget* ToolbarCommandMenu::buildPanel() {
   column->setSpacing(0);
   panel->setFixedWidth(static_cast<int>(commandMenuPanelWidth(1.0)));
   addRows(panel, config_.entries, config_.menuId, 0);
+  panel->setFixedHeight(panel->sizeHint().height());
   return panel;
 }
 
@@ -271,7 +274,8 @@ void ToolbarCommandMenu::addRows(QWidget* panel, const std::vector<Entry>& entri
     row.label = entry.label;
     row.icon = entry.icon;
     row.iconColor = entry.color;
-    row.size = QSize(width, rowHeight);
+    row.size = QSize(width - depth * 12, rowHeight);
+    row.leftAligned = true;
     if (entry.kind == Entry::Kind::identity) {
       row.key = QStringLiteral("jx-toolbar-account-profile");
       row.label = entry.label + (entry.secondLabel.isEmpty() ? QString() : QStringLiteral("  ·  ") + entry.secondLabel);
