@@ -32,6 +32,16 @@ QWidget* region(const std::vector<QWidget*>& items, Qt::Alignment alignment, con
   return host;
 }
 
+// A named row of buttons without gaps.
+QWidget* tightRow(const char* name, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(name);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return row;
+}
+
 }  // namespace
 
 ToolbarRegionGeometry toolbarRegionGeometry(QSize bar, QSize left, QSize center, QSize right) {
@@ -298,11 +308,8 @@ QWidget* Toolbar::appItem(ToolbarAppItem kind, QWidget* parent) {
       return new ToolbarButton(c, parent);
     }
     case I::marketingLinks: {
-      auto* row = new QWidget(parent);
-      row->setObjectName("jx-toolbar-marketing");
-      auto* layout = new QHBoxLayout(row);
-      layout->setContentsMargins(0, 0, 0, 0);
-      layout->setSpacing(0);
+      auto* row = tightRow("jx-toolbar-marketing", parent);
+      auto* layout = static_cast<QHBoxLayout*>(row->layout());
       if (composition_.compact) {
         std::vector<ToolbarMenuEntry> entries;
         for (const auto& [label, path] : toolbarMarketingLinks()) {
@@ -350,11 +357,8 @@ QWidget* Toolbar::appItem(ToolbarAppItem kind, QWidget* parent) {
       return row;
     }
     case I::navigationButtons: {
-      auto* row = new QWidget(parent);
-      row->setObjectName("jx-toolbar-navigation-buttons");
-      auto* layout = new QHBoxLayout(row);
-      layout->setContentsMargins(0, 0, 0, 0);
-      layout->setSpacing(0);
+      auto* row = tightRow("jx-toolbar-navigation-buttons", parent);
+      auto* layout = static_cast<QHBoxLayout*>(row->layout());
       layout->addWidget(iconButton("jx-toolbar-back", "Back", "lightArrowLeft", env.goBack));
       layout->addWidget(iconButton("jx-toolbar-forward", "Forward", "lightArrowRight", env.goForward));
       return row;
