@@ -5,8 +5,13 @@
 #include <QLayout>
 #include <QWidget>
 
+#include <QPointer>
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include "varnook/common/toolbar/app_toolbar_composition.h"
+#include "varnook/common/toolbar/toolbar_menus.h"
 
 class QHBoxLayout;
 class QScrollArea;
@@ -42,8 +47,50 @@ class ToolbarRegionLayout : public QLayout {
   std::vector<QLayoutItem*> items_;  // left, centre, right
 };
 
+// What the application's items show and do; the page frame fills it from the app's services.
+// Every action may be empty: its button then shows disabled.
+struct ToolbarEnvironment {
+  std::optional<ToolbarAccountUser> user;  // none: nobody signed in
+  ToolbarAccountSettings account;
+  bool platformDark = false;
+  bool fullScreen = false;
+  double textScale = 1;
+  std::optional<double> windowWidth;  // none: the width of the toolbar's window
+  ToolbarAccountActions accountActions;
+  ToolbarCreateActions createActions;
+  std::function<bool()> accountContextCurrent;
+  std::function<bool()> createContextCurrent;
+  std::function<void()> toggleNavigation;
+  std::function<void()> goHome;
+  std::function<void()> goBack, goForward;
+  std::function<void()> openSearch;  // asked only while the page is current
+  std::function<void()> signIn;
+  std::function<void()> openNotifications;
+  std::function<void()> openHelp, reportBug, contactSupport;
+  std::function<void()> openLessons, openWallet;
+  std::function<void()> openGithub;
+  std::function<void(const QString& path)> openMarketingPage;
+  std::function<void(ThemeMode)> setTheme;
+};
+
+// The marketing links: (label, path) in their order.
+const std::vector<std::pair<QString, QString>>& toolbarMarketingLinks();
+
+namespace i18n {
+class S;
+}
+
+// Room for the window's title-bar buttons at the start of the bar.
+class ToolbarTitleBarSpacer : public QWidget {
+ public:
+  explicit ToolbarTitleBarSpacer(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+// No Q_OBJECT: no signals, and the menus' headers reach API enums moc cannot parse.
 class Toolbar : public QWidget {
-  Q_OBJECT
  public:
   struct Options {
     std::vector<QWidget*> leftItems;
@@ -52,9 +99,18 @@ class Toolbar : public QWidget {
     bool customer = false;            // the signed-in user is a customer
     bool scrollableRegions = false;   // the page asks for the scrolling row
     std::optional<QSize> signInAllocation;
+    // The application's own items; without `applicationItems` only the page's items show.
+    bool applicationItems = false;
+    ToolbarFlags flags;
+    ToolbarEnvironment environment;
   };
 
   explicit Toolbar(Options options, QWidget* parent = nullptr);
+  ~Toolbar() override;
+
+  const ToolbarComposition& composition() const { return composition_; }
+  // The application item shown under `key` (object name), or none.
+  QWidget* item(const QString& key) const;
 
   // 52 high, or the sign-in allocation's height plus 4.
   static int preferredHeight(const std::optional<QSize>& signInAllocation);
@@ -63,10 +119,25 @@ class Toolbar : public QWidget {
   QWidget* centerRegion() const { return center_; }
   QWidget* rightRegion() const { return right_; }
 
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+
  private:
-  QWidget* left_;
-  QWidget* center_;
-  QWidget* right_;
+  ToolbarViewer viewer() const;
+  ToolbarMeasures measures(int width) const;
+  void rebuild();
+  ToolbarPageItemsShape pageShape() const;
+  QWidget* appItem(ToolbarAppItem kind, QWidget* parent);
+  QString text(QString (i18n::S::*message)() const, const char* english) const;
+
+  Options options_;
+  std::vector<QPointer<QWidget>> pageLeft_, pageCenter_, pageRight_;
+  ToolbarComposition composition_;
+  QWidget* content_ = nullptr;
+  QWidget* left_ = nullptr;
+  QWidget* center_ = nullptr;
+  QWidget* right_ = nullptr;
   QScrollArea* scroll_ = nullptr;
 };
 

@@ -1,0 +1,183 @@
+// Renders the application toolbar (each region, signed in and out) and the page frame's layouts
+// in the dark and the light theme offscreen, as PNGs to look at:
+//   varnook_scaffold_shots <output folder>   ->   <folder>/<name>-<dark|light>.png
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "ostrel_ui_kit/components/common/os_motion.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "varnook/common/page/page_content_view.h"
+#include "varnook/common/toolbar/toolbar.h"
+#include "varnook/common/toolbar/toolbar_command_menu_model.h"
+
+using namespace varnook;
+
+namespace {
+
+class Canvas : public QWidget {
+ public:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect(), QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCanvasColor(this)));
+  }
+};
+
+// A stand-in block of page content.
+class Block : public QWidget {
+ public:
+  Block(QString text, QSize size) : text_(std::move(text)) { setMinimumSize(size); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor::fromRgba(ostrel_ui_kit::UIKitColor::getWebBorderColor(this)));
+    p.setBrush(QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCardColor(this)));
+    p.drawRoundedRect(QRectF(rect()).adjusted(4.5, 4.5, -4.5, -4.5), 6, 6);
+    p.setPen(QColor::fromRgba(ostrel_ui_kit::UIKitColor::getTextColor(this)));
+    p.drawText(rect(), Qt::AlignCenter, text_);
+  }
+
+ private:
+  QString text_;
+};
+
+ToolbarAccountUser customer() { return {"8b0c2f4e-0000-4000-8000-000000000001", "Ann Bee", "annbee", true, false, false}; }
+ToolbarAccountUser coworker() { return {"8b0c2f4e-0000-4000-8000-000000000002", "Cy Dee", "cydee", false, true, false}; }
+
+Toolbar::Options app(std::optional<ToolbarAccountUser> user, double window) {
+  Toolbar::Options o;
+  o.applicationItems = true;
+  o.flags.customerLayout = true;
+  o.environment.user = std::move(user);
+  o.environment.windowWidth = window;
+  auto nothing = [] {};
+  o.environment.toggleNavigation = nothing;
+  o.environment.goHome = nothing;
+  o.environment.openSearch = nothing;
+  o.environment.signIn = nothing;
+  o.environment.openHelp = nothing;
+  o.environment.openNotifications = nothing;
+  o.environment.goBack = nothing;
+  o.environment.setTheme = [](ThemeMode) {};
+  o.environment.openGithub = nothing;
+  o.environment.openMarketingPage = [](const QString&) {};
+  o.environment.createActions.newDataset = nothing;
+  return o;
+}
+
+QWidget* toolbarShot(Toolbar::Options options, int width, std::function<void(Toolbar&)> after = {}) {
+  auto* page = new Canvas;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new Toolbar(std::move(options), page);
+  column->addWidget(bar);
+  column->addStretch(1);
+  page->resize(width, bar->height());
+  if (after) after(*bar);
+  return page;
+}
+
+QWidget* frameShot(std::optional<ToolbarAccountUser> user, PageContentView::Parts parts, bool fill) {
+  auto* page = new Canvas;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(new Toolbar(app(std::move(user), 1280), page));
+  Body body = Body::fromWidget([] { return new Block("Page content", {600, 900}); }, fill, 960);
+  column->addWidget(new PageContentView(std::move(body), std::move(parts), "shot", page), 1);
+  page->resize(1280, 720);
+  return page;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(out)) {
+    std::fprintf(stderr, "cannot create %s\n", argv[1]);
+    return 1;
+  }
+  ostrel_ui_kit::loadOstrelFonts();
+  ostrel_ui_kit::OsMotion::instance().setReduced(true);
+  auto header = [] { return Header::page([] { return new Block("Page header", {400, 120}); }); };
+  const std::pair<const char*, std::function<QWidget*()>> shots[] = {
+      {"toolbar-signed-out", [] { return toolbarShot(app(std::nullopt, 1280), 1280); }},
+      {"toolbar-signed-out-compact", [] { return toolbarShot(app(std::nullopt, 760), 760); }},
+      {"toolbar-customer", [] { return toolbarShot(app(customer(), 1280), 1280); }},
+      {"toolbar-customer-wide", [] { return toolbarShot(app(customer(), 1600), 1600); }},
+      {"toolbar-coworker", [] { return toolbarShot(app(coworker(), 1280), 1280); }},
+      {"toolbar-page-regions",
+       [] {
+         auto o = app(customer(), 1280);
+         o.leftItems = {new ToolbarTitle("left item")};
+         o.centerItems = {new ToolbarTitle("centre item")};
+         o.rightItems = {new ToolbarTitle("right item")};
+         return toolbarShot(std::move(o), 1280);
+       }},
+      {"toolbar-scrolling",
+       [] {
+         auto o = app(customer(), 900);
+         o.flags.scrollableRegions = true;
+         o.leftItems = {new ToolbarTitle("a long project title in the toolbar")};
+         o.rightItems = {new ToolbarTitle("page action one"), new ToolbarTitle("page action two")};
+         return toolbarShot(std::move(o), 900);
+       }},
+      {"toolbar-account-menu",
+       [] {
+         auto* page = toolbarShot(app(customer(), 1280), 1280);
+         page->resize(1280, 760);
+         return page;
+       }},
+      {"frame-plain", [] { return frameShot(customer(), {}, false); }},
+      {"frame-header", [header] { return frameShot(customer(), {.header = header()}, true); }},
+      {"frame-right-panel",
+       [header] {
+         PageContentView::Parts parts;
+         parts.header = header();
+         parts.rightPanel = RightPanel{[] { return new Block("Right panel", {300, 400}); }, 360, "Details"};
+         return frameShot(customer(), std::move(parts), true);
+       }},
+      {"frame-signed-out", [] { return frameShot(std::nullopt, {}, false); }},
+  };
+  int written = 0;
+  for (bool dark : {true, false}) {
+    ostrel_ui_kit::applyOstrelAppTheme(dark);
+    for (const auto& [name, make] : shots) {
+      std::unique_ptr<QWidget> page(make());
+      page->show();
+      QApplication::processEvents();
+      if (QString(name) == "toolbar-account-menu") {
+        // Open the account menu over the page.
+        if (auto* trigger = page->findChild<QWidget*>("jx-toolbar-account-trigger")) {
+          for (QWidget* w = trigger; w; w = w->parentWidget()) {
+            if (auto* menu = dynamic_cast<ToolbarCommandMenu*>(w)) {
+              menu->model().toggleMenu();
+              break;
+            }
+          }
+        }
+        QApplication::processEvents();
+      }
+      const QImage image = page->grab().toImage();
+      const QString path = QStringLiteral("%1/%2-%3.png").arg(out, name, dark ? "dark" : "light");
+      if (image.save(path)) {
+        ++written;
+      } else {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+      }
+    }
+  }
+  std::printf("wrote %d pictures to %s\n", written, qPrintable(out));
+  return written > 0 ? 0 : 1;
+}
