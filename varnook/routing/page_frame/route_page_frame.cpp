@@ -8,6 +8,8 @@
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/providers/registry.h"
 #include "varnook/routing/page_frame/border_banner.h"
+#include "varnook/routing/page_frame/frame_toolbar.h"
+#include "varnook/theme/theme_bloc.h"
 #include "varnook/users/current_user/current_user_bloc.h"
 
 namespace varnook::routing {
@@ -30,16 +32,8 @@ RoutePageFrame::RoutePageFrame(std::shared_ptr<platform::Registry> registry, QWi
 
   toolbar_ = new QWidget(this);
   toolbar_->setObjectName("jx-toolbar");
-  auto* regions = new QHBoxLayout(toolbar_);
-  regions->setContentsMargins(8, 4, 8, 4);
-  toolbarLeft_ = new QHBoxLayout();
-  toolbarCenter_ = new QHBoxLayout();
-  toolbarRight_ = new QHBoxLayout();
-  regions->addLayout(toolbarLeft_);
-  regions->addStretch(1);
-  regions->addLayout(toolbarCenter_);
-  regions->addStretch(1);
-  regions->addLayout(toolbarRight_);
+  auto* toolbarLayout = new QVBoxLayout(toolbar_);
+  toolbarLayout->setContentsMargins(0, 0, 0, 0);
   toolbar_->hide();
   column->addWidget(toolbar_);
 
@@ -50,7 +44,13 @@ RoutePageFrame::RoutePageFrame(std::shared_ptr<platform::Registry> registry, QWi
   body_->hide();
 
   if (auto users = registry_->maybeRead<CurrentUserBloc>()) {
-    userSubscription_ = users->listen([this](const CurrentUserState&) { rebuildBanners(); });
+    userSubscription_ = users->listen([this](const CurrentUserState&) {
+      rebuildBanners();
+      rebuild();
+    });
+  }
+  if (auto theme = registry_->maybeRead<ThemeBloc>()) {
+    themeSubscription_ = theme->listen([this](const ThemeState&) { rebuild(); });
   }
   if (auto debug = registry_->maybeRead<ostrel_common::DebugCubit>()) {
     debugSubscription_ = debug->listen([this](const ostrel_common::DebugCubitState&) { rebuildBanners(); });
@@ -109,26 +109,15 @@ void RoutePageFrame::rebuild() {
 }
 
 void RoutePageFrame::rebuildToolbar(const RoutePageFrameConfig& config) {
-  for (auto& item : toolbarItems_) {
-    if (item) item->deleteLater();
-  }
-  toolbarItems_.clear();
-  if (config.isPlaceholder) {
+  // The page's builders make new items on every rebuild; the old bar goes with its items.
+  delete currentToolbar_;
+  currentToolbar_ = makeFrameToolbar(registry_, config, routePath_, toolbar_);
+  if (!currentToolbar_) {
     toolbar_->hide();
     return;
   }
+  toolbar_->layout()->addWidget(currentToolbar_);
   toolbar_->show();
-  const auto place = [this](QBoxLayout* region, const ToolbarItemsBuilderPtr& builder) {
-    for (QWidget* item : ToolbarConfig::build(builder)) {
-      if (!item) continue;
-      item->setParent(toolbar_);
-      region->addWidget(item);
-      toolbarItems_.emplace_back(item);
-    }
-  };
-  place(toolbarLeft_, config.toolbarConfig.left);
-  place(toolbarCenter_, config.toolbarConfig.center);
-  place(toolbarRight_, config.toolbarConfig.right);
 }
 
 void RoutePageFrame::rebuildBanners() {

@@ -64,17 +64,15 @@ class RoutePageFrame : public QWidget {
   platform::Subscription boundSubscription_;
   platform::Subscription userSubscription_;
   platform::Subscription debugSubscription_;
+  platform::Subscription themeSubscription_;
   std::vector<BannerFactory> bannerFactories_;
 
   QBoxLayout* bannerArea_ = nullptr;
   QLabel* borderBanner_ = nullptr;
   QWidget* toolbar_ = nullptr;
-  QBoxLayout* toolbarLeft_ = nullptr;
-  QBoxLayout* toolbarCenter_ = nullptr;
-  QBoxLayout* toolbarRight_ = nullptr;
+  QPointer<QWidget> currentToolbar_;
   QWidget* body_ = nullptr;
   std::vector<QPointer<QWidget>> bannerWidgets_;
-  std::vector<QPointer<QWidget>> toolbarItems_;
 };
 
 }  // namespace varnook::routing
