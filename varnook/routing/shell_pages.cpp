@@ -1,0 +1,21 @@
+#include "varnook/routing/shell_pages.h"
+
+#include "varnook/onboarding/handle_picker/handle_picker_page.h"
+#include "varnook/routing/known_routes.h"
+#include "varnook/routing/page_map.h"
+
+namespace varnook::routing {
+
+namespace {
+template <typename Page>
+PageMap::Factory pageOf() {
+  return [](const RoutePathPtr& path) { return std::make_shared<Page>(path); };
+}
+}  // namespace
+
+void registerShellPages() {
+  auto& map = PageMap::instance();
+  map.registerPage<HandlePickerPath>(pageOf<HandlePickerPageContent>());
+}
+
+}  // namespace varnook::routing
