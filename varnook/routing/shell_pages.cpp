@@ -2,6 +2,7 @@
 
 #include "varnook/onboarding/handle_picker/handle_picker_page.h"
 #include "varnook/routing/known_routes.h"
+#include "varnook/routing/page_frame/demo_pages.h"
 #include "varnook/routing/page_map.h"
 
 namespace varnook::routing {
@@ -16,6 +17,9 @@ PageMap::Factory pageOf() {
 void registerShellPages() {
   auto& map = PageMap::instance();
   map.registerPage<HandlePickerPath>(pageOf<HandlePickerPageContent>());
+  map.registerPage<NonScrollablePageFrameDemoPath>(pageOf<NonScrollablePageFrameDemoPageContent>());
+  map.registerPage<ScrollablePageFrameDemoPath>(pageOf<ScrollablePageFrameDemoPageContent>());
+  map.registerPage<MultiWindowsDemoPath>(pageOf<MultiWindowsDemoPageContent>());
 }
 
 }  // namespace varnook::routing
