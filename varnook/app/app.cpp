@@ -18,6 +18,7 @@
 #include "varnook/organizations/organizations_list/organizations_list_cubit.h"
 #include "varnook/organizations/repository/organization_repository.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
+#include "varnook/routing/shell_pages.h"
 #include "varnook/routing/navigation_history/navigation_history_cubit.h"
 #include "varnook/telemetry/telemetry.h"
 #include "varnook/users/current_user/current_user_bloc.h"
@@ -240,6 +241,7 @@ void createEagerEntries(Registry& r) {
 }
 
 App::App(AppOptions options) : registry_(Registry::createRoot()) {
+  routing::registerShellPages();
   provideRootServices(*registry_, options);
   provideCurrentUserRepository(*registry_);
   provideRepositories(*registry_);
