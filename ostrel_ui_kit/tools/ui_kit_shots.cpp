@@ -18,6 +18,7 @@
 #include "ostrel_ui_kit/components/avatar/ui_kit_avatar.h"
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
 #include "ostrel_ui_kit/components/dialogs/confirm_dialog.h"
+#include "ostrel_ui_kit/components/filters/os_filter_pill.h"
 #include "ostrel_ui_kit/components/input/search_text_field.h"
 #include "ostrel_ui_kit/components/menu/ui_kit_dropdown_menu.h"
 #include "ostrel_ui_kit/components/scroll/ui_kit_scrollbar.h"
@@ -264,6 +265,34 @@ QWidget* menu() {
   return page;
 }
 
+QWidget* filterPills() {
+  auto* page = new Canvas;
+  page->resize(720, 300);
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 16, 24, 16);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(4);
+  const std::vector<OsFilterPillOption<int>> options = {
+      {1, "To do", 12}, {2, "In progress", 3}, {3, "Done", 40}, {4, "Rejected"}};
+  row->addWidget(OsFilterPill<int>{.label = "Mine", .onTap = [] {}, .icon = UIKitIconFromString::get(QString("lightEye")),
+                                   .toggle = true}.build());
+  row->addWidget(OsFilterPill<int>{.label = "Archived", .onTap = [] {}, .isActive = true, .toggle = true}.build());
+  row->addWidget(OsFilterPill<int>{.label = "Status", .options = options, .value = 3, .onChanged = [](int) {},
+                                   .isActive = true}.build());
+  auto* multi = OsFilterPill<int>{.label = "Stage", .options = options, .onClear = [] {}, .clearLabel = QString("Any"),
+                                  .values = std::vector<int>{1, 2}, .onToggle = [](int) {},
+                                  .selectionSummary = [](int n) { return std::optional<QString>(QString("%1 stages").arg(n)); },
+                                  .isActive = true, .multiSelect = true}.build();
+  row->addWidget(multi);
+  row->addStretch(1);
+  v->addLayout(row);
+  v->addStretch(1);
+  page->show();
+  QApplication::processEvents();
+  multi->menuController()->showMenu();  // the open multiple-choice menu
+  return page;
+}
+
 QWidget* oldConfirmDialog() {
   auto* page = new Canvas;
   page->resize(480, 420);
@@ -320,7 +349,7 @@ int main(int argc, char** argv) {
   OsMotion::instance().setReduced(true);  // still pictures
   const std::pair<const char*, std::function<QWidget*()>> shots[] = {
       {"buttons", buttons}, {"loading", loading},       {"feedback", feedback},
-      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"old_confirm_dialog", oldConfirmDialog}};
+      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"filter_pills", filterPills}, {"old_confirm_dialog", oldConfirmDialog}};
   int written = 0;
   for (bool dark : {true, false}) {
     applyOstrelAppTheme(dark);
