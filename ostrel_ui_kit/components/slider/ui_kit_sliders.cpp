@@ -133,7 +133,7 @@ void UIKitVideoTimelineSlider::updateBubble() {
     font.setWeight(QFont::Medium);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("QLabel { background: rgba(103,107,115,230); color: white;"
-                                        " border-radius: 16px; padding: 6px 10px; }"));
+                                        " border-radius: 14px; padding: 6px 10px; }"));
     bubble_ = label;
   }
   auto* label = static_cast<QLabel*>(bubble_.data());

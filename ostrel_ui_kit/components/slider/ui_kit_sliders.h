@@ -62,7 +62,7 @@ class UIKitVideoTimelineSlider : public QWidget {
   double lastDragValue_ = 0;
   QVariantAnimation* animation_;
   double t_ = 0;  // 0 rest .. 1 enlarged
-  QPointer<QWidget> bubble_;
+  QPointer<QWidget> bubble_;  // radius 14: the pill of a one-line bubble (Qt drops larger radii)
 };
 
 class ButtonedRangeSlider : public QWidget {
