@@ -20,6 +20,7 @@
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
 #include "ostrel_ui_kit/components/dialogs/confirm_dialog.h"
 #include "ostrel_ui_kit/components/filters/os_filter_pill.h"
+#include "ostrel_ui_kit/components/markdown/os_readme_markdown.h"
 #include "ostrel_ui_kit/components/slider/ui_kit_sliders.h"
 #include "ostrel_ui_kit/components/tabs/ui_kit_tabs.h"
 #include "ostrel_ui_kit/components/input/search_text_field.h"
@@ -343,6 +344,20 @@ QWidget* tabs() {
   return page;
 }
 
+QWidget* readme() {
+  auto* page = new Canvas;
+  page->resize(560, 420);
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 16, 24, 16);
+  v->addWidget(new OsReadmeMarkdown(
+      {.markdown = "# Driving dataset\n\nRecorded in **Lisbon**, 2024. See [the docs](https://ostrel.dev) or "
+                   "write to [us](mailto:data@ostrel.dev).\n\n![front camera](https://cdn.example.com/a.png)\n\n"
+                   "- 12 scenes\n- [x] labelled\n- [ ] reviewed\n\n| Sensor | Rate |\n|---|---|\n| lidar | 10 Hz |\n\n"
+                   "> Use `ostrel pull` to fetch it.",
+       .style = OsReadmeMarkdownStyle::compact}));
+  return page;
+}
+
 QWidget* oldConfirmDialog() {
   auto* page = new Canvas;
   page->resize(480, 420);
@@ -399,7 +414,7 @@ int main(int argc, char** argv) {
   OsMotion::instance().setReduced(true);  // still pictures
   const std::pair<const char*, std::function<QWidget*()>> shots[] = {
       {"buttons", buttons}, {"loading", loading},       {"feedback", feedback},
-      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"filter_pills", filterPills}, {"sliders", sliders}, {"tabs", tabs}, {"old_confirm_dialog", oldConfirmDialog}};
+      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"filter_pills", filterPills}, {"sliders", sliders}, {"tabs", tabs}, {"readme", readme}, {"old_confirm_dialog", oldConfirmDialog}};
   int written = 0;
   for (bool dark : {true, false}) {
     applyOstrelAppTheme(dark);
