@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ostrel_ui_kit/components/common/os_card_box.h"
 #include "ostrel_ui_kit/components/common/os_color_transition.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
@@ -105,13 +106,7 @@ class FilterMenuPanel : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgba(UIKitColor::getWebBorderColor(this)), 1));
-    p.setBrush(QColor::fromRgba(UIKitColor::getAppCardColor(this)));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-  }
+  void paintEvent(QPaintEvent*) override { osPaintCardBox(this, 8); }
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }  // a press on the panel stays in it
 };
 
