@@ -153,9 +153,12 @@ class OsFilterPillFace : public QWidget {
     recolourText(text_, textStyle(), color);
   }
   QWidget* text() const { return text_; }
+  // The owner is going away; focus and hover changes of its teardown must not reach it.
+  void detach() { owner_ = nullptr; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (!owner_) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const auto c = owner_->colors_->current();
@@ -175,24 +178,24 @@ class OsFilterPillFace : public QWidget {
     }
   }
   void enterEvent(QEnterEvent* e) override {
-    owner_->setHovered(true);
+    if (owner_) owner_->setHovered(true);
     QWidget::enterEvent(e);
   }
   void leaveEvent(QEvent* e) override {
-    owner_->setHovered(false);
+    if (owner_) owner_->setHovered(false);
     QWidget::leaveEvent(e);
   }
   void focusInEvent(QFocusEvent* e) override {
-    owner_->setFocusedPill(true);
+    if (owner_) owner_->setFocusedPill(true);
     QWidget::focusInEvent(e);
   }
   void focusOutEvent(QFocusEvent* e) override {
-    owner_->setFocusedPill(false);
+    if (owner_) owner_->setFocusedPill(false);
     QWidget::focusOutEvent(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
     const int k = e->key();
-    if (owner_->spec_.mode == OsFilterPillMode::toggle &&
+    if (owner_ && owner_->spec_.mode == OsFilterPillMode::toggle &&
         (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) && !e->isAutoRepeat()) {
       osCallSafely(owner_->spec_.onTap);
       return;
@@ -202,7 +205,7 @@ class OsFilterPillFace : public QWidget {
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
     // The menu modes open their menu through the popup's filter on this face.
-    if (owner_->spec_.mode == OsFilterPillMode::toggle && e->button() == Qt::LeftButton &&
+    if (owner_ && owner_->spec_.mode == OsFilterPillMode::toggle && e->button() == Qt::LeftButton &&
         rect().contains(e->position().toPoint())) {
       osCallSafely(owner_->spec_.onTap);
     }
@@ -254,6 +257,7 @@ OsFilterPillView::OsFilterPillView(OsFilterPillSpec spec, QWidget* parent) : QWi
 }
 
 OsFilterPillView::~OsFilterPillView() {
+  static_cast<OsFilterPillFace*>(face_)->detach();
   if (controller_) controller_->hideMenu();
 }
 
