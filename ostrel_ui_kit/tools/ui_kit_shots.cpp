@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -18,6 +19,10 @@
 #include "ostrel_ui_kit/components/avatar/ui_kit_avatar.h"
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
 #include "ostrel_ui_kit/components/dialogs/confirm_dialog.h"
+#include "ostrel_ui_kit/components/filters/os_filter_pill.h"
+#include "ostrel_ui_kit/components/markdown/os_readme_markdown.h"
+#include "ostrel_ui_kit/components/slider/ui_kit_sliders.h"
+#include "ostrel_ui_kit/components/tabs/ui_kit_tabs.h"
 #include "ostrel_ui_kit/components/input/search_text_field.h"
 #include "ostrel_ui_kit/components/menu/ui_kit_dropdown_menu.h"
 #include "ostrel_ui_kit/components/scroll/ui_kit_scrollbar.h"
@@ -264,6 +269,95 @@ QWidget* menu() {
   return page;
 }
 
+QWidget* filterPills() {
+  auto* page = new Canvas;
+  page->resize(720, 300);
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 16, 24, 16);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(4);
+  const std::vector<OsFilterPillOption<int>> options = {
+      {1, "To do", 12}, {2, "In progress", 3}, {3, "Done", 40}, {4, "Rejected"}};
+  row->addWidget(OsFilterPill<int>{.label = "Mine", .onTap = [] {}, .icon = UIKitIconFromString::get(QString("lightEye")),
+                                   .toggle = true}.build());
+  row->addWidget(OsFilterPill<int>{.label = "Archived", .onTap = [] {}, .isActive = true, .toggle = true}.build());
+  row->addWidget(OsFilterPill<int>{.label = "Status", .options = options, .value = 3, .onChanged = [](int) {},
+                                   .isActive = true}.build());
+  auto* multi = OsFilterPill<int>{.label = "Stage", .options = options, .onClear = [] {}, .clearLabel = QString("Any"),
+                                  .values = std::vector<int>{1, 2}, .onToggle = [](int) {},
+                                  .selectionSummary = [](int n) { return std::optional<QString>(QString("%1 stages").arg(n)); },
+                                  .isActive = true, .multiSelect = true}.build();
+  row->addWidget(multi);
+  row->addStretch(1);
+  v->addLayout(row);
+  v->addStretch(1);
+  page->show();
+  QApplication::processEvents();
+  multi->menuController()->showMenu();  // the open multiple-choice menu
+  return page;
+}
+
+QWidget* sliders() {
+  auto* page = new Canvas;
+  page->resize(520, 220);
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 56, 24, 24);
+  v->setSpacing(24);
+  auto* hovered = new UIKitVideoTimelineSlider({.progress = 0.35, .totalDuration = std::chrono::minutes(4)});
+  v->addWidget(hovered);
+  v->addWidget(new UIKitVideoTimelineSlider({.progress = 0.7}));
+  v->addWidget(new ButtonedRangeSlider(120, [](double) {}, 50, 300, 10));
+  v->addStretch(1);
+  page->show();
+  QApplication::processEvents();
+  // The hovered look with its time bubble.
+  QEnterEvent enter(QPointF(300, 16), QPointF(300, 16), hovered->mapToGlobal(QPointF(300, 16)));
+  QApplication::sendEvent(hovered, &enter);
+  QMouseEvent move(QEvent::MouseMove, QPointF(300, 16), hovered->mapToGlobal(QPointF(300, 16)), Qt::NoButton,
+                   Qt::NoButton, {});
+  QApplication::sendEvent(hovered, &move);
+  return page;
+}
+
+QWidget* tabs() {
+  auto* page = new Canvas;
+  page->resize(760, 420);
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(16, 16, 16, 16);
+  h->setSpacing(16);
+  const auto body = [](const char* text) {
+    return osMakeLabel(text, UIKitTheme::osBodySmall(), UIKitColor::getTextColor(nullptr));
+  };
+  auto* strip = new OsTabs({.tabs = {{.label = "Issues", .icon = UIKitIconFromString::get(QString("lightBell")),
+                                      .content = body("3 open issues")},
+                                     {.label = "Labels", .content = body("Labels")},
+                                     {.label = "Metrics", .icon = UIKitIconFromString::get(QString("lightGear")),
+                                      .content = body("Metrics")}},
+                            .selectedIndex = 0});
+  strip->setFixedWidth(360);
+  h->addWidget(strip, 0, Qt::AlignTop);
+  auto* tabPage = new UIKitTabPage({.headerColor = UIKitColor::getAppToolbarColor(nullptr),
+                                    .tabs = {"Overview", "History"},
+                                    .views = {body("  Overview"), body("  History")}});
+  tabPage->setFixedWidth(340);
+  h->addWidget(tabPage);
+  return page;
+}
+
+QWidget* readme() {
+  auto* page = new Canvas;
+  page->resize(560, 420);
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 16, 24, 16);
+  v->addWidget(new OsReadmeMarkdown(
+      {.markdown = "# Driving dataset\n\nRecorded in **Lisbon**, 2024. See [the docs](https://ostrel.dev) or "
+                   "write to [us](mailto:data@ostrel.dev).\n\n![front camera](https://cdn.example.com/a.png)\n\n"
+                   "- 12 scenes\n- [x] labelled\n- [ ] reviewed\n\n| Sensor | Rate |\n|---|---|\n| lidar | 10 Hz |\n\n"
+                   "> Use `ostrel pull` to fetch it.",
+       .style = OsReadmeMarkdownStyle::compact}));
+  return page;
+}
+
 QWidget* oldConfirmDialog() {
   auto* page = new Canvas;
   page->resize(480, 420);
@@ -320,7 +414,7 @@ int main(int argc, char** argv) {
   OsMotion::instance().setReduced(true);  // still pictures
   const std::pair<const char*, std::function<QWidget*()>> shots[] = {
       {"buttons", buttons}, {"loading", loading},       {"feedback", feedback},
-      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"old_confirm_dialog", oldConfirmDialog}};
+      {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"filter_pills", filterPills}, {"sliders", sliders}, {"tabs", tabs}, {"readme", readme}, {"old_confirm_dialog", oldConfirmDialog}};
   int written = 0;
   for (bool dark : {true, false}) {
     applyOstrelAppTheme(dark);

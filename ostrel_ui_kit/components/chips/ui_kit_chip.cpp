@@ -35,6 +35,13 @@ void paintChipBox(QPainter& p, QRectF box, double radius, QRgb fill, QRgb border
   }
 }
 
+// Gives the texts and icons inside a chip a new colour (after a theme change).
+void recolourContent(QWidget* chip, const OsTextStyle& style, QRgb color) {
+  for (auto* line : chip->findChildren<OsTextLine*>()) line->setColor(color);
+  for (auto* icon : chip->findChildren<OsIconView*>()) icon->setColor(color);
+  for (auto* label : chip->findChildren<QLabel*>()) osStyleLabel(label, style, color);
+}
+
 QMargins rounded(const QMarginsF& m) {
   return QMargins(qRound(m.left()), qRound(m.top()), qRound(m.right()), qRound(m.bottom()));
 }
@@ -140,6 +147,8 @@ UIKitChip::UIKitChip(Config config, QWidget* parent) : QWidget(parent), config_(
   h->addSpacing(6);
   if (!config_.wrap) setFixedHeight(h->sizeHint().height());
   setAccessibleName(config_.label);
+  connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this,
+          [this, style] { recolourContent(this, style, contentColor()); });
 }
 
 QRgb UIKitChip::fillColor() const {
@@ -223,9 +232,13 @@ UIKitStatusChip::UIKitStatusChip(UIKitStatusChipType type, std::optional<QString
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(8 + 8 + 6, 4, 8, 4);  // the dot and its gap are painted
-  h->addWidget(new OsTextLine(label_, UIKitTheme::osLabelSmall().withWeight(500),
-                              textColor.value_or(UIKitColor::getTextColor(parent))));
+  const OsTextStyle style = UIKitTheme::osLabelSmall().withWeight(500);
+  h->addWidget(new OsTextLine(label_, style, textColor.value_or(UIKitColor::getTextColor(parent))));
   setAccessibleName(label_);
+  if (!textColor) {
+    connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this,
+            [this, style] { recolourContent(this, style, UIKitColor::getTextColor(this)); });
+  }
 }
 
 QRgb UIKitStatusChip::defaultDotColor(UIKitStatusChipType type) {

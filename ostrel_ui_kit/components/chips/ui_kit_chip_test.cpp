@@ -1,8 +1,10 @@
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
 
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -84,4 +86,19 @@ TEST_F(ChipTest, FilterChipReportsTheWishAndKeepsItsState) {
   EXPECT_EQ(off.textColor(), UIKitColor::getTextColorL600D400(&off));
   EXPECT_TRUE(OsDataFormat{".mcap"} == OsDataFormat{".mcap"});
   EXPECT_FALSE(OsDataFormat{".mcap"} == OsDataFormat{"rosbag"});
+}
+
+TEST_F(ChipTest, ChipTextsFollowAThemeChange) {
+  UIKitChip plain({.label = "Tag", .icon = UIKitIconFromString::get(QString("lightEye"))});
+  UIKitChip wrapped({.label = "Long tag", .wrap = true});
+  UIKitStatusChip status(UIKitStatusChipType::active);
+  const QRgb lightText = UIKitColor::getTextColor(&plain);
+  ASSERT_EQ(plain.findChild<OsTextLine*>()->color(), lightText);
+  applyOstrelAppTheme(true);
+  const QRgb darkText = UIKitColor::getTextColor(&plain);
+  ASSERT_NE(darkText, lightText);
+  EXPECT_EQ(plain.findChild<OsTextLine*>()->color(), darkText);
+  EXPECT_EQ(plain.findChild<OsIconView*>()->color(), darkText);
+  EXPECT_EQ(wrapped.findChild<QLabel*>()->palette().color(QPalette::WindowText).rgba(), darkText);
+  EXPECT_EQ(status.findChild<OsTextLine*>()->color(), darkText);
 }

@@ -14,6 +14,7 @@
 #include "ostrel_telemetry/telemetry.h"
 #include "ostrel_ui_kit/components/buttons/os_button_content.h"
 #include "ostrel_ui_kit/components/buttons/ui_kit_push_button.h"
+#include "ostrel_ui_kit/components/common/os_card_box.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/common/os_route.h"
@@ -30,13 +31,7 @@ class OsModalBox : public QWidget {
   explicit OsModalBox(QWidget* parent) : QWidget(parent) { osFollowTheme(this); }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgba(UIKitColor::getWebBorderColor(this)), 1));
-    p.setBrush(QColor::fromRgba(UIKitColor::getAppCardColor(this)));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-  }
+  void paintEvent(QPaintEvent*) override { osPaintCardBox(this, 4); }
 };
 
 
