@@ -78,9 +78,10 @@ void provideRootServices(Registry& r, const AppOptions& o) {
   r.provideLazy<ApiTokenManager>([](Registry& s) {
     return std::make_shared<ApiTokenManager>(s.read<platform::SyncPreferenceStore>(), s.read<platform::SecureStore>());
   });
+  r.provide<ApiEndpoint>(std::make_shared<ApiEndpoint>(ApiEndpoint{o.apiUrl.empty() ? Settings::api().url : o.apiUrl}));
   r.provideLazy<ostrel_api::Swagger>([o](Registry& s) {
     ostrel_api::ApiClientConfig config;
-    config.apiUrl = o.apiUrl.empty() ? Settings::api().url : o.apiUrl;
+    config.apiUrl = s.read<ApiEndpoint>()->url;
     config.authHeaderPrefix = Settings::auth0().headerPrefix;
     config.tokenManager = s.read<ApiTokenManager>();
     config.httpClient = o.httpClient;
@@ -127,7 +128,8 @@ void provideRepositories(Registry& r) {
   r.provideLazy<datasets::PublicDatasetViewerRepository>([](Registry& s) {
     return std::make_shared<datasets::PublicDatasetViewerRepository>(*s.read<ostrel_api::Swagger>());
   });
-  r.provideLazy<MaintenanceRepository>([] { return std::make_shared<MaintenanceRepository>(); },
+  r.provideLazy<MaintenanceRepository>(
+      [](Registry& s) { return std::make_shared<MaintenanceRepository>(s.read<ApiEndpoint>()->url); },
                                        std::function<void(MaintenanceRepository&)>(
                                            [](MaintenanceRepository& m) { m.dispose(); }));
 }

@@ -28,6 +28,11 @@ struct AppOptions {
   std::shared_ptr<platform::SecureStore> secureStore;
 };
 
+// The REST API's base address this tree talks to.
+struct ApiEndpoint {
+  std::string url;
+};
+
 class App {
  public:
   explicit App(AppOptions options);

@@ -10,6 +10,12 @@
 #include "varnook/routing/bloc/current_route_bloc.h"
 #include "varnook/routing/delegates/router_delegate.h"
 #include "varnook/theme/theme_applier.h"
+#include "varnook/i18n/bloc/i18n_bloc.h"
+#include "varnook/i18n/localization_scope.h"
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <vector>
 #include "varnook/theme/theme_bloc.h"
 
 namespace varnook {
@@ -35,6 +41,23 @@ AppView::AppView(std::shared_ptr<platform::Registry> registry, AppLinks links, Q
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (auto theme = registry_->maybeRead<ThemeBloc>()) applyThemeFollowing(*theme, this);
+  // Every view below finds its texts here; a new language re-texts the views in place (pages and
+  // the router stay as they are).
+  auto* scope = new i18n::LocalizationScope(this);
+  if (auto i18nBloc = registry_->maybeRead<i18n::I18nBloc>()) {
+    scope->setLocale(i18nBloc->state().locale);
+    localeSubscription_ = i18nBloc->listen([this, scope](const i18n::I18nState& state) {
+      scope->setLocale(state.locale);
+      QEvent change(QEvent::LanguageChange);
+      QApplication::sendEvent(this, &change);
+      // A view may rebuild (and delete) its children on the event: skip those already gone.
+      std::vector<QPointer<QWidget>> views;
+      for (QWidget* child : findChildren<QWidget*>()) views.emplace_back(child);
+      for (const auto& child : views) {
+        if (child) QApplication::sendEvent(child, &change);
+      }
+    });
+  }
   delegate_ = new routing::JxRouterDelegate(registry_->read<routing::CurrentRouteBloc>(), this);
   container_ = new routing::AppContainer(registry_, this);
   layout->addWidget(container_);

@@ -41,6 +41,7 @@ class AppView : public QWidget {
   routing::JxRouterDelegate* delegate_ = nullptr;
   routing::AppContainer* container_ = nullptr;
   platform::Subscription linkSubscription_;
+  platform::Subscription localeSubscription_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,5 +1,6 @@
 #include "varnook/routing/page_frame/route_page_frame.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -98,6 +99,14 @@ void RoutePageFrame::setRoutePath(RoutePathPtr path) {
 void RoutePageFrame::setBannerFactories(std::vector<BannerFactory> factories) {
   bannerFactories_ = std::move(factories);
   rebuildBanners();
+}
+
+void RoutePageFrame::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) {
+    rebuildBanners();
+    rebuild();
+  }
 }
 
 void RoutePageFrame::rebuild() {

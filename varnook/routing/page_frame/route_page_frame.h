@@ -53,6 +53,10 @@ class RoutePageFrame : public QWidget {
   QWidget* toolbar() const { return toolbar_; }
   QLabel* borderBannerLabel() const { return borderBanner_; }
 
+ protected:
+  // A new language re-texts the toolbar and the banners.
+  void changeEvent(QEvent* event) override;
+
  private:
   void rebuild();
   void rebuildToolbar(const RoutePageFrameConfig& config);

@@ -1,0 +1,78 @@
+#include "varnook/app/app_view.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/preferences/async_preference_store.h"
+#include "platform/preferences/preference_store.h"
+#include "platform/providers/registry.h"
+#include "platform/secure_store/secure_store.h"
+#include "platform/testing/fake_server.h"
+#include "platform/testing/qt_test_env.h"
+#include "platform/testing/task_runner.h"
+#include "varnook/app/app.h"
+#include "varnook/i18n/bloc/i18n_bloc.h"
+#include "varnook/i18n/localization_scope.h"
+#include "varnook/routing/app_container/app_container.h"
+#include "varnook/routing/app_container/page_content_stack.h"
+#include "varnook/routing/bloc/current_route_bloc.h"
+#include "varnook/routing/known_routes.h"
+#include "varnook/theme/theme_bloc.h"
+
+namespace varnook {
+namespace {
+
+using platform::testing::FakeResponse;
+using platform::testing::waitUntil;
+
+// The whole tree over a loopback server, signed in through a stored credential.
+class AppViewTest : public platform::testing::QtTest {
+ protected:
+  void SetUp() override {
+    server.on("GET", "/api/v1/users/me/",
+              FakeResponse::json(200, R"({"uid":"8f1c2a4e-1111-4222-8333-944455556666","type":"customer",)"
+                                      R"("in_waitlist":false,"handle":"ann"})"));
+    server.on("GET", "/api/v1/organizations/", FakeResponse::json(200, R"({"count":0,"results":[]})"));
+    server.on("GET", "/api/v1/organizations/slugs/", FakeResponse::json(200, "[]"));
+    platform::testing::run(secrets->write("idtoken", "t"));
+    AppOptions options;
+    options.syncPreferences = preferences;
+    options.asyncPreferences = std::make_shared<platform::AsyncPreferenceStore>(preferences);
+    options.apiUrl = server.baseUrl() + "/api/v1/";
+    options.secureStore = secrets;
+    app = std::make_unique<App>(options);
+    view = std::make_unique<AppView>(app->registry(), AppLinks{});
+    view->resize(1200, 800);
+    view->show();
+  }
+  void TearDown() override {
+    view.reset();
+    app.reset();
+  }
+  routing::CurrentRouteBloc& routes() { return *app->registry()->read<routing::CurrentRouteBloc>(); }
+
+  platform::testing::FakeServer server;
+  std::shared_ptr<platform::MemoryPreferenceStore> preferences = std::make_shared<platform::MemoryPreferenceStore>();
+  std::shared_ptr<platform::MemorySecureStore> secrets = std::make_shared<platform::MemorySecureStore>();
+  std::unique_ptr<App> app;
+  std::unique_ptr<AppView> view;
+};
+
+TEST_F(AppViewTest, OpensOnHomeForAStoredSessionAndKeepsPagesAcrossLanguageAndThemeChanges) {
+  ASSERT_TRUE(waitUntil([&] {
+    const auto path = routing::currentPathOf(routes().state());
+    return path && typeid(*path) == typeid(routing::HomePath);
+  }));
+  ASSERT_TRUE(waitUntil([&] { return view->container()->pageStack() && view->container()->pageStack()->currentState(); }));
+  QWidget* page = view->container()->pageStack()->currentState();
+
+  app->registry()->read<i18n::I18nBloc>()->add(i18n::I18nLanguageChanged{i18n::Locale("de")});
+  auto* scope = view->findChild<i18n::LocalizationScope*>();
+  ASSERT_NE(scope, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return scope->locale() && scope->locale()->languageCode() == "de"; }));
+  app->registry()->read<ThemeBloc>()->add(ThemeChanged{ThemeMode::dark});
+  ASSERT_TRUE(waitUntil([&] { return preferences->getString("themeMode") == "dark"; }));
+  EXPECT_EQ(view->container()->pageStack()->currentState(), page);
+}
+
+}  // namespace
+}  // namespace varnook
