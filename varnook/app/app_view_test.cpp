@@ -33,14 +33,21 @@ class AppViewTest : public platform::testing::QtTest {
                                       R"("in_waitlist":false,"handle":"ann"})"));
     server.on("GET", "/api/v1/organizations/", FakeResponse::json(200, R"({"count":0,"results":[]})"));
     server.on("GET", "/api/v1/organizations/slugs/", FakeResponse::json(200, "[]"));
-    platform::testing::run(secrets->write("idtoken", "t"));
+  }
+  std::size_t loginPosts() const {
+    std::size_t n = 0;
+    for (const auto& r : server.requests()) n += r.method == "POST" && r.target.rfind("/api/v1/users/login/", 0) == 0;
+    return n;
+  }
+  void build(AppLinks links = {}, bool storedSession = true) {
+    if (storedSession) platform::testing::run(secrets->write("idtoken", "t"));
     AppOptions options;
     options.syncPreferences = preferences;
     options.asyncPreferences = std::make_shared<platform::AsyncPreferenceStore>(preferences);
     options.apiUrl = server.baseUrl() + "/api/v1/";
     options.secureStore = secrets;
     app = std::make_unique<App>(options);
-    view = std::make_unique<AppView>(app->registry(), AppLinks{});
+    view = std::make_unique<AppView>(app->registry(), std::move(links));
     view->resize(1200, 800);
     view->show();
   }
@@ -58,6 +65,7 @@ class AppViewTest : public platform::testing::QtTest {
 };
 
 TEST_F(AppViewTest, OpensOnHomeForAStoredSessionAndKeepsPagesAcrossLanguageAndThemeChanges) {
+  build();
   ASSERT_TRUE(waitUntil([&] {
     const auto path = routing::currentPathOf(routes().state());
     return path && typeid(*path) == typeid(routing::HomePath);
@@ -72,6 +80,23 @@ TEST_F(AppViewTest, OpensOnHomeForAStoredSessionAndKeepsPagesAcrossLanguageAndTh
   app->registry()->read<ThemeBloc>()->add(ThemeChanged{ThemeMode::dark});
   ASSERT_TRUE(waitUntil([&] { return preferences->getString("themeMode") == "dark"; }));
   EXPECT_EQ(view->container()->pageStack()->currentState(), page);
+}
+
+TEST_F(AppViewTest, LoginLinksSignInTheOneTheAppWasOpenedWithFirstThenLaterOnes) {
+  server.on("POST", "/api/v1/users/login/",
+            FakeResponse::json(200, R"({"id_token":"platform-token","user":{"uid":"8f1c2a4e-1111-4222-8333-944455556666",)"
+                                    R"("type":"customer","in_waitlist":false,"handle":"ann"}})"));
+  platform::StreamController<QUrl> later;
+  build(AppLinks{QUrl("varnook://login?id_token=provider-token"), later.stream()}, /*storedSession=*/false);
+  ASSERT_TRUE(waitUntil([&] { return loginPosts() == 1; }));
+  ASSERT_TRUE(waitUntil([&] {
+    const auto path = routing::currentPathOf(routes().state());
+    return path && typeid(*path) == typeid(routing::HomePath);
+  }));
+  // A link that is not a login callback changes nothing; a later login link is exchanged too.
+  later.add(QUrl("varnook://somewhere?id_token=x"));
+  later.add(QUrl("varnook://login?id_token=second"));
+  ASSERT_TRUE(waitUntil([&] { return loginPosts() == 2; }));
 }
 
 }  // namespace
