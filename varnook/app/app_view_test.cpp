@@ -10,6 +10,7 @@
 #include "platform/testing/qt_test_env.h"
 #include "platform/testing/task_runner.h"
 #include "varnook/app/app.h"
+#include "varnook/authentication/repository/authentication_repository.h"
 #include "varnook/i18n/bloc/i18n_bloc.h"
 #include "varnook/i18n/localization_scope.h"
 #include "varnook/routing/app_container/app_container.h"
@@ -88,6 +89,9 @@ TEST_F(AppViewTest, LoginLinksSignInTheOneTheAppWasOpenedWithFirstThenLaterOnes)
                                     R"("type":"customer","in_waitlist":false,"handle":"ann"}})"));
   platform::StreamController<QUrl> later;
   build(AppLinks{QUrl("varnook://login?id_token=provider-token"), later.stream()}, /*storedSession=*/false);
+  int signIns = 0;
+  auto signInsSub = app->registry()->read<AuthenticationRepository>()->explicitSignIns().listen(
+      [&](const std::monostate&) { ++signIns; });
   ASSERT_TRUE(waitUntil([&] { return loginPosts() == 1; }));
   ASSERT_TRUE(waitUntil([&] {
     const auto path = routing::currentPathOf(routes().state());
@@ -97,6 +101,8 @@ TEST_F(AppViewTest, LoginLinksSignInTheOneTheAppWasOpenedWithFirstThenLaterOnes)
   later.add(QUrl("varnook://somewhere?id_token=x"));
   later.add(QUrl("varnook://login?id_token=second"));
   ASSERT_TRUE(waitUntil([&] { return loginPosts() == 2; }));
+  // Both exchanges finish (and must, before the tree is torn down).
+  ASSERT_TRUE(waitUntil([&] { return signIns == 2; }));
 }
 
 }  // namespace
