@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <utility>
 #include <vector>
 #include "varnook/theme/theme_bloc.h"
 
@@ -22,15 +23,48 @@ namespace varnook {
 
 namespace {
 
-// The initial link signs in before later links are listened to; each later link is handled on
-// its own, in arrival order.
-QCoro::Task<> listenToAppLinks(std::shared_ptr<AuthenticationRepository> auth, AppLinks links,
-                               std::weak_ptr<bool> alive, platform::Subscription* subscription) {
-  if (links.initialLink) co_await auth->processLoginAppLink(*links.initialLink);
-  if (alive.expired() || !links.laterLinks) co_return;
-  *subscription = links.laterLinks->listen([auth](const QUrl& link) {
-    platform::runDetached(auth->processLoginAppLink(link));
-  });
+// Later links wait until the initial link has been handled, whatever its outcome, then each is
+// handled on its own in arrival order. Links that arrive meanwhile are kept, not dropped: a
+// login callback handed over during start-up, or after a failed first sign-in, still signs in.
+class PendingAppLinks {
+ public:
+  explicit PendingAppLinks(std::shared_ptr<AuthenticationRepository> auth) : auth_(std::move(auth)) {}
+  void add(const QUrl& link) {
+    if (released_) {
+      handle(link);
+    } else {
+      waiting_.push_back(link);
+    }
+  }
+  void release() {
+    released_ = true;
+    for (const QUrl& link : std::exchange(waiting_, {})) handle(link);
+  }
+
+ private:
+  void handle(const QUrl& link) {
+    platform::runDetached([auth = auth_, link] { return auth->processLoginAppLink(link); });
+  }
+  std::shared_ptr<AuthenticationRepository> auth_;
+  std::vector<QUrl> waiting_;
+  bool released_ = false;
+};
+
+// A failed first sign-in still reaches the uncaught-error reporting, after the waiting links
+// have been let through.
+QCoro::Task<> signInWithInitialLink(std::shared_ptr<AuthenticationRepository> auth, std::optional<QUrl> link,
+                                    std::shared_ptr<PendingAppLinks> pending) {
+  std::exception_ptr failure;
+  if (link) {
+    try {
+      auto signIn = auth->processLoginAppLink(*link);
+      co_await std::move(signIn);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  pending->release();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -62,12 +96,15 @@ AppView::AppView(std::shared_ptr<platform::Registry> registry, AppLinks links, Q
   container_ = new routing::AppContainer(registry_, this);
   layout->addWidget(container_);
   startAppListeners(this, registry_);
-  platform::runDetached(listenToAppLinks(registry_->read<AuthenticationRepository>(), std::move(links),
-                                         std::weak_ptr<bool>(alive_), &linkSubscription_));
+  auto auth = registry_->read<AuthenticationRepository>();
+  auto pending = std::make_shared<PendingAppLinks>(auth);
+  if (links.laterLinks) {
+    linkSubscription_ = links.laterLinks->listen([pending](const QUrl& link) { pending->add(link); });
+  }
+  platform::runDetached(signInWithInitialLink(std::move(auth), std::move(links.initialLink), std::move(pending)));
 }
 
 AppView::~AppView() {
-  alive_.reset();
   linkSubscription_.cancel();
 }
 

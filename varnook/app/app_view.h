@@ -42,7 +42,6 @@ class AppView : public QWidget {
   routing::AppContainer* container_ = nullptr;
   platform::Subscription linkSubscription_;
   platform::Subscription localeSubscription_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace varnook

@@ -35,10 +35,12 @@ class AppViewTest : public platform::testing::QtTest {
     server.on("GET", "/api/v1/organizations/", FakeResponse::json(200, R"({"count":0,"results":[]})"));
     server.on("GET", "/api/v1/organizations/slugs/", FakeResponse::json(200, "[]"));
   }
-  std::size_t loginPosts() const {
-    std::size_t n = 0;
-    for (const auto& r : server.requests()) n += r.method == "POST" && r.target.rfind("/api/v1/users/login/", 0) == 0;
-    return n;
+  std::vector<std::string> loginBodies() const {
+    std::vector<std::string> bodies;
+    for (const auto& r : server.requests()) {
+      if (r.method == "POST" && r.target.rfind("/api/v1/users/login/", 0) == 0) bodies.push_back(r.body);
+    }
+    return bodies;
   }
   void build(AppLinks links = {}, bool storedSession = true) {
     if (storedSession) platform::testing::run(secrets->write("idtoken", "t"));
@@ -84,25 +86,32 @@ TEST_F(AppViewTest, OpensOnHomeForAStoredSessionAndKeepsPagesAcrossLanguageAndTh
 }
 
 TEST_F(AppViewTest, LoginLinksSignInTheOneTheAppWasOpenedWithFirstThenLaterOnes) {
-  server.on("POST", "/api/v1/users/login/",
-            FakeResponse::json(200, R"({"id_token":"platform-token","user":{"uid":"8f1c2a4e-1111-4222-8333-944455556666",)"
-                                    R"("type":"customer","in_waitlist":false,"handle":"ann"}})"));
+  // The first exchange is refused; links handed over meanwhile wait for it and still sign in.
+  server.on("POST", "/api/v1/users/login/", [](const platform::testing::RecordedRequest& request) {
+    if (request.body == "id_token=refused") return FakeResponse::json(200, R"({"detail":"no"})");
+    return FakeResponse::json(200, R"({"id_token":"platform-token","user":{"uid":"8f1c2a4e-1111-4222-8333-944455556666",)"
+                                   R"("type":"customer","in_waitlist":false,"handle":"ann"}})");
+  });
   platform::StreamController<QUrl> later;
-  build(AppLinks{QUrl("varnook://login?id_token=provider-token"), later.stream()}, /*storedSession=*/false);
+  build(AppLinks{QUrl("varnook://login?id_token=refused"), later.stream()}, /*storedSession=*/false);
   int signIns = 0;
   auto signInsSub = app->registry()->read<AuthenticationRepository>()->explicitSignIns().listen(
       [&](const std::monostate&) { ++signIns; });
-  ASSERT_TRUE(waitUntil([&] { return loginPosts() == 1; }));
+  // Not a login callback: changes nothing.
+  later.add(QUrl("varnook://somewhere?id_token=x"));
+  later.add(QUrl("varnook://login?id_token=second"));
+  ASSERT_TRUE(waitUntil([&] { return signIns == 1; }));
   ASSERT_TRUE(waitUntil([&] {
     const auto path = routing::currentPathOf(routes().state());
     return path && typeid(*path) == typeid(routing::HomePath);
   }));
-  // A link that is not a login callback changes nothing; a later login link is exchanged too.
-  later.add(QUrl("varnook://somewhere?id_token=x"));
-  later.add(QUrl("varnook://login?id_token=second"));
-  ASSERT_TRUE(waitUntil([&] { return loginPosts() == 2; }));
-  // Both exchanges finish (and must, before the tree is torn down).
+  const auto posts = loginBodies();
+  EXPECT_EQ(posts, (std::vector<std::string>{"id_token=refused", "id_token=second"}));
+
+  // A login link while signed in is exchanged too (and must finish before the tree goes).
+  later.add(QUrl("varnook://login?id_token=third"));
   ASSERT_TRUE(waitUntil([&] { return signIns == 2; }));
+  EXPECT_EQ(loginBodies().size(), 3u);
 }
 
 }  // namespace
