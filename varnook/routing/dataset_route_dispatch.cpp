@@ -182,7 +182,9 @@ class AudienceDispatchState : public DispatchStateBase {
       host_->showView(viewer, [&](QWidget* parent) { return featurePlaceholderView(viewer, *path, parent); });
       return;
     }
-    const auto [publicName, memberName] = pageNames();
+    const auto names = pageNames();
+    const auto& publicName = names.first;
+    const auto& memberName = names.second;
     if (publicAudience || (kind() == DispatchKind::overview && !userAvailable(registry()))) {
       host_->showView(publicName, [&](QWidget* parent) { return featurePlaceholderView(publicName, *path, parent); });
       return;

@@ -65,7 +65,8 @@ void PopupMenuController::toggleMenu() {
 
 bool PopupMenuController::toggleFromTrigger() {
   if (checks_.empty()) return false;
-  for (const auto& [id, check] : checks_) {
+  for (const auto& entry : checks_) {
+    const auto& check = entry.second;
     bool ok = false;
     osCallSafely([&] { ok = check(); });
     if (!ok) return false;

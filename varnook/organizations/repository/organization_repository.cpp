@@ -27,16 +27,18 @@ QCoro::Task<ostrel_api::OrganizationDetail> OrganizationRepository::getOrganizat
 }
 
 QCoro::Task<std::vector<OrganizationList>> OrganizationRepository::getMyOrganizations() {
-  const int generation = this->generation();
-  if (myOrganizations_ && myOrganizations_->generation == generation) {
+  const int current = generation();
+  if (myOrganizations_ && myOrganizations_->credential == current) {
     auto shared = myOrganizations_->future;
-    co_return co_await shared.get();
+    auto answer = co_await shared.get();
+    co_return answer;
   }
   const int serial = ++serial_;
   auto shared = platform::SharedFuture<std::vector<OrganizationList>>::start(fetchMyOrganizations(serial));
   // A fetch that ended before its first wait has already left the slot.
-  if (!shared.isDone()) myOrganizations_ = {shared, generation, serial};
-  co_return co_await shared.get();
+  if (!shared.isDone()) myOrganizations_ = {shared, current, serial};
+  auto answer = co_await shared.get();
+  co_return answer;
 }
 
 QCoro::Task<std::vector<OrganizationList>> OrganizationRepository::fetchMyOrganizations(int serial) {
@@ -57,15 +59,17 @@ QCoro::Task<std::vector<OrganizationList>> OrganizationRepository::fetchMyOrgani
 }
 
 QCoro::Task<std::set<std::string>> OrganizationRepository::getOrganizationSlugs() {
-  const int generation = this->generation();
-  if (slugs_ && slugs_->generation == generation) {
+  const int current = generation();
+  if (slugs_ && slugs_->credential == current) {
     auto shared = slugs_->future;
-    co_return co_await shared.get();
+    auto answer = co_await shared.get();
+    co_return answer;
   }
   const int serial = ++serial_;
   auto shared = platform::SharedFuture<std::set<std::string>>::start(fetchOrganizationSlugs(serial));
-  if (!shared.isDone()) slugs_ = {shared, generation, serial};
-  co_return co_await shared.get();
+  if (!shared.isDone()) slugs_ = {shared, current, serial};
+  auto answer = co_await shared.get();
+  co_return answer;
 }
 
 QCoro::Task<std::set<std::string>> OrganizationRepository::fetchOrganizationSlugs(int serial) {

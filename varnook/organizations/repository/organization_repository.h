@@ -40,6 +40,14 @@ struct PaginatedOrganizations {
   bool operator==(const PaginatedOrganizations&) const = default;
 };
 
+// A fetch that callers under the same credential generation join.
+template <typename T>
+struct SharedFetch {
+  platform::SharedFuture<T> future;
+  int credential = 0;  // the credential generation it was fetched under
+  int serial = 0;
+};
+
 class OrganizationRepository {
  public:
   // `credentialGeneration` (when given) tells which credential a request goes out under: a
@@ -64,19 +72,13 @@ class OrganizationRepository {
   QCoro::Task<std::vector<OrganizationList>> fetchMyOrganizations(int serial);
   QCoro::Task<std::set<std::string>> fetchOrganizationSlugs(int serial);
 
-  template <typename T>
-  struct Shared {
-    platform::SharedFuture<T> future;
-    int generation = 0;
-    int serial = 0;
-  };
   int generation() const { return credentialGeneration_ ? credentialGeneration_() : 0; }
 
   ostrel_api::Swagger swagger_;
   std::function<int()> credentialGeneration_;
   int serial_ = 0;
-  std::optional<Shared<std::vector<OrganizationList>>> myOrganizations_;
-  std::optional<Shared<std::set<std::string>>> slugs_;
+  std::optional<SharedFetch<std::vector<OrganizationList>>> myOrganizations_;
+  std::optional<SharedFetch<std::set<std::string>>> slugs_;
 };
 
 }  // namespace varnook
