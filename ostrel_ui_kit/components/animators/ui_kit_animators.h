@@ -5,13 +5,15 @@
 #include <QWidget>
 #include <functional>
 
+#include "ostrel_ui_kit/components/tooltip/ui_kit_tooltip.h"
+
 class QVariantAnimation;
 class QTimer;
 
 namespace ostrel_ui_kit {
 
 class OsScaleEffect;
-class UIKitTooltip;
+
 
 class UIKitZoomAnimator : public QWidget {
   Q_OBJECT

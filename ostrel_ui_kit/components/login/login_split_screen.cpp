@@ -63,9 +63,8 @@ QScrollArea* bareScroll(QWidget* parent) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setAttribute(Qt::WA_TranslucentBackground);
+  scroll->setAutoFillBackground(false);
   scroll->viewport()->setAutoFillBackground(false);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
   return scroll;
 }
 
@@ -185,7 +184,6 @@ void LoginSplitScreen::buildHero() {
     config_.pixelCover->setAccessibleName(QString());
   }
   branding_ = new QWidget;
-  branding_->setAttribute(Qt::WA_TranslucentBackground);
   auto* column = new QVBoxLayout(branding_);
   column->setContentsMargins(48, 48, 48, 48);
   column->setSpacing(0);
@@ -196,16 +194,16 @@ void LoginSplitScreen::buildHero() {
   title_->setTextFormat(Qt::RichText);
   title_->setWordWrap(true);
   title_->setMaximumWidth(config_.productHero ? 512 : 480);
-  column->addWidget(title_, 0, Qt::AlignLeft);
+  column->addWidget(title_);
   column->addSpacing(16);
   subtitle_ = osMakeLabel(config_.heroSubtitle, UIKitTheme::osBodySmall(), kWhite, branding_);
   subtitle_->setWordWrap(true);
   subtitle_->setMaximumWidth(config_.productHero ? 512 : 480);
-  column->addWidget(subtitle_, 0, Qt::AlignLeft);
+  column->addWidget(subtitle_);
   column->addStretch(1);
   footer_ = osMakeLabel(config_.footerText, UIKitTheme::osBodySmall(), kWhite, branding_);
   footer_->setWordWrap(true);
-  column->addWidget(footer_, 0, Qt::AlignLeft);
+  column->addWidget(footer_);
   if (config_.productHero) {
     brandingScroll_ = bareScroll(hero_);
     brandingScroll_->setObjectName(QStringLiteral("login-product-hero-scroll"));
@@ -219,7 +217,6 @@ void LoginSplitScreen::buildContent() {
   contentPanel_ = new PanelBackground(this);
   contentScroll_ = bareScroll(contentPanel_);
   auto* holder = new QWidget;
-  holder->setAttribute(Qt::WA_TranslucentBackground);
   auto* centre = new QVBoxLayout(holder);
   centre->setContentsMargins(0, 0, 0, 0);
   centre->addStretch(1);

@@ -1,0 +1,96 @@
+// Pictures of the cards, celebrations, login frame and mobile pieces for the shots tool.
+#pragma once
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "ostrel_ui_kit/components/login/login_split_screen.h"
+#include "ostrel_ui_kit/components/work_cards/ui_kit_work_cards.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
+
+namespace ostrel_ui_kit::shots {
+
+class Page : public QWidget {
+ public:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect(), QColor::fromRgba(UIKitColor::getAppCanvasColor(this)));
+  }
+};
+
+inline UIKitIcon icon(const char* name) { return UIKitIconFromString::get(QString::fromLatin1(name)); }
+
+inline QWidget* loginSplit() {
+  auto* form = new QWidget;
+  auto* v = new QVBoxLayout(form);
+  v->addWidget(new QLabel("Sign in"));
+  v->addWidget(new LoginFeatureGrid({{icon("solidEye"), "Fast"}, {icon("solidShield"), "Secure"},
+                                     {icon("solidCheck"), "Accurate"}}));
+  auto* screen = new LoginSplitScreen({.loginType = LoginType::coworker,
+                                       .content = form,
+                                       .onSwitchLoginType = [] {},
+                                       .switchLoginTypeLabel = "Customer login",
+                                       .switchLoginTypeDescription = "Not a coworker?",
+                                       .heroTitle = "Annotate the world, one frame at a time",
+                                       .heroTitleHighlight = "one frame",
+                                       .heroSubtitle = "Work on real data for real robots, from anywhere.",
+                                       .footerText = "Trusted by teams building autonomy"});
+  screen->resize(1100, 640);
+  return screen;
+}
+
+inline QWidget* workCards() {
+  auto* page = new Page;
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(24, 24, 24, 24);
+  grid->setSpacing(16);
+  grid->addWidget(new UiHomeTaskCard({.title = "Segment the warehouse shelves in sequence 12",
+                                      .subtitle = "Polygon tool, 40 frames",
+                                      .icon = icon("lightBook"),
+                                      .tag = "In Progress",
+                                      .code = "WH-12",
+                                      .actionText = "Continue",
+                                      .onTap = [] {}}),
+                  0, 0, 2, 1);
+  auto* lessons = new QVBoxLayout;
+  lessons->addWidget(new UIKitLessonCard({.title = "Drawing tight cuboids",
+                                          .description = "Fit boxes to lidar points without clipping the object.",
+                                          .minutesText = "12",
+                                          .tag = "Lidar",
+                                          .onTap = [] {},
+                                          .progress = 0.4}));
+  lessons->addWidget(new UIKitLessonCard({.title = "Locked lesson"}));
+  grid->addLayout(lessons, 0, 1, 2, 1);
+  auto* tool = new UIKitToolCard({.onTap = [] {},
+                                  .icon = UIKitIcon::fromCodePoint(0xF02D, UIKitIconFamily::light),
+                                  .title = "Semantic segmentation",
+                                  .tag = "Module",
+                                  .shapeAsset = "assets/shapes/wave-medium.svg",
+                                  .progress = 0.3,
+                                  .squareCount = 5});
+  tool->setFixedSize(240, 260);
+  grid->addWidget(tool, 0, 2);
+  auto* stats = new QHBoxLayout;
+  stats->addWidget(new UIKitStatCard({.onTap = [] {}, .value = "98%", .label = "Approval",
+                                      .borderColor = UIKitColor::getWebBorderColor(nullptr),
+                                      .textColor = UIKitColor::getTextColor(nullptr),
+                                      .backgroundColor = UIKitColor::getAppCardColor(nullptr)}));
+  stats->addWidget(UIKitStatRow::sized(icon("lightStopwatch"), "per task", "42s"));
+  grid->addLayout(stats, 1, 2);
+  grid->addWidget(new UIKitInfoCard(icon("lightCircleInfo"),
+                                    {{"Tip: "}, {"press Space", 0xFFFF5C00, 600}, {" to play the sequence."}}),
+                  2, 0, 1, 3);
+  page->resize(1000, 520);
+  return page;
+}
+
+inline std::vector<std::pair<const char*, std::function<QWidget*()>>> moreShots() {
+  return {{"login_split", loginSplit}, {"work_cards", workCards}};
+}
+
+}  // namespace ostrel_ui_kit::shots
