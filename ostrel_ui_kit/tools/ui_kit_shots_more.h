@@ -11,6 +11,8 @@
 
 #include "ostrel_ui_kit/components/login/login_split_screen.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_work_cards.h"
+#include "ostrel_ui_kit/components/work_cards/ui_kit_primary_cards.h"
+#include "ostrel_ui_kit/components/work_cards/ui_kit_proficiency.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 
@@ -89,8 +91,78 @@ inline QWidget* workCards() {
   return page;
 }
 
+inline QWidget* primaryCards() {
+  auto* page = new Page;
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(24, 24, 24, 24);
+  row->setSpacing(16);
+  auto* large = new UIKitLargePrimaryCard({.onTap = [] {},
+                                           .icon = icon("lightBook"),
+                                           .secondaryIcon = icon("lightStopwatch"),
+                                           .title = "Warehouse shelves",
+                                           .description = "Segment every shelf and box in the sequence.",
+                                           .note = "Review within a day.",
+                                           .primaryLabel = "Daily",
+                                           .secondaryLabel = "Open",
+                                           .durationValue = "2h",
+                                           .durationSuffix = "left",
+                                           .taskCountValue = "120",
+                                           .taskCountSuffix = "tasks",
+                                           .accentColor = 0xFFFF5C00,
+                                           .bodyColor = UIKitColor::getAppCardColor(nullptr),
+                                           .shapeAsset = "assets/shapes/wave-medium.svg",
+                                           .button = {.iconOnly = true}});
+  large->setFixedSize(300, 440);
+  row->addWidget(large);
+  auto* fixed = new UIKitLargePrimaryCard({.onTap = [] {},
+                                           .icon = icon("lightBook"),
+                                           .title = "Lidar basics",
+                                           .description = "Points, sweeps and cuboids.",
+                                           .primaryLabel = "Learning module with a long name",
+                                           .secondaryLabel = "New",
+                                           .durationValue = "35",
+                                           .durationSuffix = "min",
+                                           .accentColor = 0xFFA422E1,
+                                           .bodyColor = UIKitColor::getAppCardColor(nullptr),
+                                           .shapeAsset = "assets/shapes/blocks-medium.svg",
+                                           .lightenAccent = true,
+                                           .button = {.label = "Start", .iconOnly = false},
+                                           .heroHeight = 110.0});
+  fixed->setFixedWidth(260);
+  row->addWidget(fixed, 0, Qt::AlignTop);
+  auto* small = new UIKitSmallPrimaryCard({.onTap = [] {},
+                                           .icon = icon("lightBook"),
+                                           .title = "Night driving",
+                                           .description = "Label pedestrians and cyclists.",
+                                           .primaryLabel = "Today",
+                                           .secondaryLabel = "Paid",
+                                           .rateValue = "12",
+                                           .rateSuffix = "/ hour",
+                                           .countValue = "80",
+                                           .countSuffix = "tasks",
+                                           .shapeAsset = "assets/shapes/wave-medium.svg"});
+  small->setFixedSize(220, 300);
+  row->addWidget(small, 0, Qt::AlignTop);
+  auto* column = new QVBoxLayout;
+  Proficiency tier{.color = 0xFF50CC3D, .title = "Expert", .description = "Top accuracy and speed.",
+                   .stats = {{icon("lightCheck"), ">95%", "approval"}, {icon("lightStopwatch"), "<30s", "per task"},
+                             {icon("lightStar"), "500+", "tasks"}},
+                   .icon = icon("lightStar")};
+  column->addWidget(new UIKitProficiencyCard(tier, true));
+  column->addWidget(new UIKitMultiSelectButtons({QString("Car"), QString("Truck"), QString("Bus")},
+                                                {false, true, false}, nullptr, false));
+  auto* badges = new QHBoxLayout;
+  badges->addWidget(new UIKitAppBarButton({.icon = icon("lightArrowLeft"), .bordered = true}));
+  badges->addWidget(new UIKitAppBarButton({.icon = icon("lightXmark"), .iconColor = 0xFFFFFFFF, .backgroundColor = 0xFFFF5C00}));
+  badges->addStretch(1);
+  column->addLayout(badges);
+  row->addLayout(column, 1);
+  page->resize(1400, 500);
+  return page;
+}
+
 inline std::vector<std::pair<const char*, std::function<QWidget*()>>> moreShots() {
-  return {{"login_split", loginSplit}, {"work_cards", workCards}};
+  return {{"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
 }
 
 }  // namespace ostrel_ui_kit::shots

@@ -101,7 +101,7 @@ class LessonFace : public QWidget {
                                                                     : 0x00000000;
     const QRgb ink = look.fill == UIKitLessonButtonLook::transparent ? UIKitColor::getTextColor(this) : 0xFFFFFFFF;
     // The button only shows the state: the whole card is the tap target.
-    button_ = makeUIKitButtonTypeOne({.action = [] {}, .child = new OsIconView(osLightIcon(look.icon), 16, ink),
+    button_ = makeUIKitButtonTypeOne({.action = [] {}, .child = osCentred(new OsIconView(osLightIcon(look.icon), 16, ink)),
                                       .width = 48, .height = 48, .fillColor = fill, .borderColor = fill},
                                      this);
     button_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -66,3 +66,15 @@ void osPaintShapeToWidth(QPainter& p, const QString& asset, QRgb color, QPointF 
 }
 
 }  // namespace ostrel_ui_kit
+
+#include <QHBoxLayout>
+
+namespace ostrel_ui_kit {
+QWidget* osCentred(QWidget* child) {
+  auto* box = new QWidget;
+  auto* layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(child, 0, Qt::AlignCenter);
+  return box;
+}
+}  // namespace ostrel_ui_kit

@@ -30,3 +30,8 @@ void osPaintProgressLine(QPainter& p, const QRectF& rect, double progress, QRgb 
 void osPaintShapeToWidth(QPainter& p, const QString& asset, QRgb color, QPointF topLeft, double width);
 
 }  // namespace ostrel_ui_kit
+
+namespace ostrel_ui_kit {
+// `child` centred in a box that takes whatever room it is given (for fixed-size icons on buttons).
+QWidget* osCentred(QWidget* child);
+}  // namespace ostrel_ui_kit
