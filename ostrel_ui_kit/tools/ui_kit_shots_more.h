@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel_ui_kit/components/heat_map/ui_kit_activity_tracker.h"
 #include "ostrel_ui_kit/components/login/login_split_screen.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_work_cards.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_primary_cards.h"
@@ -161,8 +162,26 @@ inline QWidget* primaryCards() {
   return page;
 }
 
+inline QWidget* heatMap() {
+  auto* page = new Page;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  std::vector<Activity> days;
+  for (int i = 0; i < 365; i += 2) {
+    days.push_back({QDateTime(QDate(2025, 1, 1).addDays(i), QTime(0, 0), Qt::UTC), (i * 37) % 70});
+  }
+  auto* compact = new UIKitActivityTracker(days, 2025);
+  compact->setFixedHeight(compact->heightForWidth(760));
+  v->addWidget(compact);
+  auto* readable = new UIKitActivityTracker(days, 2025, true, "Activity in 2025");
+  readable->setFixedHeight(readable->sizeHint().height());
+  v->addWidget(readable);
+  page->resize(808, 420);
+  return page;
+}
+
 inline std::vector<std::pair<const char*, std::function<QWidget*()>>> moreShots() {
-  return {{"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
+  return {{"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
 }
 
 }  // namespace ostrel_ui_kit::shots
