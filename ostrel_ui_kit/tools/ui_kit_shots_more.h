@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "ostrel_ui_kit/components/celebration/ui_kit_seasonal_background.h"
 #include "ostrel_ui_kit/components/heat_map/ui_kit_activity_tracker.h"
 #include "ostrel_ui_kit/components/login/login_split_screen.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_work_cards.h"
@@ -180,8 +182,23 @@ inline QWidget* heatMap() {
   return page;
 }
 
+inline QWidget* seasonal() {
+  auto* page = new Page;
+  page->resize(800, 360);
+  auto* fireworks = new UIKitNewYearBackground(page);
+  fireworks->setGeometry(0, 0, 400, 360);
+  for (int i = 0; i < 260; ++i) fireworks->simulation().step(QSizeF(400, 360));
+  auto* snow = new UIKitWinterBackground({24, 8, 22, 0.3, 1.2}, page);
+  snow->setGeometry(400, 0, 400, 360);
+  for (auto& flake : snow->simulation().flakes()) {
+    flake.x = std::fmod(flake.x, 400.0);
+    flake.y = std::fmod(flake.y, 360.0);
+  }
+  return page;
+}
+
 inline std::vector<std::pair<const char*, std::function<QWidget*()>>> moreShots() {
-  return {{"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
+  return {{"seasonal", seasonal}, {"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
 }
 
 }  // namespace ostrel_ui_kit::shots
