@@ -12,6 +12,8 @@
 
 #include "ostrel_ui_kit/components/celebration/ui_kit_seasonal_background.h"
 #include "ostrel_ui_kit/components/heat_map/ui_kit_activity_tracker.h"
+#include "ostrel_ui_kit/components/indicators/ui_kit_indicators.h"
+#include "ostrel_ui_kit/components/joystick/ui_kit_joystick_controller.h"
 #include "ostrel_ui_kit/components/login/login_split_screen.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_work_cards.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_primary_cards.h"
@@ -197,8 +199,29 @@ inline QWidget* seasonal() {
   return page;
 }
 
+inline QWidget* indicators() {
+  auto* page = new Page;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  v->setSpacing(16);
+  const std::map<QString, QRgb> colors{{"ok", 0xFF50CC3D}, {"warn", 0xFFFFB020}, {"fail", 0xFFD93636}};
+  v->addWidget(new MultiValuesBar<QString>({{"ok", 12}, {"warn", 4}, {"fail", 2}}, colors, 8, 5));
+  v->addWidget(new MultiValuesBar<QString>({{"ok", 0}, {"warn", 3}, {"fail", 1}}, colors, 4, 5));
+  v->addWidget(new UIKitStepNavigationItem(1, "Station", "Sensors and frames", false, true));
+  v->addWidget(new UIKitStepNavigationItem(2, "Calibration", "Lidar to camera", true, false));
+  v->addWidget(new UIKitStepNavigationItem(3, "Review", "Check and publish", false, false));
+  auto* row = new QHBoxLayout;
+  row->addWidget(new UIKitStatusIndicator(UIKitStatus::complete));
+  row->addWidget(new UIKitJoystickController(100, nullptr, osWithAlpha(UIKitColor::getAppCardColor(nullptr), 0.5),
+                                             osWithAlpha(UIKitColor::getTextColor(nullptr), 0.5), 33));
+  row->addStretch(1);
+  v->addLayout(row);
+  page->resize(480, 420);
+  return page;
+}
+
 inline std::vector<std::pair<const char*, std::function<QWidget*()>>> moreShots() {
-  return {{"seasonal", seasonal}, {"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
+  return {{"indicators", indicators}, {"seasonal", seasonal}, {"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
 }
 
 }  // namespace ostrel_ui_kit::shots
