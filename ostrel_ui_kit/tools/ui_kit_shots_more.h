@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel_ui_kit/components/blur/ui_kit_blur.h"
 #include "ostrel_ui_kit/components/celebration/ui_kit_seasonal_background.h"
+#include "ostrel_ui_kit/components/format_badge/os_format_badge.h"
 #include "ostrel_ui_kit/components/heat_map/ui_kit_activity_tracker.h"
 #include "ostrel_ui_kit/components/indicators/ui_kit_indicators.h"
 #include "ostrel_ui_kit/components/joystick/ui_kit_joystick_controller.h"
@@ -18,6 +20,7 @@
 #include "ostrel_ui_kit/components/work_cards/ui_kit_work_cards.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_primary_cards.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_proficiency.h"
+#include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 
@@ -220,8 +223,28 @@ inline QWidget* indicators() {
   return page;
 }
 
+inline QWidget* badgesAndBlur() {
+  auto* page = new Page;
+  page->resize(420, 160);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new OsFormatBadge({".mcap"}, OsFormatBadgeEmphasis::solid));
+  row->addWidget(new OsFormatBadge({"rosbag"}, OsFormatBadgeEmphasis::ghost));
+  row->addWidget(new OsFormatBadge({"pcd"}, OsFormatBadgeEmphasis::ghost, 0xFF3D8BCC));
+  row->addStretch(1);
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  v->addLayout(row);
+  v->addStretch(1);
+  auto* behind = new QLabel("Frosted glass over this line of text", page);
+  behind->setGeometry(24, 80, 380, 40);
+  osStyleLabel(behind, UIKitTheme::osHeading4(), UIKitColor::getTextColor(nullptr));
+  auto* glass = new UIKitBlur(new QWidget, 6, 8, page);
+  glass->setGeometry(200, 70, 180, 60);
+  return page;
+}
+
 inline std::vector<std::pair<const char*, std::function<QWidget*()>>> moreShots() {
-  return {{"indicators", indicators}, {"seasonal", seasonal}, {"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
+  return {{"badges_blur", badgesAndBlur}, {"indicators", indicators}, {"seasonal", seasonal}, {"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
 }
 
 }  // namespace ostrel_ui_kit::shots
