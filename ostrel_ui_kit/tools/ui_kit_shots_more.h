@@ -10,7 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel_mobile_kit/src/components/mobile_buttons.h"
+#include "ostrel_mobile_kit/src/components/mobile_cards.h"
 #include "ostrel_ui_kit/components/blur/ui_kit_blur.h"
+#include "ostrel_ui_kit/components/bottom_sheet/ui_kit_bottom_sheet.h"
+#include "ostrel_ui_kit/components/mobile_header/ui_kit_mobile_header.h"
 #include "ostrel_ui_kit/components/celebration/ui_kit_seasonal_background.h"
 #include "ostrel_ui_kit/components/format_badge/os_format_badge.h"
 #include "ostrel_ui_kit/components/heat_map/ui_kit_activity_tracker.h"
@@ -243,8 +247,32 @@ inline QWidget* badgesAndBlur() {
   return page;
 }
 
+inline QWidget* mobile() {
+  auto* page = new Page;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(0, 0, 0, 24);
+  v->setSpacing(16);
+  v->addWidget(new UIKitMobileHeader({.title = "Task history",
+                                      .leading = new UIKitAppBarButton({.icon = icon("lightArrowLeft"),
+                                                                        .backgroundColor = 0x00000000})}));
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(16, 0, 16, 0);
+  body->setSpacing(16);
+  auto* subtitle = new QLabel("Align lidar sweeps before labelling");
+  body->addWidget(new UIKitSwitchListTile(new QLabel("Auto-align"), subtitle, true, [](bool) {}));
+  body->addWidget(new ostrel_mobile_kit::MobileRecoveryCard("Video unavailable. You can keep going.", "Retry", [] {}));
+  auto* sheetContent = new QLabel("Width, height and depth of the cuboid.");
+  auto* sheet = new UIKitBottomSheet({std::nullopt, "Dimensions"}, sheetContent);
+  sheet->setFixedHeight(140);
+  body->addWidget(sheet);
+  v->addLayout(body);
+  v->addStretch(1);
+  page->resize(420, 520);
+  return page;
+}
+
 inline std::vector<std::pair<const char*, std::function<QWidget*()>>> moreShots() {
-  return {{"badges_blur", badgesAndBlur}, {"indicators", indicators}, {"seasonal", seasonal}, {"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
+  return {{"mobile", mobile}, {"badges_blur", badgesAndBlur}, {"indicators", indicators}, {"seasonal", seasonal}, {"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
 }
 
 }  // namespace ostrel_ui_kit::shots

@@ -65,24 +65,28 @@ void UIKitBlur::resizeEvent(QResizeEvent*) {
   }
 }
 
-QImage UIKitBlur::backdrop() const {
-  QWidget* parent = parentWidget();
-  if (!blurs() || !parent || width() <= 0 || height() <= 0) return {};
-  QImage behind(size(), QImage::Format_ARGB32_Premultiplied);
+QImage osBackdrop(const QWidget* widget, double sigma) {
+  QWidget* parent = widget->parentWidget();
+  if (sigma <= 0 || !parent || widget->width() <= 0 || widget->height() <= 0) return {};
+  QImage behind(widget->size(), QImage::Format_ARGB32_Premultiplied);
   behind.fill(0);
   {
     QPainter p(&behind);
-    parent->render(&p, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    parent->render(&p, QPoint(), QRegion(widget->geometry()), QWidget::DrawWindowBackground);
     // The siblings beneath this one, in stacking order.
     for (QObject* o : parent->children()) {
-      if (o == this) break;
+      if (o == widget) break;
       auto* sibling = qobject_cast<QWidget*>(o);
-      if (!sibling || !sibling->isVisible() || sibling->isWindow() || !sibling->geometry().intersects(geometry())) continue;
-      sibling->render(&p, sibling->pos() - pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+      if (!sibling || !sibling->isVisible() || sibling->isWindow() || !sibling->geometry().intersects(widget->geometry())) {
+        continue;
+      }
+      sibling->render(&p, sibling->pos() - widget->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
   }
-  return osBlurImage(behind, sigma_);
+  return osBlurImage(behind, sigma);
 }
+
+QImage UIKitBlur::backdrop() const { return blurs() ? osBackdrop(this, sigma_) : QImage(); }
 
 void UIKitBlur::paintEvent(QPaintEvent*) {
   if (!blurs()) return;  // no clip, no filter

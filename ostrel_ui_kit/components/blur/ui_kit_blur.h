@@ -13,6 +13,9 @@ namespace ostrel_ui_kit {
 
 // A Gaussian-like blur (three box passes) of `image` with standard deviation `sigma` pixels.
 QImage osBlurImage(const QImage& image, double sigma);
+// What lies behind `widget` (its parent's own painting and the siblings beneath it), blurred;
+// null without a parent or with sigma 0 or below.
+QImage osBackdrop(const QWidget* widget, double sigma);
 
 class UIKitBlur : public QWidget {
   Q_OBJECT

@@ -22,7 +22,6 @@ constexpr int kTitleLines = 1;
 
 UIKitMobileHeader::UIKitMobileHeader(Config config, QWidget* parent) : QWidget(parent), config_(std::move(config)) {
   osFollowTheme(this);
-  blur_ = new UIKitBlur(new QWidget, 10, 0, this);
   if (config_.leading) config_.leading->setParent(this);
   if (config_.titleView) config_.titleView->setParent(this);
   if (config_.bottom) config_.bottom->setParent(this);
@@ -35,7 +34,6 @@ UIKitMobileHeader::UIKitMobileHeader(Config config, QWidget* parent) : QWidget(p
     }
   }
   if (flexible_) flexible_->lower();
-  blur_->lower();
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(sizeHint().height());
 }
@@ -58,7 +56,6 @@ QSize UIKitMobileHeader::sizeHint() const {
 }
 
 void UIKitMobileHeader::resizeEvent(QResizeEvent*) {
-  blur_->setGeometry(rect());
   const int bar = qRound(config_.appBarHeight);
   int bottomHeight = 0;
   if (config_.bottom) {
@@ -67,11 +64,11 @@ void UIKitMobileHeader::resizeEvent(QResizeEvent*) {
   }
   const int barHeight = qMax(0, bar - bottomHeight);
   if (config_.leading) {
-    const QSize s = config_.leading->sizeHint();
+    const QSize s = config_.leading->sizeHint().isValid() ? config_.leading->sizeHint() : config_.leading->size();
     config_.leading->setGeometry(4, (barHeight - s.height()) / 2, s.width(), s.height());
   }
   if (config_.titleView) {
-    const QSize s = config_.titleView->sizeHint();
+    const QSize s = config_.titleView->sizeHint().isValid() ? config_.titleView->sizeHint() : config_.titleView->size();
     config_.titleView->setGeometry(72, (barHeight - s.height()) / 2, qMax(0, width() - 144), s.height());
   }
   if (flexible_) flexible_->setGeometry(rect());
@@ -79,6 +76,9 @@ void UIKitMobileHeader::resizeEvent(QResizeEvent*) {
 
 void UIKitMobileHeader::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // Frosted: what scrolls beneath the bar shows through blurred.
+  const QImage behind = osBackdrop(this, kBlurSigma);
+  if (!behind.isNull()) p.drawImage(QPoint(0, 0), behind);
   if (config_.backgroundColor) p.fillRect(rect(), QColor::fromRgba(*config_.backgroundColor));
   if (!config_.title) return;
   const OsTextStyle style = UIKitTheme::osButton().withSize(titleFontSize());

@@ -9,8 +9,6 @@
 
 namespace ostrel_ui_kit {
 
-class UIKitBlur;
-
 // The status-bar style: light content over dark pages and dark content over light ones.
 enum class OsSystemOverlayStyle { light, dark };
 inline OsSystemOverlayStyle uiKitMobileHeaderOverlay(std::optional<OsSystemOverlayStyle> given, bool dark) {
@@ -36,7 +34,7 @@ class UIKitMobileHeader : public QWidget {
   QString shownTitle() const;
   double titleFontSize() const;
   QWidget* flexibleSpace() const { return flexible_; }
-  UIKitBlur* blur() const { return blur_; }
+  static constexpr double kBlurSigma = 10;
   QSize sizeHint() const override;
 
  protected:
@@ -45,7 +43,6 @@ class UIKitMobileHeader : public QWidget {
 
  private:
   Config config_;
-  UIKitBlur* blur_ = nullptr;
   QPointer<QWidget> flexible_;
 };
 

@@ -27,8 +27,6 @@ TEST_F(MobileHeaderTest, TitleReplacesFlexibleSpaceAndShrinks) {
   EXPECT_TRUE(space.isNull());
   EXPECT_EQ(titled.titleFontSize(), UIKitTheme::osButton().fontSize);
   EXPECT_EQ(titled.height(), 56);
-  ASSERT_NE(titled.blur(), nullptr);
-  EXPECT_TRUE(titled.blur()->blurs());
 
   UIKitMobileHeader longTitle({.title = "A very long header title that cannot possibly fit the bar"});
   longTitle.resize(200, 56);
