@@ -20,6 +20,7 @@
 #include "ostrel_ui_kit/components/heat_map/ui_kit_activity_tracker.h"
 #include "ostrel_ui_kit/components/indicators/ui_kit_indicators.h"
 #include "ostrel_ui_kit/components/joystick/ui_kit_joystick_controller.h"
+#include "ostrel_ui_kit/components/learning/ui_kit_learning.h"
 #include "ostrel_ui_kit/components/login/login_split_screen.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_work_cards.h"
 #include "ostrel_ui_kit/components/work_cards/ui_kit_primary_cards.h"
@@ -271,8 +272,37 @@ inline QWidget* mobile() {
   return page;
 }
 
+inline QWidget* learning() {
+  auto* page = new Page;
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* list = new MyLearningCardBuilder({{.title = "Boxes around cars", .description = "Tight 2D boxes.",
+                                           .duration = "8", .tag = "Images", .hasTrailing = true, .action = [] {}},
+                                          {.title = "Polygons", .description = "Outline every pedestrian.",
+                                           .duration = "12", .tag = "Images", .action = [] {}},
+                                          {.title = "Cuboids", .duration = "20", .tag = "Lidar", .locked = true}});
+  list->setFixedWidth(380);
+  auto* left = new QVBoxLayout;
+  left->setContentsMargins(16, 16, 16, 16);
+  left->addWidget(list);
+  row->addLayout(left);
+  std::vector<std::shared_ptr<const Proficiency>> tiers;
+  const QRgb colors[] = {0xFFA422E1, 0xFF50CC3D, 0xFF3D8BCC};
+  const char* names[] = {"Expert", "Advanced", "Beginner"};
+  for (int i = 0; i < 3; ++i) {
+    tiers.push_back(std::make_shared<Proficiency>(Proficiency{
+        .color = colors[i], .title = names[i], .description = "Accuracy and speed of the week.",
+        .stats = {{icon("lightCheck"), ">95%", "approval"}, {icon("lightStopwatch"), "<30s", "per task"}},
+        .icon = icon("lightStar")}));
+  }
+  auto* proficiency = new UIKitProficiencyPage("Your proficiency", "Your tier follows the week's score.", tiers, 1);
+  row->addWidget(proficiency, 1);
+  page->resize(1000, 760);
+  return page;
+}
+
 inline std::vector<std::pair<const char*, std::function<QWidget*()>>> moreShots() {
-  return {{"mobile", mobile}, {"badges_blur", badgesAndBlur}, {"indicators", indicators}, {"seasonal", seasonal}, {"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
+  return {{"learning", learning}, {"mobile", mobile}, {"badges_blur", badgesAndBlur}, {"indicators", indicators}, {"seasonal", seasonal}, {"heat_map", heatMap}, {"primary_cards", primaryCards}, {"login_split", loginSplit}, {"work_cards", workCards}};
 }
 
 }  // namespace ostrel_ui_kit::shots
