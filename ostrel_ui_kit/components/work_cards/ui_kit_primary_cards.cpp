@@ -176,11 +176,11 @@ class LargeFace : public QWidget {
     } else {
       // Title, description and note spread between the chips and the statistics.
       const OsTextStyle t = UIKitTheme::osHeading2().withHeight(1.2);
-      const double ts = osAutoSizeFontSize(c_.title, t, inner, 0, 1, 12, t.fontSize);
+      const double ts = titleFit_.fit(c_.title, t, inner, 1, 12, t.fontSize);
       const OsTextStyle title = t.withSize(ts);
       const OsTextStyle d = UIKitTheme::osBodyExtraSmall();
-      const double ds = osAutoSizeFontSize(c_.description, d, inner, 0, 3, 8, 12);
-      const double ns = osAutoSizeFontSize(c_.note, d, inner, 0, 3, 8, 12);
+      const double ds = descFit_.fit(c_.description, d, inner, 3, 8, 12);
+      const double ns = noteFit_.fit(c_.note, d, inner, 3, 8, 12);
       const double th = title.lineHeightPx();
       const double dh = osTextBlockHeight(c_.description, d.withSize(ds), inner, 3);
       const double nh = c_.note.isEmpty() ? 0 : osTextBlockHeight(c_.note, d.withSize(ns), inner, 3);
@@ -206,6 +206,7 @@ class LargeFace : public QWidget {
   UIKitChip* primary_ = nullptr;
   UIKitChip* secondary_ = nullptr;
   UIKitPushButton* button_ = nullptr;
+  OsFittedText titleFit_, descFit_, noteFit_;
 };
 
 class SmallFace : public QWidget {
@@ -240,9 +241,9 @@ class SmallFace : public QWidget {
     const double inner = width() - 24;
     const double chipsBottom = primary_->geometry().bottom() + 1;
     const OsTextStyle t = UIKitTheme::osHeading5();
-    const OsTextStyle title = t.withSize(osAutoSizeFontSize(c_.title, t, inner, 0, 2, 12, t.fontSize));
+    const OsTextStyle title = t.withSize(titleFit_.fit(c_.title, t, inner, 2, 12, t.fontSize));
     const OsTextStyle d = UIKitTheme::osBodyExtraSmall();
-    const OsTextStyle desc = d.withSize(osAutoSizeFontSize(c_.description, d, inner, 0, 3, 8, 12));
+    const OsTextStyle desc = d.withSize(descFit_.fit(c_.description, d, inner, 3, 8, 12));
     const double th = osTextBlockHeight(c_.title, title, inner, 2);
     const double dh = osTextBlockHeight(c_.description, desc, inner, 3);
     const double sh = 2 * osStatLineHeight() + 4;
@@ -263,6 +264,7 @@ class SmallFace : public QWidget {
   UIKitSmallPrimaryCard::Config c_;
   UIKitChip* primary_ = nullptr;
   UIKitChip* secondary_ = nullptr;
+  OsFittedText titleFit_, descFit_;
 };
 
 }  // namespace

@@ -66,18 +66,7 @@ QPainterPath roundedClip(const QRectF& r, double radius) {
   return path;
 }
 
-// An auto-sized text remembered for one width, so repaints do not measure again.
-struct FittedText {
-  double width = -1, size = 0;
-  double fit(const QString& text, const OsTextStyle& style, double w, int lines, double minSize, double maxSize,
-             double height = 0) {
-    if (w != width) {
-      width = w;
-      size = osAutoSizeFontSize(text, style, w, height, lines, minSize, maxSize);
-    }
-    return size;
-  }
-};
+using FittedText = OsFittedText;
 
 UIKitChip* chip(QWidget* parent, const QString& label, std::optional<QRgb> color, bool outlined) {
   auto* c = new UIKitChip({.label = label, .color = color, .padding = {0, 0, 0, 0}, .outlined = outlined,

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "ostrel_ui_kit/components/common/os_paint_text.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 
@@ -76,5 +77,16 @@ QWidget* osCentred(QWidget* child) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(child, 0, Qt::AlignCenter);
   return box;
+}
+}  // namespace ostrel_ui_kit
+
+namespace ostrel_ui_kit {
+double OsFittedText::fit(const QString& text, const OsTextStyle& style, double w, int lines, double minSize,
+                         double maxSize, double height) {
+  if (w != width) {
+    width = w;
+    size = osAutoSizeFontSize(text, style, w, height, lines, minSize, maxSize);
+  }
+  return size;
 }
 }  // namespace ostrel_ui_kit

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
+#include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
 
 class QPainter;
 class QWidget;
@@ -24,6 +25,13 @@ double osStatLineHeight();
 
 // A progress line `progress` (0..1) long in `color` along the bottom of `rect`, 1 high.
 void osPaintProgressLine(QPainter& p, const QRectF& rect, double progress, QRgb color);
+
+// An auto-sized text remembered for one width, so repaints do not measure again.
+struct OsFittedText {
+  double width = -1, size = 0;
+  double fit(const QString& text, const OsTextStyle& style, double w, int lines, double minSize, double maxSize,
+             double height = 0);
+};
 
 // A kit shape tinted `color`, scaled to `width` (height by its aspect) with its top left at
 // `topLeft`; drawn from a small cache.
