@@ -258,6 +258,17 @@ void UIKitActivityTracker::resizeEvent(QResizeEvent*) {
   }
 }
 
+void UIKitActivityTracker::changeEvent(QEvent* event) {
+  // Label sizes follow the fonts: measure again and lay out when they change.
+  if (readable_ && (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange)) {
+    measure();
+    updateGeometry();
+    resizeEvent(nullptr);
+    update();
+  }
+  QWidget::changeEvent(event);
+}
+
 void UIKitActivityTracker::hover(const QPoint& pos) {
   std::optional<QDate> day;
   for (QDate d = calendar_.firstDay(); calendar_.contains(d) && pos.x() >= 0; d = d.addDays(1)) {

@@ -102,6 +102,7 @@ class UIKitActivityTracker : public QWidget {
   void resizeEvent(QResizeEvent*) override;
   bool eventFilter(QObject*, QEvent*) override;
   void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent*) override;
 
  private:
   friend class ActivityGrid;

@@ -1,6 +1,7 @@
 #include "ostrel_ui_kit/components/work_cards/ui_kit_work_cards.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -296,6 +297,12 @@ UiHomeTaskCard::UiHomeTaskCard(Config config, QWidget* parent) : QWidget(parent)
   setFixedSize(kWidth, kHeight);
   osFollowTheme(this);
   if (config_.onTap) setCursor(Qt::PointingHandCursor);
+  // One soft shadow standing for the pair of faint ones (3 % at 1/4 and 2 % at 2/8).
+  auto* shadow = new QGraphicsDropShadowEffect(this);
+  shadow->setBlurRadius(8);
+  shadow->setOffset(0, 1.5);
+  shadow->setColor(QColor::fromRgba(0x0D000000));
+  setGraphicsEffect(shadow);
   const auto tokens = OstrelTokenTheme::of(this);
   auto* content = new QWidget;
   auto* row = new QHBoxLayout(content);
