@@ -100,7 +100,8 @@ QPainterPath armPath(SnowflakePattern pattern, double s) {
 
 }  // namespace
 
-void paintSnowfall(QPainter& p, const std::vector<Snowflake>& flakes) {
+void SnowfallPainter::paint(QPainter& p) const {
+  const auto& flakes = flakes_;
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setBrush(Qt::NoBrush);
@@ -253,7 +254,7 @@ UIKitWinterBackground::UIKitWinterBackground(SnowfallSettings settings, QWidget*
 
 void UIKitWinterBackground::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  paintSnowfall(p, sim_.flakes());
+  SnowfallPainter(sim_.flakes()).paint(p);
 }
 
 UIKitNewYearBackground::UIKitNewYearBackground(QWidget* parent) : UIKitSeasonalLayer(parent), sim_(windowArea()) {}

@@ -56,7 +56,14 @@ class SnowfallSimulation {
 };
 
 // Draws the flakes: six arms of the flake's pattern, rotated by its phase.
-void paintSnowfall(QPainter& painter, const std::vector<Snowflake>& flakes);
+class SnowfallPainter {
+ public:
+  explicit SnowfallPainter(const std::vector<Snowflake>& flakes) : flakes_(flakes) {}
+  void paint(QPainter& painter) const;
+
+ private:
+  const std::vector<Snowflake>& flakes_;
+};
 
 class NewYearSimulation {
  public:

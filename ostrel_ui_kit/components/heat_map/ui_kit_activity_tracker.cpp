@@ -137,7 +137,7 @@ class ActivityGrid : public QWidget {
       p.drawText(QRectF(0, gridTop + r * pitch, weekdayWidth, c), Qt::AlignCenter, QString::fromLatin1(kWeekdays[r]));
     }
     // Cells, only those in the damaged area.
-    const QDate today = owner_->now().date();
+    const QDate today = ActivityCalendarYear::dateOnly(owner_->now()).date();
     const QRectF dirty = e->rect();
     for (QDate day = cal.firstDay(); cal.contains(day); day = day.addDays(1)) {
       const QRectF cell = owner_->cellRect(day);

@@ -36,6 +36,8 @@ class ActivityCalendarYear {
   int weekCount() const { return weekCount_; }      // 53 or 54
   bool contains(const QDate& date) const { return date.year() == year_; }
   QDate dateAtOffset(int n) const { return first_.addDays(n); }
+  // UTC midnight of a moment's year, month and day.
+  static QDateTime dateOnly(const QDateTime& moment) { return QDateTime(moment.date(), QTime(0, 0), Qt::UTC); }
   // The day of grid cell `index` (row by row, weekCount cells per row); none outside the year.
   std::optional<QDate> cellDate(int index) const;
   // Week column of a day of the year.

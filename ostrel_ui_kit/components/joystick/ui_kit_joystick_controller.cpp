@@ -33,14 +33,20 @@ UIKitJoystickController::UIKitJoystickController(double size, OnMove onMove, QRg
 
 bool UIKitJoystickController::isHeld() const { return timer_->isActive(); }
 
-void UIKitJoystickController::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+void JoystickPainter::paint(QPainter& p) const {
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgba(baseColor_));
-  p.drawEllipse(QPointF(radius_, radius_), radius_, radius_);
-  p.setBrush(QColor::fromRgba(knobColor_));
-  p.drawEllipse(knob_, radius_ / 2, radius_ / 2);
+  p.setBrush(QColor::fromRgba(baseColor));
+  p.drawEllipse(QPointF(radius, radius), radius, radius);
+  p.setBrush(QColor::fromRgba(knobColor));
+  p.drawEllipse(knobPosition, radius / 2, radius / 2);
+  p.restore();
+}
+
+void UIKitJoystickController::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  JoystickPainter{knob_, radius_, baseColor_, knobColor_}.paint(p);
 }
 
 void UIKitJoystickController::updatePosition(QPointF pointer) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
 class QTimer;
 
 namespace ostrel_ui_kit {
@@ -18,6 +19,14 @@ QPointF joystickKnobPosition(QPointF pointer, double radius);
 inline QPointF joystickDirection(QPointF knob, double radius) {
   return (knob - QPointF(radius, radius)) / radius;
 }
+
+// The disc in the base colour and the knob, half its radius, in the knob colour.
+struct JoystickPainter {
+  QPointF knobPosition;
+  double radius;
+  QRgb baseColor, knobColor;
+  void paint(QPainter& painter) const;
+};
 
 class UIKitJoystickController : public QWidget {
   Q_OBJECT

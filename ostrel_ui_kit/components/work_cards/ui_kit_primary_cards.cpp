@@ -32,6 +32,27 @@ std::vector<UIKitPrimaryStat> UIKitLargePrimaryCard::stats(const Config& c) {
   return out;
 }
 
+UIKitPrimaryCardTitle::UIKitPrimaryCardTitle(QString title, QWidget* parent) : QWidget(parent), title_(std::move(title)) {
+  setAccessibleName(title_);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+OsTextStyle UIKitPrimaryCardTitle::style() { return UIKitTheme::osHeading2().withHeight(1.2); }
+
+double UIKitPrimaryCardTitle::fittedSize(const QString& title, double width) {
+  const OsTextStyle s = style();
+  return osAutoSizeFontSize(title, s, width, 0, 1, 12, s.fontSize > 0 ? s.fontSize : 24);
+}
+
+QSize UIKitPrimaryCardTitle::sizeHint() const { return QSize(100, qCeil(style().lineHeightPx())); }
+
+void UIKitPrimaryCardTitle::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const OsTextStyle s = style().withSize(fittedSize(title_, width()));
+  osDrawTextBlock(p, QRectF(0, (height() - s.lineHeightPx()) / 2, width(), s.lineHeightPx()), title_, s,
+                  UIKitColor::getTextColor(this), 1);
+}
+
 namespace {
 
 void paintHero(QPainter& p, const QWidget* w, const QRectF& hero, QRgb accent, bool lightenAccent, const QString& shape) {
@@ -175,8 +196,8 @@ class LargeFace : public QWidget {
       }
     } else {
       // Title, description and note spread between the chips and the statistics.
-      const OsTextStyle t = UIKitTheme::osHeading2().withHeight(1.2);
-      const double ts = titleFit_.fit(c_.title, t, inner, 1, 12, t.fontSize);
+      const OsTextStyle t = UIKitPrimaryCardTitle::style();
+      const double ts = titleFit_.fit(c_.title, t, inner, 1, 12, t.fontSize);  // as UIKitPrimaryCardTitle
       const OsTextStyle title = t.withSize(ts);
       const OsTextStyle d = UIKitTheme::osBodyExtraSmall();
       const double ds = descFit_.fit(c_.description, d, inner, 3, 8, 12);

@@ -8,6 +8,7 @@
 
 #include "ostrel_ui_kit/components/animators/ui_kit_animators.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
+#include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
 
 namespace ostrel_ui_kit {
 
@@ -27,6 +28,23 @@ QRgb uiKitPrimaryShapeColor(QRgb accent, bool lightenAccent, bool dark);
 struct UIKitPrimaryStat {
   UIKitIcon icon;
   QString value, suffix;
+};
+
+// The large card's title: one line in the second heading style (line height 1.2), shrinking
+// from the style's size down to 12 to fit.
+class UIKitPrimaryCardTitle : public QWidget {
+  Q_OBJECT
+ public:
+  explicit UIKitPrimaryCardTitle(QString title, QWidget* parent = nullptr);
+  static OsTextStyle style();
+  static double fittedSize(const QString& title, double width);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString title_;
 };
 
 class UIKitLargePrimaryCard : public UIKitZoomAnimator {

@@ -125,3 +125,11 @@ TEST_F(ProficiencyTest, LargeCardLayoutsAndOneTapThroughTheButton) {
   EXPECT_EQ(fixed.button(), nullptr);
   OsMotion::instance().setReduced(false);
 }
+
+TEST_F(ProficiencyTest, PrimaryCardTitleShrinksToOneLine) {
+  EXPECT_EQ(UIKitPrimaryCardTitle::fittedSize("Short", 400), UIKitPrimaryCardTitle::style().fontSize);
+  const double shrunk = UIKitPrimaryCardTitle::fittedSize("A considerably longer card title", 200);
+  EXPECT_LT(shrunk, UIKitPrimaryCardTitle::style().fontSize);
+  EXPECT_GE(shrunk, 12);
+  EXPECT_EQ(UIKitPrimaryCardTitle::fittedSize("Unbreakablewordthatwillneverfitinsuchanarrowbox", 60), 12);
+}
