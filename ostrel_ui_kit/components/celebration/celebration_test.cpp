@@ -107,9 +107,11 @@ TEST_F(CelebrationTest, HolidayLayerBySeasonRunsOnlyWhileShown) {
   newYear.show();
   auto* layer = static_cast<UIKitSeasonalLayer*>(newYear.layers()[0]);
   EXPECT_TRUE(layer->isRunning());
+  EXPECT_TRUE(layer->isWarmingUp());  // extra per-frame steps in the first 20 s
   EXPECT_EQ(layer->geometry(), newYear.rect());
   newYear.hide();
   EXPECT_FALSE(layer->isRunning());
+  EXPECT_FALSE(layer->isWarmingUp());
   OsMotion::instance().setReduced(true);
   newYear.show();
   EXPECT_FALSE(layer->isRunning());

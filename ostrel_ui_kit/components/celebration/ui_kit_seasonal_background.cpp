@@ -225,16 +225,35 @@ UIKitSeasonalLayer::UIKitSeasonalLayer(QWidget* parent) : QWidget(parent) {
     stepOnce();
     update();
   });
+  frame_ = new QTimer(this);
+  frame_->setInterval(kFrameMs);
+  connect(frame_, &QTimer::timeout, this, [this] {
+    warmedMs_ += kFrameMs;
+    if (warmedMs_ >= kWarmUpMs) frame_->stop();
+    stepOnce();
+    update();
+  });
   connect(&OsMotion::instance(), &OsMotion::changed, this, [this](bool reduced) {
     if (reduced) {
-      timer_->stop();
+      stop();
     } else if (isVisible()) {
-      timer_->start();
+      start();
     }
   });
 }
 
 bool UIKitSeasonalLayer::isRunning() const { return timer_->isActive(); }
+bool UIKitSeasonalLayer::isWarmingUp() const { return frame_->isActive(); }
+
+void UIKitSeasonalLayer::start() {
+  timer_->start();
+  if (warmedMs_ < kWarmUpMs) frame_->start();
+}
+
+void UIKitSeasonalLayer::stop() {
+  timer_->stop();
+  frame_->stop();
+}
 
 QSizeF UIKitSeasonalLayer::windowArea() const {
   const QWidget* w = window();
@@ -244,10 +263,10 @@ QSizeF UIKitSeasonalLayer::windowArea() const {
 }
 
 void UIKitSeasonalLayer::showEvent(QShowEvent*) {
-  if (!OsMotion::reduced()) timer_->start();
+  if (!OsMotion::reduced()) start();
 }
 
-void UIKitSeasonalLayer::hideEvent(QHideEvent*) { timer_->stop(); }
+void UIKitSeasonalLayer::hideEvent(QHideEvent*) { stop(); }
 
 UIKitWinterBackground::UIKitWinterBackground(SnowfallSettings settings, QWidget* parent)
     : UIKitSeasonalLayer(parent), sim_(settings, windowArea()) {}

@@ -92,12 +92,16 @@ class NewYearSimulation {
   std::vector<FireworkParticle> sparkles_;
 };
 
-// The animated layers: two steps per 33 ms tick while shown; still under reduced motion.
+// The animated layers: two steps per 33 ms tick while shown, and during their first 20 s of
+// running one more step per frame; still under reduced motion.
 class UIKitSeasonalLayer : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kTickMs = 33;
+  static constexpr int kFrameMs = 16;
+  static constexpr int kWarmUpMs = 20000;
   bool isRunning() const;
+  bool isWarmingUp() const;
 
  protected:
   explicit UIKitSeasonalLayer(QWidget* parent);
@@ -108,7 +112,11 @@ class UIKitSeasonalLayer : public QWidget {
   QSizeF windowArea() const;
 
  private:
+  void start();
+  void stop();
   QTimer* timer_ = nullptr;
+  QTimer* frame_ = nullptr;
+  int warmedMs_ = 0;  // running time counted towards the first 20 s
 };
 
 class UIKitWinterBackground : public UIKitSeasonalLayer {
