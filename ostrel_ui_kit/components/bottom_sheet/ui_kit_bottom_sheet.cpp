@@ -43,12 +43,8 @@ UIKitBottomSheet::UIKitBottomSheet(UIKitBottomSheetTitle title, QWidget* content
   osFollowTheme(this);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(16, 0, 16, 16);
-  scroll_ = new QScrollArea(this);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
+  scroll_ = osPlainScrollArea(this);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->viewport()->setAutoFillBackground(false);
-  scroll_->setAutoFillBackground(false);
   outer->addWidget(scroll_);
   auto* column = new QWidget;
   auto* v = new QVBoxLayout(column);
@@ -72,10 +68,7 @@ UIKitBottomSheet::UIKitBottomSheet(UIKitBottomSheetTitle title, QWidget* content
                                     .action =
                                         [this] {
                                           Q_EMIT closeRequested();
-                                          if (QPointer<QWidget> route = osRouteOf(this)) {
-                                            osMarkRouteClosing(route);
-                                            route->close();
-                                          }
+                                          osCloseRouteOf(this);
                                         },
                                     .width = 48,
                                     .height = 48});

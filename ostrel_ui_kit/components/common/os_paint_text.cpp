@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTextLayout>
 #include <cmath>
 
@@ -80,6 +81,15 @@ double osDrawTextBlock(QPainter& painter, const QRectF& rect, const QString& tex
   }
   painter.restore();
   return y - rect.top();
+}
+
+QScrollArea* osPlainScrollArea(QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
+  return scroll;
 }
 
 }  // namespace ostrel_ui_kit

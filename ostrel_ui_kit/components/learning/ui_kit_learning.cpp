@@ -9,6 +9,7 @@
 #include "ostrel_ui_kit/components/celebration/ui_kit_confetti.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
+#include "ostrel_ui_kit/components/common/os_paint_text.h"
 #include "ostrel_ui_kit/components/common/os_route.h"
 #include "ostrel_ui_kit/components/mobile_header/ui_kit_mobile_header.h"
 #include "ostrel_ui_kit/components/scroll/ui_kit_scrollbar.h"
@@ -75,19 +76,12 @@ UIKitProficiencyPage::UIKitProficiencyPage(QString title, QString description,
        .action =
            [this] {
              Q_EMIT closeRequested();
-             if (QPointer<QWidget> route = osRouteOf(this)) {
-               osMarkRouteClosing(route);
-               route->close();
-             }
+             osCloseRouteOf(this);
            },
        .width = 48,
        .height = 48});
   page->addWidget(new UIKitMobileHeader({.leading = back_, .backgroundColor = 0x00000000}));
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setAutoFillBackground(false);
+  auto* scroll = osPlainScrollArea();
   auto* list = new QWidget;
   auto* v = new QVBoxLayout(list);
   v->setContentsMargins(16, 16, 16, 16);

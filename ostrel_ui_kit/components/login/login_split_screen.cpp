@@ -13,6 +13,7 @@
 
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
+#include "ostrel_ui_kit/components/common/os_paint_text.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -59,12 +60,8 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 QRgb panelBackground(const QWidget* w) { return UIKitTheme::isDarkMode(w) ? 0xFF121212 : 0xFFFFFFFF; }
 
 QScrollArea* bareScroll(QWidget* parent) {
-  auto* scroll = new QScrollArea(parent);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
+  auto* scroll = osPlainScrollArea(parent);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setAutoFillBackground(false);
-  scroll->viewport()->setAutoFillBackground(false);
   return scroll;
 }
 
