@@ -9,6 +9,7 @@
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/common/os_paint_text.h"
+#include "ostrel_ui_kit/components/common/os_scroll_area.h"
 #include "ostrel_ui_kit/components/common/os_route.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"

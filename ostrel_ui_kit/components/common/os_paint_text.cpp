@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QScrollArea>
 #include <QTextLayout>
 #include <cmath>
 
@@ -81,15 +80,6 @@ double osDrawTextBlock(QPainter& painter, const QRectF& rect, const QString& tex
   }
   painter.restore();
   return y - rect.top();
-}
-
-QScrollArea* osPlainScrollArea(QWidget* parent) {
-  auto* scroll = new QScrollArea(parent);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setAutoFillBackground(false);
-  scroll->viewport()->setAutoFillBackground(false);
-  return scroll;
 }
 
 }  // namespace ostrel_ui_kit

@@ -9,8 +9,6 @@
 #include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
 
 class QPainter;
-class QScrollArea;
-class QWidget;
 
 namespace ostrel_ui_kit {
 
@@ -30,8 +28,5 @@ double osAutoSizeFontSize(const QString& text, const OsTextStyle& style, double 
 // height used. `flags` takes Qt::AlignLeft / AlignHCenter / AlignRight for the lines.
 double osDrawTextBlock(QPainter& painter, const QRectF& rect, const QString& text, const OsTextStyle& style,
                        QRgb color, int maxLines, int flags = 0);
-
-// A frameless scroll area that draws no background of its own, sized to its content's width.
-QScrollArea* osPlainScrollArea(QWidget* parent = nullptr);
 
 }  // namespace ostrel_ui_kit

@@ -10,6 +10,7 @@
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/common/os_paint_text.h"
+#include "ostrel_ui_kit/components/common/os_scroll_area.h"
 #include "ostrel_ui_kit/components/common/os_route.h"
 #include "ostrel_ui_kit/components/mobile_header/ui_kit_mobile_header.h"
 #include "ostrel_ui_kit/components/scroll/ui_kit_scrollbar.h"
