@@ -91,8 +91,9 @@ void UIKitConfetti::play() {
 void UIKitConfetti::stop() { playing_ = false; }  // flying pieces finish their fall
 
 void UIKitConfetti::tick() {
+  const bool hadParticles = !emitter_.particles().empty();
   emitter_.update(frame_->interval() / 1000.0 * 0.96, QPointF(width() / 2.0, 0), height(), playing_);
-  overlay_->update();
+  if (hadParticles || !emitter_.particles().empty()) overlay_->update();  // an empty sky is not redrawn
   if (!playing_ && emitter_.particles().empty()) frame_->stop();  // nothing left to draw
 }
 
