@@ -53,8 +53,6 @@ UIKitZoomAnimator::UIKitZoomAnimator(QWidget* child, std::function<void()> onTap
   if (child_) {
     child_->setParent(this);
     child_->installEventFilter(this);
-    effect_ = new OsScaleEffect(child_);
-    child_->setGraphicsEffect(effect_);
     for (auto* w : child_->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   if (onTap_) setCursor(Qt::PointingHandCursor);
@@ -76,6 +74,16 @@ void UIKitZoomAnimator::resizeEvent(QResizeEvent*) {
 
 void UIKitZoomAnimator::setValue(double v) {
   value_ = v;
+  if (!child_) return;
+  // The scaling effect exists only while the tile is not at rest: at rest it paints directly.
+  if (v > 0 && !effect_) {
+    effect_ = new OsScaleEffect(child_);
+    child_->setGraphicsEffect(effect_);
+  } else if (v <= 0 && effect_) {
+    child_->setGraphicsEffect(nullptr);  // deletes it
+    effect_ = nullptr;
+    return;
+  }
   if (effect_) effect_->setScale(1.0 - v);
 }
 

@@ -1,5 +1,6 @@
 #include "ostrel_ui_kit/components/common/os_paint_text.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -15,7 +16,19 @@ struct Laid {
   double lineHeight = 0;
 };
 
+Laid layOutUncached(const QString& text, const QFont& font, double lineHeight, double width, int maxLines);
+
+// Painted cards lay out the same texts in the same widths frame after frame: keep the lines.
 Laid layOut(const QString& text, const QFont& font, double lineHeight, double width, int maxLines) {
+  static QCache<QString, Laid> cache(512);
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(font.key()).arg(lineHeight).arg(width).arg(maxLines).arg(text);
+  if (const Laid* hit = cache.object(key)) return *hit;
+  Laid laid = layOutUncached(text, font, lineHeight, width, maxLines);
+  cache.insert(key, new Laid(laid));
+  return laid;
+}
+
+Laid layOutUncached(const QString& text, const QFont& font, double lineHeight, double width, int maxLines) {
   Laid out;
   out.lineHeight = lineHeight;
   QTextLayout layout(text, font);
