@@ -111,3 +111,80 @@ void BM_PaintMenu200(benchmark::State& state) {
 BENCHMARK(BM_PaintMenu200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The painted work cards (lesson, tool and small primary cards) in a scrolled grid of 1,000.
+#include "ostrel_ui_kit/components/celebration/ui_kit_seasonal_background.h"
+#include "ostrel_ui_kit/components/heat_map/ui_kit_activity_tracker.h"
+#include "ostrel_ui_kit/components/work_cards/ui_kit_primary_cards.h"
+#include "ostrel_ui_kit/components/work_cards/ui_kit_work_cards.h"
+
+namespace {
+
+QWidget* workCard(int i) {
+  const UIKitIcon book = UIKitIcon::fromCodePoint(0xF02D, UIKitIconFamily::light);
+  switch (i % 3) {
+    case 0:
+      return new UIKitLessonCard({.title = QString("Lesson %1: tight cuboids around parked cars").arg(i),
+                                  .description = "Fit boxes to lidar points without clipping the object.",
+                                  .minutesText = "12", .tag = "Lidar", .onTap = [] {}, .progress = 0.4});
+    case 1:
+      return new UIKitToolCard({.onTap = [] {}, .icon = book, .title = QString("Module %1").arg(i), .tag = "Module",
+                                .shapeAsset = "assets/shapes/wave-medium.svg", .squareCount = i % 6});
+    default:
+      return new UIKitSmallPrimaryCard({.onTap = [] {}, .icon = book, .title = QString("Session %1").arg(i),
+                                        .description = "Label pedestrians and cyclists at night.",
+                                        .primaryLabel = "Today", .rateValue = "12", .rateSuffix = "/ hour",
+                                        .countValue = "80", .countSuffix = "tasks",
+                                        .shapeAsset = "assets/shapes/wave-medium.svg"});
+  }
+}
+
+void BM_PaintWorkCardGrid1000(benchmark::State& state) {
+  app();
+  auto* grid = new QWidget;
+  auto* layout = new OsCardGridLayout([](double w) { return OsCompactDatasetGridDelegate{1.0}.layout(w); }, grid);
+  for (int i = 0; i < 1000; ++i) layout->addWidget(workCard(i));
+  UIKitScrollbar view(grid, {.thumbVisibility = true});
+  view.resize(1280, 800);
+  view.show();
+  QApplication::processEvents();
+  QScrollBar* sb = view.controller();
+  int value = 0;
+  for (auto _ : state) {
+    value = (value + 97) % std::max(1, sb->maximum());
+    sb->setValue(value);
+    view.repaint();
+  }
+}
+BENCHMARK(BM_PaintWorkCardGrid1000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintActivityYear(benchmark::State& state) {
+  app();
+  std::vector<Activity> days;
+  for (int i = 0; i < 365; ++i) days.push_back({QDateTime(QDate(2025, 1, 1).addDays(i), QTime(0, 0), Qt::UTC), i % 60});
+  UIKitActivityTracker tracker(days, 2025);
+  tracker.resize(900, tracker.heightForWidth(900));
+  tracker.show();
+  QApplication::processEvents();
+  for (auto _ : state) tracker.repaint();
+}
+BENCHMARK(BM_PaintActivityYear)->Unit(benchmark::kMillisecond);
+
+void BM_NewYearFrame(benchmark::State& state) {
+  app();
+  UIKitNewYearBackground layer;
+  layer.resize(1280, 800);
+  for (int i = 0; i < 400; ++i) layer.simulation().step(QSizeF(1280, 800));
+  QImage frame(1280, 800, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    layer.simulation().step(QSizeF(1280, 800));
+    layer.simulation().step(QSizeF(1280, 800));
+    QPainter p(&frame);
+    NewYearCelebrationPainter(layer.simulation().fireworks(), layer.simulation().confetti(),
+                              layer.simulation().sparkles())
+        .paint(p);
+  }
+}
+BENCHMARK(BM_NewYearFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 
 namespace ostrel_ui_kit {
 
@@ -35,6 +37,14 @@ void OsIconView::paintEvent(QPaintEvent*) {
   }
   QPainter p(this);
   p.drawImage(QRectF(0, 0, qRound(size_), qRound(size_)), image_);
+}
+
+UIKitSectionTileIconConfig UIKitSectionTileIconConfig::fromIconData(const UIKitIcon& light, const UIKitIcon& solid) {
+  return {[light, solid](QWidget*, bool active, QRgb color) {
+    if (!active) return new OsIconView(light, 16, color);
+    const UIKitAppTheme* theme = OstrelTokenTheme::instance().currentTheme();
+    return new OsIconView(solid, 16, theme ? theme->icon : color);
+  }};
 }
 
 bool osAdoptContent(QWidget* owner, QPointer<QWidget>& slot, QWidget* content) {

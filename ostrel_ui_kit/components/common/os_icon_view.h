@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 
@@ -30,6 +31,13 @@ class OsIconView : public QWidget {
   QRgb color_;
   QImage image_;  // the icon drawn once for the current colour and pixel ratio
   double imageDpr_ = 0;
+};
+
+// The icon of a section tile: the solid glyph in the ambient icon colour while the tile is
+// active, the light glyph in the given colour otherwise, at 16 px.
+struct UIKitSectionTileIconConfig {
+  std::function<OsIconView*(QWidget* context, bool active, QRgb color)> builder;
+  static UIKitSectionTileIconConfig fromIconData(const UIKitIcon& light, const UIKitIcon& solid);
 };
 
 // Makes `content` the one content view of `owner` (deleting the previous one): a child that lets

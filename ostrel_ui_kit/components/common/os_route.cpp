@@ -39,4 +39,11 @@ bool osRouteIsCurrent(const QPointer<QWidget>& route, bool hadRoute) {
   return true;
 }
 
+void osCloseRouteOf(const QWidget* widget) {
+  if (QPointer<QWidget> route = osRouteOf(widget)) {
+    osMarkRouteClosing(route);
+    route->close();
+  }
+}
+
 }  // namespace ostrel_ui_kit
