@@ -56,11 +56,29 @@ struct DecodedChunk {
   std::vector<Message> messages;
   std::vector<std::int64_t> recordOffsets;  // recordOffsets[i] belongs to messages[i]
   std::int64_t chunkOffset = 0;
+  std::int64_t payloadBytes = 0;  // sum of the messages' payload sizes
   // Schema and Channel records the chunk carries, when its content could be trusted.
   std::vector<Schema> schemas;
   std::vector<Channel> channels;
+
+  DecodedChunk() = default;
+  DecodedChunk(const DecodedChunk&) = default;
+  DecodedChunk(DecodedChunk&&) = default;
+  DecodedChunk& operator=(const DecodedChunk&) = default;
+  DecodedChunk& operator=(DecodedChunk&&) = default;
+  // The payloads' references on the decoded records go back in one step, not one per message,
+  // in a single pass over the messages.
+  ~DecodedChunk() {
+    Bytes::ReleaseBatch payloads;
+    while (!messages.empty()) {
+      payloads.drop(messages.back().data);
+      messages.pop_back();
+    }
+  }
+
   void add(LocatedMcapMessage message) {
     chunkOffset = message.chunkOffset;
+    payloadBytes += static_cast<std::int64_t>(message.message.data.size());
     messages.push_back(std::move(message.message));
     recordOffsets.push_back(message.recordOffset);
   }

@@ -35,57 +35,84 @@ struct Walk {
   std::int64_t unexpected = 0;  // E
   std::int64_t unreadable = 0;  // K
   std::string firstFailure;
+  std::int64_t crcMicros = 0;  // of the walk's time, spent on the CRC (while telemetry is active)
 };
 
-// Message records that a walk can reach, counted by hopping over the framings only, so the
-// result lists are allocated once.
-std::size_t countMessageRecords(const Bytes& records) {
-  std::size_t count = 0;
-  std::size_t at = 0;
+// A first guess at the number of message records, from the size of the first message record
+// among the leading few (chunks mostly hold messages of one kind), so the result lists are
+// allocated once in the common case without a pass over all records. At most 65536: past that
+// the lists grow as needed.
+std::size_t guessMessageRecords(const Bytes& records) {
   const std::size_t size = records.size();
-  while (size - at >= 9) {
+  std::size_t at = 0;
+  for (int i = 0; i < 16 && size - at >= 9; ++i) {
     const std::uint64_t length = loadLittleEndian(records.data() + at + 1, 8);
     if (length > size - at - 9) break;
-    count += records[at] == static_cast<std::uint8_t>(Opcode::message);
+    if (records[at] == static_cast<std::uint8_t>(Opcode::message)) {
+      return std::min<std::size_t>(65536, (size - at) / (9 + static_cast<std::size_t>(length)) + 1);
+    }
     at += 9 + static_cast<std::size_t>(length);
   }
-  return count;
+  return std::min<std::size_t>(65536, size / 64 + 1);
 }
 
-Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffset) {
+// The chunk CRC is computed slice by slice just ahead of the walk, so that each slice is read
+// from memory once for both.
+constexpr std::size_t kCrcSliceBytes = 16 * 1024;
+
+// Walks the records. With `crc`, the records are also checksummed into it, and the framing is
+// trusted as the CRC will vouch for it: a caller whose CRC then does not match must discard the
+// walk.
+Walk walkRecords(const Bytes& records, ostrel_binary::Crc32* crc, std::int64_t chunkOffset) {
   Walk walk;
-  const std::size_t expected = countMessageRecords(records);
-  walk.chunk->messages.reserve(expected);
-  walk.chunk->recordOffsets.reserve(expected);
+  const bool framingTrusted = crc != nullptr;
+  const std::size_t guess = guessMessageRecords(records);
+  walk.chunk->messages.reserve(guess);
+  walk.chunk->recordOffsets.reserve(guess);
   walk.chunk->chunkOffset = chunkOffset;
-  ByteReader reader(records, 0);
   const std::uint8_t* const base = records.data();
   const std::size_t size = records.size();
   auto& messages = walk.chunk->messages;
   auto& recordOffsets = walk.chunk->recordOffsets;
-  while (reader.remaining() > 0) {
-    const std::size_t recordOffset = reader.offset();
-    // Well-formed message records are taken straight from the buffer: one payload window, no
-    // intermediate record body. Anything else goes through the parser for its exact error.
-    if (size - recordOffset >= 9 + 22 && base[recordOffset] == static_cast<std::uint8_t>(Opcode::message)) {
-      const std::uint8_t* p = base + recordOffset;
-      const std::uint64_t length = loadLittleEndian(p + 1, 8);
-      if (length >= 22 && length <= size - recordOffset - 9) {
-        const std::size_t dataStart = recordOffset + 9 + 22;
-        const std::size_t dataEnd = recordOffset + 9 + static_cast<std::size_t>(length);
-        const std::uint64_t logTime = loadLittleEndian(p + 15, 8);
-        const std::uint64_t publishTime = loadLittleEndian(p + 23, 8);
-        Message& message = messages.emplace_back();
-        message.channelId = static_cast<std::uint16_t>(loadLittleEndian(p + 9, 2));
-        message.sequence = static_cast<std::uint32_t>(loadLittleEndian(p + 11, 4));
-        message.logTime = static_cast<std::int64_t>(logTime);
-        message.publishTime = static_cast<std::int64_t>(publishTime);
-        message.data = records.windowUnchecked(dataStart, dataEnd);  // length checked above
-        recordOffsets.push_back(static_cast<std::int64_t>(recordOffset));
-        reader.setOffset(dataEnd);
-        continue;
-      }
+  std::int64_t payloadBytes = 0;
+  Bytes::WindowBatch payloads(records, guess);
+  std::size_t checked = 0;  // records[0, checked) are in the CRC
+  const bool timed = crc && McapPlaybackTelemetry::active();
+  auto checkUpTo = [&](std::size_t offset) {
+    while (crc && checked < offset) {
+      const std::int64_t started = timed ? telemetryNowUs() : 0;
+      const std::size_t next = std::min(size, checked + kCrcSliceBytes);
+      crc->update(records.span().subspan(checked, next - checked));
+      checked = next;
+      if (timed) walk.crcMicros += telemetryNowUs() - started;
     }
+  };
+  ByteReader reader(records, 0);
+  std::size_t at = 0;
+  while (at < size) {
+    checkUpTo(std::min(size, at + 64));
+    // Well-formed message records are taken straight from the buffer, one after the other up to
+    // where the CRC has read: one payload window each, no intermediate record body. Anything
+    // else goes through the parser below for its exact error.
+    const std::size_t fastLimit = crc ? checked : size;
+    while (at < fastLimit && size - at >= 9 + 22 && base[at] == static_cast<std::uint8_t>(Opcode::message)) {
+      const std::uint8_t* p = base + at;
+      const std::uint64_t length = loadLittleEndian(p + 1, 8);
+      if (length < 22 || length > size - at - 9) break;
+      const std::size_t dataEnd = at + 9 + static_cast<std::size_t>(length);
+      messages.push_back(Message{static_cast<std::uint16_t>(loadLittleEndian(p + 9, 2)),
+                                 static_cast<std::uint32_t>(loadLittleEndian(p + 11, 4)),
+                                 static_cast<std::int64_t>(loadLittleEndian(p + 15, 8)),
+                                 static_cast<std::int64_t>(loadLittleEndian(p + 23, 8)),
+                                 payloads.window(at + 9 + 22, dataEnd)});  // length checked above
+      payloadBytes += static_cast<std::int64_t>(length - 22);
+      recordOffsets.push_back(static_cast<std::int64_t>(at));
+      at = dataEnd;
+    }
+    if (at >= size) break;
+    if (at >= fastLimit) continue;
+    const std::size_t recordOffset = at;
+    reader.setOffset(at);
     std::optional<RecordFraming> framing;
     try {
       framing = kRecordParser.readRecordFraming(reader);
@@ -114,12 +141,13 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
         }
       }
     } catch (const std::exception& error) {
-      if (crcVerified) {
+      if (framingTrusted) {
         // The CRC vouches for the framing, so one bad body does not end the walk.
         if (walk.unreadable++ == 0) {
           walk.firstFailure =
               "record at chunk-relative offset " + std::to_string(recordOffset) + ": " + error.what();
         }
+        at = reader.offset();
         continue;
       }
       walk.stopped = true;
@@ -127,6 +155,14 @@ Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffse
       walk.stopError = error.what();
       break;
     }
+    at = reader.offset();
+  }
+  checkUpTo(size);
+  walk.chunk->payloadBytes += payloadBytes;
+  // A first guess far above the count would hold memory for as long as the chunk is cached.
+  if (messages.capacity() > 2 * messages.size() + 64) {
+    messages.shrink_to_fit();
+    recordOffsets.shrink_to_fit();
   }
   return walk;
 }
@@ -156,6 +192,7 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decode_(ChunkIndex chunk, Bytes 
     if (remapped == secondaryChannelRemap_.end()) continue;
     result->messages.push_back(decoded->messages[i]);
     result->messages.back().channelId = remapped->second;
+    result->payloadBytes += static_cast<std::int64_t>(decoded->messages[i].data.size());
     result->recordOffsets.push_back(decoded->recordOffsets[i]);
   }
   co_return result;
@@ -258,17 +295,21 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
     records = Bytes::fromVector(std::move(*out));
   }
 
-  // 3. CRC.
+  // 3. Linear walk, with the CRC computed alongside when the chunk has one.
   const bool hasCrc = record.uncompressedCrc != 0;
-  bool crcVerified = false;
-  if (hasCrc) {
-    const std::int64_t started = telemetryNowUs();
-    crcVerified = ostrel_binary::crc32(records.span()) == record.uncompressedCrc;
-    addStage(PlaybackStage::crc, started);
+  const std::int64_t walkStarted = telemetryNowUs();
+  ostrel_binary::Crc32 crc;
+  Walk walk = walkRecords(records, hasCrc ? &crc : nullptr, o);
+  const bool crcVerified = hasCrc && crc.value() == record.uncompressedCrc;
+  if (auto telemetry = McapPlaybackTelemetry::active()) {
+    const std::int64_t walkMicros = telemetryNowUs() - walkStarted;
+    if (hasCrc) telemetry->collector().addStage(PlaybackStage::crc, walk.crcMicros);
+    telemetry->collector().addStage(PlaybackStage::parse, walkMicros - walk.crcMicros);
   }
 
-  // 4. CRC mismatch: only what the message indexes attest.
+  // 4. CRC mismatch: only what the message indexes attest; the walk is discarded.
   if (hasCrc && !crcVerified) {
+    walk.chunk.reset();  // not vouched for: let go of it before the re-decode
     auto attested = co_await attestedRedecode_(chunk, records, containingBuffer, containingBufferStart);
     if (!attested) {
       drop("Chunk CRC mismatch (corrupt data) and no readable message indexes — chunk dropped "
@@ -282,10 +323,7 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
     co_return attested->chunk;
   }
 
-  // 5. Linear walk.
-  const std::int64_t walkStarted = telemetryNowUs();
-  Walk walk = walkRecords(records, crcVerified, o);
-  addStage(PlaybackStage::parse, walkStarted);
+  // 5. The walk's result.
   const auto w = static_cast<std::int64_t>(walk.chunk->messages.size());
   const std::int64_t e = walk.unexpected;
   const std::int64_t k = walk.unreadable;

@@ -3,11 +3,12 @@
 // bodies, message payloads and schema data are windows over the buffer that was read or
 // decompressed, and hold that buffer for as long as they live.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mcap_visualizer/src/utils/format_errors.h"
@@ -15,8 +16,41 @@
 namespace mcap_visualizer {
 
 class Bytes {
+  // The buffer that windows share, with the number of windows that hold it.
+  struct Owner {
+    std::atomic<std::size_t> references{1};
+    virtual ~Owner() = default;
+  };
+  template <class Held>
+  struct OwnerOf final : Owner {
+    explicit OwnerOf(Held h) : held(std::move(h)) {}
+    Held held;
+  };
+
  public:
   Bytes() = default;
+  Bytes(const Bytes& other) noexcept : owner_(other.owner_), data_(other.data_), size_(other.size_) {
+    if (owner_) owner_->references.fetch_add(1, std::memory_order_relaxed);
+  }
+  Bytes(Bytes&& other) noexcept : owner_(other.owner_), data_(other.data_), size_(other.size_) {
+    other.owner_ = nullptr;
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  Bytes& operator=(const Bytes& other) noexcept {
+    if (this != &other) *this = Bytes(other);
+    return *this;
+  }
+  Bytes& operator=(Bytes&& other) noexcept {
+    if (this != &other) {
+      release(owner_, 1);
+      owner_ = std::exchange(other.owner_, nullptr);
+      data_ = std::exchange(other.data_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+  ~Bytes() { release(owner_, 1); }
 
   // Takes the vector over; the result owns it. Any allocator: decompressors hand over buffers
   // that were never zero-filled.
@@ -47,8 +81,9 @@ class Bytes {
   const std::uint8_t* end() const { return data_ + size_; }
   std::span<const std::uint8_t> span() const { return {data_, size_}; }
   std::vector<std::uint8_t> toVector() const { return {begin(), end()}; }
-  // The whole buffer this window belongs to is the same object (used to recognise views).
-  const std::shared_ptr<const void>& owner() const { return owner_; }
+  // Identifies the whole buffer this window belongs to (used to recognise views); null for a
+  // borrowed or empty window.
+  const void* owner() const { return owner_; }
 
   // Window [start, end) of this window; fails with a range error when it does not fit.
   Bytes slice(std::size_t start, std::size_t end) const {
@@ -63,14 +98,61 @@ class Bytes {
     return result;
   }
 
-  // Window [start, end) that the caller has already bounds-checked; for hot loops.
-  Bytes windowUnchecked(std::size_t start, std::size_t end) const noexcept {
-    Bytes result;
-    result.owner_ = owner_;
-    result.data_ = data_ + start;
-    result.size_ = end - start;
-    return result;
-  }
+  // Hands out many windows of one buffer for the price of one reference count update: the
+  // references for up to `count` windows are taken at once, each window() spends one, and the
+  // ones not spent are given back when the batch ends. For hot loops that split a buffer.
+  class WindowBatch {
+   public:
+    WindowBatch(const Bytes& whole, std::size_t count) : whole_(whole), left_(whole.owner_ ? count : 0) {
+      if (left_ > 0) whole_.owner_->references.fetch_add(left_, std::memory_order_relaxed);
+    }
+    WindowBatch(const WindowBatch&) = delete;
+    WindowBatch& operator=(const WindowBatch&) = delete;
+    ~WindowBatch() { release(whole_.owner_, left_); }
+
+    // Window [start, end) that the caller has already bounds-checked against the whole buffer.
+    Bytes window(std::size_t start, std::size_t end) noexcept {
+      Bytes result;
+      result.data_ = whole_.data_ + start;
+      result.size_ = end - start;
+      if (left_ > 0) {
+        --left_;
+        result.owner_ = whole_.owner_;
+      } else if (whole_.owner_) {
+        result.owner_ = whole_.owner_;
+        result.owner_->references.fetch_add(1, std::memory_order_relaxed);
+      }
+      return result;
+    }
+
+   private:
+    const Bytes& whole_;
+    std::size_t left_;
+  };
+
+  // The other direction: empties windows and gives the references they held on one buffer (the
+  // first dropped window's) back with one count update when the batch ends; windows of other
+  // buffers are released as usual. For containers that drop many windows of one buffer at once.
+  class ReleaseBatch {
+   public:
+    ReleaseBatch() = default;
+    ReleaseBatch(const ReleaseBatch&) = delete;
+    ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+    ~ReleaseBatch() { release(shared_, count_); }
+
+    void drop(Bytes& bytes) noexcept {
+      if (!shared_) shared_ = bytes.owner_;
+      if (bytes.owner_ && bytes.owner_ == shared_) {
+        bytes.owner_ = nullptr;
+        ++count_;
+      }
+      bytes = Bytes();
+    }
+
+   private:
+    Owner* shared_ = nullptr;
+    std::size_t count_ = 0;
+  };
 
   bool contentEquals(const Bytes& other) const {
     return size_ == other.size_ && std::equal(begin(), end(), other.begin());
@@ -79,15 +161,21 @@ class Bytes {
  private:
   template <class Vector>
   static Bytes adopt(Vector bytes) {
-    auto owner = std::make_shared<const Vector>(std::move(bytes));
+    auto* owner = new OwnerOf<Vector>(std::move(bytes));
     Bytes result;
-    result.data_ = owner->data();
-    result.size_ = owner->size();
-    result.owner_ = std::move(owner);
+    result.data_ = owner->held.data();
+    result.size_ = owner->held.size();
+    result.owner_ = owner;
     return result;
   }
 
-  std::shared_ptr<const void> owner_;
+  static void release(Owner* owner, std::size_t count) noexcept {
+    if (owner && count > 0 && owner->references.fetch_sub(count, std::memory_order_acq_rel) == count) {
+      delete owner;
+    }
+  }
+
+  Owner* owner_ = nullptr;
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
 };
