@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -65,6 +66,17 @@ class Bytes {
   static Bytes copyOf(const std::string& text) {
     return fromVector(std::vector<std::uint8_t>(text.begin(), text.end()));
   }
+  // A fresh buffer of `size` bytes whose content is left unset, and the writable span over it.
+  // The caller writes each byte before anything reads it (windows may be handed out earlier).
+  static Bytes uninitialised(std::size_t size, std::span<std::uint8_t>& writable) {
+    auto* owner = new OwnerOf<std::unique_ptr<std::uint8_t[]>>(std::make_unique_for_overwrite<std::uint8_t[]>(size));
+    writable = {owner->held.get(), size};
+    Bytes result;
+    result.data_ = owner->held.get();
+    result.size_ = size;
+    result.owner_ = owner;
+    return result;
+  }
   // A window over bytes the caller keeps alive for as long as the result and its slices live.
   static Bytes borrowed(std::span<const std::uint8_t> bytes) {
     Bytes result;
@@ -107,6 +119,12 @@ class Bytes {
       if (left_ > 0) whole_.owner_->references.fetch_add(left_, std::memory_order_relaxed);
     }
     WindowBatch(const WindowBatch&) = delete;
+    // Takes the references for `count` more windows.
+    void reserve(std::size_t count) {
+      if (!whole_.owner_ || count == 0) return;
+      whole_.owner_->references.fetch_add(count, std::memory_order_relaxed);
+      left_ += count;
+    }
     WindowBatch& operator=(const WindowBatch&) = delete;
     ~WindowBatch() { release(whole_.owner_, left_); }
 

@@ -58,7 +58,8 @@ TEST(BytesTest, BatchedWindowsCountLikeSingleOnes) {
     Watched w = watched(16);
     std::vector<Bytes> windows;
     {
-      Bytes::WindowBatch batch(w.bytes, taken);
+      Bytes::WindowBatch batch(w.bytes, taken / 2);
+      batch.reserve(taken - taken / 2);
       for (std::size_t i = 0; i < 5; ++i) windows.push_back(batch.window(i, i + 2));
     }
     w.bytes = Bytes();
