@@ -53,6 +53,10 @@ struct LocatedMcapMessage {
 // Per message only the record offset is kept beside the message: the exact u64 times are the
 // message's own bits and the chunk offset is the chunk's.
 struct DecodedChunk {
+  // The records the payloads are windows of. Declared first so that it outlives `messages`:
+  // payloads made by the walk are uncounted windows of it (Bytes::uncountedWindow), so the
+  // message list is moved or swapped only together with it. Copies of messages are ordinary.
+  Bytes records;
   std::vector<Message> messages;
   std::vector<std::int64_t> recordOffsets;  // recordOffsets[i] belongs to messages[i]
   std::int64_t chunkOffset = 0;
@@ -60,21 +64,6 @@ struct DecodedChunk {
   // Schema and Channel records the chunk carries, when its content could be trusted.
   std::vector<Schema> schemas;
   std::vector<Channel> channels;
-
-  DecodedChunk() = default;
-  DecodedChunk(const DecodedChunk&) = default;
-  DecodedChunk(DecodedChunk&&) = default;
-  DecodedChunk& operator=(const DecodedChunk&) = default;
-  DecodedChunk& operator=(DecodedChunk&&) = default;
-  // The payloads' references on the decoded records go back in one step, not one per message,
-  // in a single pass over the messages.
-  ~DecodedChunk() {
-    Bytes::ReleaseBatch payloads;
-    while (!messages.empty()) {
-      payloads.drop(messages.back().data);
-      messages.pop_back();
-    }
-  }
 
   void add(LocatedMcapMessage message) {
     chunkOffset = message.chunkOffset;

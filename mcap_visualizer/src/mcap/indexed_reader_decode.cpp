@@ -68,10 +68,10 @@ class RecordWalk {
         crc_(crc),
         base_(records.data()),
         size_(records.size()),
-        payloads_(records, 0),
         reader_(records, 0),
         timed_(McapPlaybackTelemetry::active() != nullptr) {
     walk_.chunk->chunkOffset = chunkOffset;
+    walk_.chunk->records = records;
   }
 
   // records[0, end) have their final content.
@@ -126,7 +126,6 @@ class RecordWalk {
       const std::size_t guess = guessMessageRecords(records_, limit);
       messages.reserve(guess);
       recordOffsets.reserve(guess);
-      payloads_.reserve(guess);
     }
     while (!done_ && at_ < size_) {
       // Well-formed message records are taken straight from the buffer: one payload window each
@@ -136,6 +135,7 @@ class RecordWalk {
       std::int64_t payloadBytes = 0;
       const std::uint8_t* const base = base_;
       const std::size_t size = size_;
+      const Bytes& holder = walk_.chunk->records;
       while (at + kMessageHeadBytes <= limit && base[at] == static_cast<std::uint8_t>(Opcode::message)) {
         const std::uint8_t* p = base + at;
         const std::uint64_t length = loadLittleEndian(p + 1, 8);
@@ -143,11 +143,12 @@ class RecordWalk {
         const std::size_t dataEnd = at + 9 + static_cast<std::size_t>(length);
         // The list grows into memory that is rarely in cache: ask for it a few messages ahead.
         __builtin_prefetch(messages.data() + messages.size() + 4, 1);
-        messages.push_back(Message{static_cast<std::uint16_t>(loadLittleEndian(p + 9, 2)),
-                                   static_cast<std::uint32_t>(loadLittleEndian(p + 11, 4)),
-                                   static_cast<std::int64_t>(loadLittleEndian(p + 15, 8)),
-                                   static_cast<std::int64_t>(loadLittleEndian(p + 23, 8)),
-                                   payloads_.window(at + kMessageHeadBytes, dataEnd)});  // length checked above
+        Message& message = messages.emplace_back();
+        message.channelId = static_cast<std::uint16_t>(loadLittleEndian(p + 9, 2));
+        message.sequence = static_cast<std::uint32_t>(loadLittleEndian(p + 11, 4));
+        message.logTime = static_cast<std::int64_t>(loadLittleEndian(p + 15, 8));
+        message.publishTime = static_cast<std::int64_t>(loadLittleEndian(p + 23, 8));
+        message.data.assignUncounted(holder, at + kMessageHeadBytes, dataEnd);  // length checked above
         payloadBytes += static_cast<std::int64_t>(length - 22);
         recordOffsets.push_back(static_cast<std::int64_t>(at));
         at = dataEnd;
@@ -221,7 +222,6 @@ class RecordWalk {
   const std::size_t size_;
   bool sized_ = false;  // the result lists are allocated
   Walk walk_;
-  Bytes::WindowBatch payloads_;
   ByteReader reader_;
   const bool timed_;
   std::size_t at_ = 0;       // next record

@@ -30,11 +30,18 @@ class Bytes {
 
  public:
   Bytes() = default;
-  Bytes(const Bytes& other) noexcept : owner_(other.owner_), data_(other.data_), size_(other.size_) {
-    if (owner_) owner_->references.fetch_add(1, std::memory_order_relaxed);
+  // A copy holds the buffer itself, also the copy of an uncounted window.
+  Bytes(const Bytes& other) noexcept : owner_(other.owner_ & ~kUncounted), data_(other.data_), size_(other.size_) {
+    if (Owner* owner = counted()) owner->references.fetch_add(1, std::memory_order_relaxed);
   }
+  // Moving an uncounted window copies it, so that no window leaves its container uncounted.
   Bytes(Bytes&& other) noexcept : owner_(other.owner_), data_(other.data_), size_(other.size_) {
-    other.owner_ = nullptr;
+    if (owner_ & kUncounted) {
+      owner_ &= ~kUncounted;
+      counted()->references.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+    other.owner_ = 0;
     other.data_ = nullptr;
     other.size_ = 0;
   }
@@ -44,14 +51,15 @@ class Bytes {
   }
   Bytes& operator=(Bytes&& other) noexcept {
     if (this != &other) {
-      release(owner_, 1);
-      owner_ = std::exchange(other.owner_, nullptr);
-      data_ = std::exchange(other.data_, nullptr);
-      size_ = std::exchange(other.size_, 0);
+      Bytes taken(std::move(other));
+      release(counted(), 1);
+      owner_ = std::exchange(taken.owner_, 0);
+      data_ = taken.data_;
+      size_ = taken.size_;
     }
     return *this;
   }
-  ~Bytes() { release(owner_, 1); }
+  ~Bytes() { release(counted(), 1); }
 
   // Takes the vector over; the result owns it. Any allocator: decompressors hand over buffers
   // that were never zero-filled.
@@ -74,7 +82,7 @@ class Bytes {
     Bytes result;
     result.data_ = owner->held.get();
     result.size_ = size;
-    result.owner_ = owner;
+    result.owner_ = reinterpret_cast<std::uintptr_t>(static_cast<Owner*>(owner));
     return result;
   }
   // A window over bytes the caller keeps alive for as long as the result and its slices live.
@@ -83,6 +91,19 @@ class Bytes {
     result.data_ = bytes.data();
     result.size_ = bytes.size();
     return result;
+  }
+
+  // Makes this window [start, end) of `holder` without taking a reference on the buffer, for hot
+  // loops that split a buffer into many windows kept in place in one container: making and
+  // dropping them touches no reference count. The container keeps `holder` (or another window
+  // of the buffer) for longer than these windows, and moves or swaps them only together with it;
+  // a copy or move of one window holds the buffer as usual. The caller has bounds-checked
+  // [start, end).
+  void assignUncounted(const Bytes& holder, std::size_t start, std::size_t end) noexcept {
+    release(counted(), 1);
+    owner_ = (holder.owner_ & ~kUncounted) ? (holder.owner_ | kUncounted) : 0;
+    data_ = holder.data_ + start;
+    size_ = end - start;
   }
 
   const std::uint8_t* data() const { return data_; }
@@ -95,7 +116,7 @@ class Bytes {
   std::vector<std::uint8_t> toVector() const { return {begin(), end()}; }
   // Identifies the whole buffer this window belongs to (used to recognise views); null for a
   // borrowed or empty window.
-  const void* owner() const { return owner_; }
+  const void* owner() const { return reinterpret_cast<const void*>(owner_ & ~kUncounted); }
 
   // Window [start, end) of this window; fails with a range error when it does not fit.
   Bytes slice(std::size_t start, std::size_t end) const {
@@ -110,81 +131,26 @@ class Bytes {
     return result;
   }
 
-  // Hands out many windows of one buffer for the price of one reference count update: the
-  // references for up to `count` windows are taken at once, each window() spends one, and the
-  // ones not spent are given back when the batch ends. For hot loops that split a buffer.
-  class WindowBatch {
-   public:
-    WindowBatch(const Bytes& whole, std::size_t count) : whole_(whole), left_(whole.owner_ ? count : 0) {
-      if (left_ > 0) whole_.owner_->references.fetch_add(left_, std::memory_order_relaxed);
-    }
-    WindowBatch(const WindowBatch&) = delete;
-    // Takes the references for `count` more windows.
-    void reserve(std::size_t count) {
-      if (!whole_.owner_ || count == 0) return;
-      whole_.owner_->references.fetch_add(count, std::memory_order_relaxed);
-      left_ += count;
-    }
-    WindowBatch& operator=(const WindowBatch&) = delete;
-    ~WindowBatch() { release(whole_.owner_, left_); }
-
-    // Window [start, end) that the caller has already bounds-checked against the whole buffer.
-    Bytes window(std::size_t start, std::size_t end) noexcept {
-      Bytes result;
-      result.data_ = whole_.data_ + start;
-      result.size_ = end - start;
-      if (left_ > 0) {
-        --left_;
-        result.owner_ = whole_.owner_;
-      } else if (whole_.owner_) {
-        result.owner_ = whole_.owner_;
-        result.owner_->references.fetch_add(1, std::memory_order_relaxed);
-      }
-      return result;
-    }
-
-   private:
-    const Bytes& whole_;
-    std::size_t left_;
-  };
-
-  // The other direction: empties windows and gives the references they held on one buffer (the
-  // first dropped window's) back with one count update when the batch ends; windows of other
-  // buffers are released as usual. For containers that drop many windows of one buffer at once.
-  class ReleaseBatch {
-   public:
-    ReleaseBatch() = default;
-    ReleaseBatch(const ReleaseBatch&) = delete;
-    ReleaseBatch& operator=(const ReleaseBatch&) = delete;
-    ~ReleaseBatch() { release(shared_, count_); }
-
-    void drop(Bytes& bytes) noexcept {
-      if (!shared_) shared_ = bytes.owner_;
-      if (bytes.owner_ && bytes.owner_ == shared_) {
-        bytes.owner_ = nullptr;
-        ++count_;
-      }
-      bytes = Bytes();
-    }
-
-   private:
-    Owner* shared_ = nullptr;
-    std::size_t count_ = 0;
-  };
-
   bool contentEquals(const Bytes& other) const {
     return size_ == other.size_ && std::equal(begin(), end(), other.begin());
   }
 
  private:
+  static constexpr std::uintptr_t kUncounted = 1;  // low bit of owner_: holds no reference
+
   template <class Vector>
   static Bytes adopt(Vector bytes) {
     auto* owner = new OwnerOf<Vector>(std::move(bytes));
     Bytes result;
     result.data_ = owner->held.data();
     result.size_ = owner->held.size();
-    result.owner_ = owner;
+    result.owner_ = reinterpret_cast<std::uintptr_t>(static_cast<Owner*>(owner));
     return result;
+  }
+
+  // The owner when this window holds a reference on it.
+  Owner* counted() const {
+    return (owner_ & kUncounted) ? nullptr : reinterpret_cast<Owner*>(owner_);
   }
 
   static void release(Owner* owner, std::size_t count) noexcept {
@@ -193,7 +159,7 @@ class Bytes {
     }
   }
 
-  Owner* owner_ = nullptr;
+  std::uintptr_t owner_ = 0;  // Owner*, with kUncounted for an uncounted window
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
 };

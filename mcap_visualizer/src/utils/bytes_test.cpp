@@ -51,47 +51,44 @@ TEST(BytesTest, WindowsKeepTheBufferUntilTheLastGoes) {
   EXPECT_TRUE(*w.freed);
 }
 
-TEST(BytesTest, BatchedWindowsCountLikeSingleOnes) {
-  // Fewer windows than references taken (the rest go back), exactly as many, and more.
-  for (std::size_t taken : {0u, 2u, 5u, 9u}) {
-    SCOPED_TRACE(taken);
-    Watched w = watched(16);
-    std::vector<Bytes> windows;
-    {
-      Bytes::WindowBatch batch(w.bytes, taken / 2);
-      batch.reserve(taken - taken / 2);
-      for (std::size_t i = 0; i < 5; ++i) windows.push_back(batch.window(i, i + 2));
-    }
-    w.bytes = Bytes();
-    EXPECT_EQ(windows[3].toVector(), (std::vector<std::uint8_t>{3, 4}));
-    Bytes kept = windows[4];
-    {
-      // One release batch for windows of two buffers: the other buffer's window goes its own way.
-      Watched other = watched(4);
-      windows.push_back(other.bytes.slice(0, 1));
-      other.bytes = Bytes();
-      Bytes::ReleaseBatch release;
-      for (Bytes& window : windows) release.drop(window);
-      EXPECT_TRUE(*other.freed);
-      EXPECT_TRUE(windows.back().empty());
-    }
-    EXPECT_FALSE(*w.freed);
-    EXPECT_EQ(kept.toVector(), (std::vector<std::uint8_t>{4, 5}));
-    kept = Bytes();
-    EXPECT_TRUE(*w.freed);
+TEST(BytesTest, UncountedWindowsHoldTheBufferOnceTheyLeaveTheirContainer) {
+  Watched w = watched(16);
+  std::vector<Bytes> kept;  // stays uncounted: made in place, never moved
+  kept.reserve(4);
+  std::vector<Bytes> grown;  // moved into new storage as it grows: counted from then on
+  for (std::size_t i = 0; i < 10; ++i) {
+    if (i < 4) kept.emplace_back().assignUncounted(w.bytes, i, i + 1);
+    grown.emplace_back().assignUncounted(w.bytes, i, i + 3);
   }
+  Bytes copied = kept[2];
+  Bytes moved = std::move(kept[3]);
+  Bytes assigned;
+  assigned = kept[1];
+  EXPECT_EQ(moved.owner(), w.bytes.owner());
+  kept.clear();
+  w.bytes = Bytes();  // the containers' own reference goes last
+  EXPECT_FALSE(*w.freed);
+  EXPECT_EQ(grown[9].toVector(), (std::vector<std::uint8_t>{9, 10, 11}));
+  grown.clear();
+  EXPECT_FALSE(*w.freed);
+  EXPECT_EQ(copied.toVector(), (std::vector<std::uint8_t>{2}));
+  EXPECT_EQ(moved.toVector(), (std::vector<std::uint8_t>{3}));
+  EXPECT_EQ(assigned.toVector(), (std::vector<std::uint8_t>{1}));
+  copied = Bytes();
+  moved = Bytes();
+  EXPECT_FALSE(*w.freed);
+  assigned = Bytes();
+  EXPECT_TRUE(*w.freed);
 }
 
-TEST(BytesTest, BorrowedWindowsOwnNothing) {
+TEST(BytesTest, UncountedWindowsOfBorrowedBytesOwnNothing) {
   std::vector<std::uint8_t> data{1, 2, 3};
-  Bytes borrowed = Bytes::borrowed(data);
-  Bytes::WindowBatch batch(borrowed, 3);
-  Bytes window = batch.window(1, 3);
+  Bytes window;
+  window.assignUncounted(Bytes::borrowed(data), 1, 3);
   EXPECT_EQ(window.owner(), nullptr);
-  EXPECT_EQ(window.toVector(), (std::vector<std::uint8_t>{2, 3}));
-  Bytes::ReleaseBatch release;
-  release.drop(window);
-  EXPECT_TRUE(window.empty());
+  Bytes copy = window;
+  EXPECT_EQ(copy.owner(), nullptr);
+  EXPECT_EQ(copy.toVector(), (std::vector<std::uint8_t>{2, 3}));
 }
 
 }  // namespace
