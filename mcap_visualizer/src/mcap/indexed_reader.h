@@ -53,9 +53,10 @@ struct LocatedMcapMessage {
 // Per message only the record offset is kept beside the message: the exact u64 times are the
 // message's own bits and the chunk offset is the chunk's.
 struct DecodedChunk {
-  // The records the payloads are windows of. Declared first so that it outlives `messages`:
-  // payloads made by the walk are uncounted windows of it (Bytes::uncountedWindow), so the
-  // message list is moved or swapped only together with it. Copies of messages are ordinary.
+  // The records the payloads are windows of (empty without messages). Declared first so that it
+  // outlives `messages`: payloads made by the walk are uncounted windows of it
+  // (Bytes::assignUncounted), so the message list is moved or swapped only together with it.
+  // Copies of messages are ordinary.
   Bytes records;
   std::vector<Message> messages;
   std::vector<std::int64_t> recordOffsets;  // recordOffsets[i] belongs to messages[i]

@@ -98,6 +98,7 @@ class RecordWalk {
     walk_.chunk->payloadBytes += payloadBytes_;
     // A first guess far above the count would hold memory for as long as the chunk is cached.
     auto& messages = walk_.chunk->messages;
+    if (messages.empty()) walk_.chunk->records = Bytes();  // nothing to keep alive for
     if (messages.capacity() > 2 * messages.size() + 64) {
       messages.shrink_to_fit();
       walk_.chunk->recordOffsets.shrink_to_fit();
