@@ -218,14 +218,21 @@ std::size_t decodeBlock(std::span<const std::uint8_t> src, std::span<std::uint8_
   return decodeBlockReference(src, dst, dict);
 }
 
-Bytes decompressLz4Frame(std::span<const std::uint8_t> bytes, std::uint64_t size) {
+namespace {
+
+void checkFrame(std::span<const std::uint8_t> bytes, std::uint64_t size) {
   const std::size_t n = bytes.size();
   if (n < 7) throw StateError("LZ4 frame too short");
   if (size > lz4OutputBound(n)) {
     throw StateError("LZ4 frame of " + std::to_string(n) + " bytes cannot hold the declared " +
                      std::to_string(size) + " bytes");
   }
-  Bytes out(static_cast<std::size_t>(size));
+}
+
+// Decodes the frame's blocks into `out` (checked by checkFrame), calling onOutput as they end.
+template <class OnOutput>
+void decodeFrameBlocks(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> out, OnOutput&& onOutput) {
+  const std::size_t n = bytes.size();
   const std::uint8_t flg = bytes[4];
   std::size_t ip = 4 + 2 + ((flg & 0x08) ? 8 : 0) + ((flg & 0x01) ? 4 : 0) + 1;
   std::size_t op = 0;
@@ -241,14 +248,37 @@ Bytes decompressLz4Frame(std::span<const std::uint8_t> bytes, std::uint64_t size
       op += len;
     } else {
       if (len > n - ip) throw RangeError("LZ4 block runs past the end of the frame");
-      op += decodeBlock(bytes.subspan(ip, len), std::span(out).subspan(op), op);
+      op += decodeBlock(bytes.subspan(ip, len), out.subspan(op), op);
     }
+    onOutput(op);
     ip += len;
     if (flg & 0x10) ip += 4;
   }
   // liblz4 may leave scratch bytes past the last block's end; the unfilled rest reads as zero.
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(op), out.end(), 0);
+  onOutput(out.size());
+}
+
+}  // namespace
+
+std::uint64_t outputBound(std::size_t inputSize) { return lz4OutputBound(inputSize); }
+
+Bytes decompressLz4Frame(std::span<const std::uint8_t> bytes, std::uint64_t size) {
+  checkFrame(bytes, size);
+  Bytes out(static_cast<std::size_t>(size));
+  decodeFrameBlocks(bytes, out, [](std::size_t) {});
   return out;
+}
+
+void decompressLz4FrameInto(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> out,
+                            const std::function<void(std::size_t end)>& onOutput) {
+  try {
+    checkFrame(bytes, out.size());
+    decodeFrameBlocks(bytes, out, onOutput);
+  } catch (const std::exception& e) {
+    ostrel_telemetry::debugPrint(std::string("[Compression] lz4 decompression failed: ") + e.what());
+    throw;
+  }
 }
 
 Bytes decompressLz4Block(std::span<const std::uint8_t> bytes, std::uint64_t size) {

@@ -3,6 +3,7 @@
 // frame format, or a raw LZ4 block when the frame magic is missing), "zstd", or "" for none.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -53,6 +54,16 @@ Bytes decompressLz4(std::span<const std::uint8_t> bytes, std::uint64_t size);
 // Exactly `size` bytes; what the frame does not fill stays zero. Neither the header checksum,
 // block checksums nor the content checksum are tested.
 Bytes decompressLz4Frame(std::span<const std::uint8_t> bytes, std::uint64_t size);
+
+// The same frame decoded into `out`, which holds exactly the declared size, for callers that work
+// on the output while it is still in cache: onOutput(end) is called each time out[0, end) has
+// its final content, block after block, last with end == out.size(). Same checks, failures and
+// printed line as decompress("lz4", ...).
+void decompressLz4FrameInto(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> out,
+                            const std::function<void(std::size_t end)>& onOutput);
+
+// The most bytes an LZ4 frame or block of `inputSize` bytes can produce.
+std::uint64_t outputBound(std::size_t inputSize);
 
 // At most `size` bytes: the block's output up to where it ended.
 Bytes decompressLz4Block(std::span<const std::uint8_t> bytes, std::uint64_t size);

@@ -162,6 +162,43 @@ TEST(ChunkDecompression, RealFramesAndBlocksRoundTrip) {
   EXPECT_EQ(*decompress("lz4", block, original.size() + 1000), original);
 }
 
+TEST(ChunkDecompression, FrameIntoCallerBufferReportsEachBlockAsItEnds) {
+  const Bytes original = randomText(300000, 5);
+  LZ4F_preferences_t prefs{};
+  prefs.frameInfo.blockSizeID = LZ4F_max64KB;
+  prefs.frameInfo.blockMode = LZ4F_blockLinked;
+  Bytes frame(LZ4F_compressFrameBound(original.size(), &prefs));
+  frame.resize(LZ4F_compressFrame(frame.data(), frame.size(), original.data(), original.size(), &prefs));
+  // A stored block and the frame's end follow; the output is longer than the frame fills.
+  frame.resize(frame.size() - 4);
+  appendBlock(frame, {'x', 'y'}, true);
+  frame.insert(frame.end(), 4, 0);
+  Bytes out(original.size() + 2 + 10, 0xEE);
+  std::vector<std::size_t> ends;
+  Bytes seen;  // what each call has final, read at the time of the call
+  lz4::decompressLz4FrameInto(frame, out, [&](std::size_t end) {
+    seen.insert(seen.end(), out.begin() + static_cast<std::ptrdiff_t>(seen.size()),
+                out.begin() + static_cast<std::ptrdiff_t>(end));
+    ends.push_back(end);
+  });
+  Bytes expected = original;
+  expected.insert(expected.end(), {'x', 'y'});
+  expected.insert(expected.end(), 10, 0);
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(seen, expected);
+  EXPECT_GE(ends.size(), 6u);  // five 64 KiB blocks, the stored one, the zero rest
+  EXPECT_TRUE(std::is_sorted(ends.begin(), ends.end()));
+  EXPECT_EQ(ends.back(), out.size());
+  EXPECT_EQ(out, lz4::decompressLz4Frame(frame, out.size()));
+
+  DebugLines debug;
+  Bytes small(10);
+  EXPECT_THROW(lz4::decompressLz4FrameInto(frame, small, [](std::size_t) {}), RangeError);
+  Bytes huge(7 * 255 + 1);
+  EXPECT_THROW(lz4::decompressLz4FrameInto(frameHeader(0x60), huge, [](std::size_t) {}), StateError);
+  EXPECT_EQ(debug.lines.size(), 2u);
+}
+
 TEST(ChunkDecompression, MalformedLz4IsRefusedAndLogged) {
   struct Case {
     const char* name;

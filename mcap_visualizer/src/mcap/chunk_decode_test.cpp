@@ -79,6 +79,41 @@ TEST_F(ChunkFixture, CleanChunksDecodeInEveryCompression) {
   }
 }
 
+// Chunks of several LZ4 blocks are walked block by block as they are decoded: records and
+// payloads that straddle block ends, a Schema record spanning blocks, and empty payloads come
+// out as they do uncompressed, with and without a CRC.
+TEST_F(ChunkFixture, LargeChunksDecodeAlikeInEveryCompression) {
+  std::vector<TestMessage> list;
+  for (std::uint32_t i = 0; i < 1500; ++i) {
+    Buf data(i == 700 ? 150000 : (i * 37) % 400);
+    for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<std::uint8_t>(k * 7 + i);
+    list.push_back({static_cast<std::uint16_t>(1 + i % 2), i, 10 + i, 20 + i, data});
+  }
+  Buf schemaData(100000);
+  for (std::size_t k = 0; k < schemaData.size(); ++k) schemaData[k] = static_cast<std::uint8_t>(k % 251);
+  for (const bool crc : {true, false}) {
+    for (std::string compression : {"", "lz4", "zstd"}) {
+      SCOPED_TRACE(compression + (crc ? " with CRC" : " without CRC"));
+      ChunkPlan plan{list, compression};
+      plan.crc = crc;
+      plan.leadingRecords = record(0x03, schemaBody(7, "big", "raw", schemaData));
+      putBytes(plan.leadingRecords, record(0x04, channelBody(1, 7, "/a", "raw")));
+      build(plan);
+      auto chunk = load();
+      ASSERT_EQ(chunk->messages.size(), list.size());
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        ASSERT_EQ(chunk->messages[i].data.toVector(), list[i].data) << i;
+        ASSERT_EQ(chunk->messages[i].sequence, list[i].sequence);
+        ASSERT_EQ(chunk->located(i).recordOffset, static_cast<std::int64_t>(written.recordOffsets[i]));
+      }
+      ASSERT_EQ(chunk->schemas.size(), 1u);
+      EXPECT_EQ(chunk->schemas[0].data.toVector(), schemaData);
+      EXPECT_EQ(chunk->channels.size(), 1u);
+      EXPECT_FALSE(anomaly());
+    }
+  }
+}
+
 TEST_F(ChunkFixture, NoCrcNoIndexesDecodesWithoutAnomaly) {
   ChunkPlan plan{messages(3)};
   plan.crc = false;

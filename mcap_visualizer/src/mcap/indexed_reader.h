@@ -53,14 +53,22 @@ struct LocatedMcapMessage {
 // Per message only the record offset is kept beside the message: the exact u64 times are the
 // message's own bits and the chunk offset is the chunk's.
 struct DecodedChunk {
+  // The records the payloads are windows of (empty without messages). Declared first so that it
+  // outlives `messages`: payloads made by the walk are uncounted windows of it
+  // (Bytes::assignUncounted), so the message list is moved or swapped only together with it.
+  // Copies of messages are ordinary.
+  Bytes records;
   std::vector<Message> messages;
   std::vector<std::int64_t> recordOffsets;  // recordOffsets[i] belongs to messages[i]
   std::int64_t chunkOffset = 0;
+  std::int64_t payloadBytes = 0;  // sum of the messages' payload sizes
   // Schema and Channel records the chunk carries, when its content could be trusted.
   std::vector<Schema> schemas;
   std::vector<Channel> channels;
+
   void add(LocatedMcapMessage message) {
     chunkOffset = message.chunkOffset;
+    payloadBytes += static_cast<std::int64_t>(message.message.data.size());
     messages.push_back(std::move(message.message));
     recordOffsets.push_back(message.recordOffset);
   }

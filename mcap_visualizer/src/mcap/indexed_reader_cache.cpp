@@ -6,9 +6,7 @@
 namespace mcap_visualizer {
 
 std::int64_t McapIndexedReader::estimateChunkBytes_(const DecodedChunk& chunk) {
-  std::int64_t total = 64;
-  for (const auto& message : chunk.messages) total += static_cast<std::int64_t>(message.data.size()) + 160;
-  return total;
+  return 64 + chunk.payloadBytes + 160 * static_cast<std::int64_t>(chunk.messages.size());
 }
 
 void McapIndexedReader::admitToCache_(std::int64_t offset, DecodedChunkPtr chunk) {

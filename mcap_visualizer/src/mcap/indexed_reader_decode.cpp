@@ -19,12 +19,6 @@ const DecodedChunkPtr& emptyDecodedChunk() {
   return empty;
 }
 
-void addStage(PlaybackStage stage, std::int64_t startUs) {
-  if (auto telemetry = McapPlaybackTelemetry::active()) {
-    telemetry->collector().addStage(stage, telemetryNowUs() - startUs);
-  }
-}
-
 std::string str(std::int64_t v) { return std::to_string(v); }
 
 struct Walk {
@@ -35,101 +29,207 @@ struct Walk {
   std::int64_t unexpected = 0;  // E
   std::int64_t unreadable = 0;  // K
   std::string firstFailure;
+  // While telemetry is active: time spent on the CRC, and on the walk itself.
+  std::int64_t crcMicros = 0;
+  std::int64_t parseMicros = 0;
 };
 
-// Message records that a walk can reach, counted by hopping over the framings only, so the
-// result lists are allocated once.
-std::size_t countMessageRecords(const Bytes& records) {
-  std::size_t count = 0;
-  std::size_t at = 0;
+// A first guess at the number of message records, from the size of the first message record
+// among the leading few that records[0, limit) hold (chunks mostly hold messages of one kind),
+// so the result lists are allocated once in the common case without a pass over all records.
+// At most 65536: past that the lists grow as needed.
+std::size_t guessMessageRecords(const Bytes& records, std::size_t limit) {
   const std::size_t size = records.size();
-  while (size - at >= 9) {
+  std::size_t at = 0;
+  for (int i = 0; i < 16 && limit - at >= 9; ++i) {
     const std::uint64_t length = loadLittleEndian(records.data() + at + 1, 8);
-    if (length > size - at - 9) break;
-    count += records[at] == static_cast<std::uint8_t>(Opcode::message);
+    if (length > size - at - 9 || length > limit - at - 9) break;
+    if (records[at] == static_cast<std::uint8_t>(Opcode::message)) {
+      return std::min<std::size_t>(65536, (size - at) / (9 + static_cast<std::size_t>(length)) + 1);
+    }
     at += 9 + static_cast<std::size_t>(length);
   }
-  return count;
+  return std::min<std::size_t>(65536, size / 64 + 1);
 }
 
-Walk walkRecords(const Bytes& records, bool crcVerified, std::int64_t chunkOffset) {
-  Walk walk;
-  const std::size_t expected = countMessageRecords(records);
-  walk.chunk->messages.reserve(expected);
-  walk.chunk->recordOffsets.reserve(expected);
-  walk.chunk->chunkOffset = chunkOffset;
-  ByteReader reader(records, 0);
-  const std::uint8_t* const base = records.data();
-  const std::size_t size = records.size();
-  auto& messages = walk.chunk->messages;
-  auto& recordOffsets = walk.chunk->recordOffsets;
-  while (reader.remaining() > 0) {
-    const std::size_t recordOffset = reader.offset();
-    // Well-formed message records are taken straight from the buffer: one payload window, no
-    // intermediate record body. Anything else goes through the parser for its exact error.
-    if (size - recordOffset >= 9 + 22 && base[recordOffset] == static_cast<std::uint8_t>(Opcode::message)) {
-      const std::uint8_t* p = base + recordOffset;
-      const std::uint64_t length = loadLittleEndian(p + 1, 8);
-      if (length >= 22 && length <= size - recordOffset - 9) {
-        const std::size_t dataStart = recordOffset + 9 + 22;
-        const std::size_t dataEnd = recordOffset + 9 + static_cast<std::size_t>(length);
-        const std::uint64_t logTime = loadLittleEndian(p + 15, 8);
-        const std::uint64_t publishTime = loadLittleEndian(p + 23, 8);
+// The chunk CRC is computed slice by slice just ahead of the walk, so that each slice is read
+// from memory once for both.
+constexpr std::size_t kCrcSliceBytes = 16 * 1024;
+constexpr std::size_t kMessageHeadBytes = 9 + 22;  // framing and fields before the payload
+
+// Walks the records as their bytes become final (advance), so that it can follow a decompressor
+// block by block while the output is still in cache. With `crc`, the records are also
+// checksummed into it, and the framing is trusted as the CRC will vouch for it: a caller whose
+// CRC then does not match must discard the walk.
+class RecordWalk {
+ public:
+  RecordWalk(const Bytes& records, ostrel_binary::Crc32* crc, std::int64_t chunkOffset)
+      : records_(records),
+        crc_(crc),
+        base_(records.data()),
+        size_(records.size()),
+        reader_(records, 0),
+        timed_(McapPlaybackTelemetry::active() != nullptr) {
+    walk_.chunk->chunkOffset = chunkOffset;
+    walk_.chunk->records = records;
+  }
+
+  // records[0, end) have their final content.
+  void advance(std::size_t end) {
+    if (!crc_) {
+      timedWalkUpTo(end);
+      return;
+    }
+    while (checked_ < end) {
+      const std::int64_t started = timed_ ? telemetryNowUs() : 0;
+      const std::size_t next = std::min(end, checked_ + kCrcSliceBytes);
+      crc_->update(records_.span().subspan(checked_, next - checked_));
+      checked_ = next;
+      if (timed_) walk_.crcMicros += telemetryNowUs() - started;
+      timedWalkUpTo(next);
+    }
+  }
+
+  std::int64_t crcMicros() const { return walk_.crcMicros; }
+  std::int64_t parseMicros() const { return walk_.parseMicros; }
+
+  // After advance(records.size()).
+  Walk finish() {
+    walk_.chunk->payloadBytes += payloadBytes_;
+    // A first guess far above the count would hold memory for as long as the chunk is cached.
+    auto& messages = walk_.chunk->messages;
+    if (messages.empty()) walk_.chunk->records = Bytes();  // nothing to keep alive for
+    if (messages.capacity() > 2 * messages.size() + 64) {
+      messages.shrink_to_fit();
+      walk_.chunk->recordOffsets.shrink_to_fit();
+    }
+    return std::move(walk_);
+  }
+
+ private:
+  void timedWalkUpTo(std::size_t limit) {
+    if (!timed_) {
+      walkUpTo(limit);
+      return;
+    }
+    const std::int64_t started = telemetryNowUs();
+    walkUpTo(limit);
+    walk_.parseMicros += telemetryNowUs() - started;
+  }
+
+  // Walks the records that records[0, limit) hold.
+  void walkUpTo(std::size_t limit) {
+    const bool whole = limit == size_;
+    auto& messages = walk_.chunk->messages;
+    auto& recordOffsets = walk_.chunk->recordOffsets;
+    if (!sized_) {
+      sized_ = true;
+      const std::size_t guess = guessMessageRecords(records_, limit);
+      messages.reserve(guess);
+      recordOffsets.reserve(guess);
+    }
+    while (!done_ && at_ < size_) {
+      // Well-formed message records are taken straight from the buffer: one payload window each
+      // (the payload may still be on its way), no intermediate record body. Anything else goes
+      // through the parser below for its exact error.
+      std::size_t at = at_;
+      std::int64_t payloadBytes = 0;
+      const std::uint8_t* const base = base_;
+      const std::size_t size = size_;
+      const Bytes& holder = walk_.chunk->records;
+      while (at + kMessageHeadBytes <= limit && base[at] == static_cast<std::uint8_t>(Opcode::message)) {
+        const std::uint8_t* p = base + at;
+        const std::uint64_t length = loadLittleEndian(p + 1, 8);
+        if (length < 22 || length > size - at - 9) break;
+        const std::size_t dataEnd = at + 9 + static_cast<std::size_t>(length);
+        // The list grows into memory that is rarely in cache: ask for it a few messages ahead.
+        __builtin_prefetch(messages.data() + messages.size() + 4, 1);
         Message& message = messages.emplace_back();
         message.channelId = static_cast<std::uint16_t>(loadLittleEndian(p + 9, 2));
         message.sequence = static_cast<std::uint32_t>(loadLittleEndian(p + 11, 4));
-        message.logTime = static_cast<std::int64_t>(logTime);
-        message.publishTime = static_cast<std::int64_t>(publishTime);
-        message.data = records.windowUnchecked(dataStart, dataEnd);  // length checked above
-        recordOffsets.push_back(static_cast<std::int64_t>(recordOffset));
-        reader.setOffset(dataEnd);
-        continue;
+        message.logTime = static_cast<std::int64_t>(loadLittleEndian(p + 15, 8));
+        message.publishTime = static_cast<std::int64_t>(loadLittleEndian(p + 23, 8));
+        message.data.assignUncounted(holder, at + kMessageHeadBytes, dataEnd);  // length checked above
+        payloadBytes += static_cast<std::int64_t>(length - 22);
+        recordOffsets.push_back(static_cast<std::int64_t>(at));
+        at = dataEnd;
       }
+      at_ = at;
+      payloadBytes_ += payloadBytes;
+      if (at_ >= size_) return;
+      if (!whole) {
+        // The parser reads the whole record: wait until it is final.
+        if (limit - std::min(limit, at_) < 9) return;
+        if (loadLittleEndian(base_ + at_ + 1, 8) > limit - at_ - 9) return;
+      }
+      parseOne();
     }
+  }
+
+  void parseOne() {
+    const std::size_t recordOffset = at_;
+    reader_.setOffset(at_);
     std::optional<RecordFraming> framing;
     try {
-      framing = kRecordParser.readRecordFraming(reader);
+      framing = kRecordParser.readRecordFraming(reader_);
     } catch (const std::exception& error) {
-      walk.stopped = true;
-      walk.stopOffset = recordOffset;
-      walk.stopError = error.what();
-      break;
+      stop(recordOffset, error.what());
+      return;
     }
-    if (!framing) break;
+    if (!framing) {
+      done_ = true;
+      return;
+    }
     try {
       if (framing->opcode == static_cast<std::uint8_t>(Opcode::message)) {
         Message message = kRecordParser.parseMessage(framing->body);
         const auto logTime = static_cast<std::uint64_t>(message.logTime);
         const auto publishTime = static_cast<std::uint64_t>(message.publishTime);
-        walk.chunk->add(LocatedMcapMessage{std::move(message), logTime, publishTime, chunkOffset,
-                                           static_cast<std::int64_t>(recordOffset)});
+        walk_.chunk->add(LocatedMcapMessage{std::move(message), logTime, publishTime, walk_.chunk->chunkOffset,
+                                            static_cast<std::int64_t>(recordOffset)});
       } else {
         Record record = kRecordParser.deserializeRecord(framing->opcode, framing->body);
         if (auto* channel = std::get_if<Channel>(&record)) {
-          walk.chunk->channels.push_back(std::move(*channel));
+          walk_.chunk->channels.push_back(std::move(*channel));
         } else if (auto* schema = std::get_if<Schema>(&record)) {
-          walk.chunk->schemas.push_back(std::move(*schema));
+          walk_.chunk->schemas.push_back(std::move(*schema));
         } else {
-          ++walk.unexpected;
+          ++walk_.unexpected;
         }
       }
     } catch (const std::exception& error) {
-      if (crcVerified) {
-        // The CRC vouches for the framing, so one bad body does not end the walk.
-        if (walk.unreadable++ == 0) {
-          walk.firstFailure =
-              "record at chunk-relative offset " + std::to_string(recordOffset) + ": " + error.what();
-        }
-        continue;
+      if (!crc_) {
+        stop(recordOffset, error.what());
+        return;
       }
-      walk.stopped = true;
-      walk.stopOffset = recordOffset;
-      walk.stopError = error.what();
-      break;
+      // The CRC vouches for the framing, so one bad body does not end the walk.
+      if (walk_.unreadable++ == 0) {
+        walk_.firstFailure = "record at chunk-relative offset " + std::to_string(recordOffset) + ": " + error.what();
+      }
     }
+    at_ = reader_.offset();
   }
-  return walk;
-}
+
+  void stop(std::size_t recordOffset, const char* error) {
+    walk_.stopped = true;
+    walk_.stopOffset = recordOffset;
+    walk_.stopError = error;
+    done_ = true;
+  }
+
+  const Bytes& records_;
+  ostrel_binary::Crc32* const crc_;
+  const std::uint8_t* const base_;
+  const std::size_t size_;
+  bool sized_ = false;  // the result lists are allocated
+  Walk walk_;
+  ByteReader reader_;
+  const bool timed_;
+  std::size_t at_ = 0;       // next record
+  std::size_t checked_ = 0;  // records[0, checked_) are in the CRC
+  std::int64_t payloadBytes_ = 0;
+  bool done_ = false;
+};
 
 }  // namespace
 
@@ -156,6 +256,7 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decode_(ChunkIndex chunk, Bytes 
     if (remapped == secondaryChannelRemap_.end()) continue;
     result->messages.push_back(decoded->messages[i]);
     result->messages.back().channelId = remapped->second;
+    result->payloadBytes += static_cast<std::int64_t>(decoded->messages[i].data.size());
     result->recordOffsets.push_back(decoded->recordOffsets[i]);
   }
   co_return result;
@@ -228,8 +329,15 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
     record = *c;
   }
 
-  // 2. Decompression.
+  // 2. Decompression, and 3. the linear walk with the CRC computed alongside when the chunk has
+  // one. An LZ4 frame is walked block by block as it is decoded, while each block is in cache.
+  const bool hasCrc = record.uncompressedCrc != 0;
+  ostrel_binary::Crc32 crc;
   Bytes records;
+  std::optional<RecordWalk> walker;
+  const auto declaredSize = static_cast<std::uint64_t>(record.uncompressedSize);
+  const bool walkWhileDecoding = record.compression == "lz4" && ostrel_binary::lz4::isLz4Frame(record.records.span()) &&
+                                 declaredSize <= ostrel_binary::lz4::outputBound(record.records.size());
   if (record.compression.empty()) {
     records = record.records;
   } else {
@@ -238,37 +346,50 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
     std::string failure;
     bool failed = false;
     try {
-      out = ostrel_binary::decompress(record.compression, record.records.span(),
-                                      static_cast<std::uint64_t>(record.uncompressedSize));
+      if (walkWhileDecoding) {
+        std::span<std::uint8_t> writable;
+        records = Bytes::uninitialised(static_cast<std::size_t>(declaredSize), writable);
+        walker.emplace(records, hasCrc ? &crc : nullptr, o);
+        ostrel_binary::lz4::decompressLz4FrameInto(record.records.span(), writable,
+                                                   [&](std::size_t end) { walker->advance(end); });
+      } else {
+        out = ostrel_binary::decompress(record.compression, record.records.span(), declaredSize);
+      }
     } catch (const std::exception& error) {
       failed = true;
       failure = error.what();
     }
-    addStage(PlaybackStage::decompress, started);
+    if (auto telemetry = McapPlaybackTelemetry::active()) {
+      const std::int64_t walked = walker ? walker->crcMicros() + walker->parseMicros() : 0;
+      telemetry->collector().addStage(PlaybackStage::decompress, telemetryNowUs() - started - walked);
+    }
     if (failed) {
       if (onDecompressionFailure) onDecompressionFailure(record.compression + ": " + failure, o);
       drop("Chunk decompression failed (" + record.compression + "): " + failure + " — chunk dropped");
       co_return emptyDecodedChunk();
     }
-    if (!out) {
+    if (!walker && !out) {
       if (onDecompressionFailure) onDecompressionFailure(record.compression + ": returned null", o);
       drop("Chunk decompression returned null (" + record.compression + ") — chunk dropped");
       co_return emptyDecodedChunk();
     }
-    records = Bytes::fromVector(std::move(*out));
+    if (!walker) records = Bytes::fromVector(std::move(*out));
+  }
+  if (!walker) {
+    walker.emplace(records, hasCrc ? &crc : nullptr, o);
+    walker->advance(records.size());
+  }
+  Walk walk = walker->finish();
+  walker.reset();
+  const bool crcVerified = hasCrc && crc.value() == record.uncompressedCrc;
+  if (auto telemetry = McapPlaybackTelemetry::active()) {
+    if (hasCrc) telemetry->collector().addStage(PlaybackStage::crc, walk.crcMicros);
+    telemetry->collector().addStage(PlaybackStage::parse, walk.parseMicros);
   }
 
-  // 3. CRC.
-  const bool hasCrc = record.uncompressedCrc != 0;
-  bool crcVerified = false;
-  if (hasCrc) {
-    const std::int64_t started = telemetryNowUs();
-    crcVerified = ostrel_binary::crc32(records.span()) == record.uncompressedCrc;
-    addStage(PlaybackStage::crc, started);
-  }
-
-  // 4. CRC mismatch: only what the message indexes attest.
+  // 4. CRC mismatch: only what the message indexes attest; the walk is discarded.
   if (hasCrc && !crcVerified) {
+    walk.chunk.reset();  // not vouched for: let go of it before the re-decode
     auto attested = co_await attestedRedecode_(chunk, records, containingBuffer, containingBufferStart);
     if (!attested) {
       drop("Chunk CRC mismatch (corrupt data) and no readable message indexes — chunk dropped "
@@ -282,10 +403,7 @@ QCoro::Task<DecodedChunkPtr> McapIndexedReader::decodeChunkRecord_(
     co_return attested->chunk;
   }
 
-  // 5. Linear walk.
-  const std::int64_t walkStarted = telemetryNowUs();
-  Walk walk = walkRecords(records, crcVerified, o);
-  addStage(PlaybackStage::parse, walkStarted);
+  // 5. The walk's result.
   const auto w = static_cast<std::int64_t>(walk.chunk->messages.size());
   const std::int64_t e = walk.unexpected;
   const std::int64_t k = walk.unreadable;
