@@ -63,10 +63,7 @@ void decodeLabelFile(const olf::OstrelBinary& file, std::optional<ListBasedSegme
 LabelsLoaderCubit::LabelsLoaderCubit(LabelsLoaderConfig config)
     : Cubit(LabelsLoaderState{}), config_(std::move(config)) {}
 
-LabelsLoaderCubit::~LabelsLoaderCubit() {
-  if (primaryBatch_) primaryBatch_->cancel();
-  cancelRetries();
-}
+LabelsLoaderCubit::~LabelsLoaderCubit() { LabelsLoaderCubit::close(); }
 
 QCoro::Task<> LabelsLoaderCubit::init(FrameUrls urls) {
   if (initCalled_) co_return;
@@ -106,7 +103,7 @@ std::shared_ptr<FrameBatch> LabelsLoaderCubit::startBatch(const FrameUrls& urls,
         } catch (...) {
           ostrel_telemetry::debugPrintAndCaptureException(std::current_exception());
         }
-        if (labels) out->labels[*key] = FrameLabels{std::make_shared<const ListBasedSegmentationData>(std::move(*labels))};
+        if (labels) out->labels[*key] = shareValue(std::move(*labels));
         if (instanceMap) out->instanceMaps[*key] = std::move(*instanceMap);
       },
       [](std::exception_ptr error) {
@@ -159,8 +156,8 @@ QCoro::Task<bool> LabelsLoaderCubit::loadLabels(FrameUrls urls) {
     for (const auto& [key, initial] : *initialLabels_) {
       if (labels.contains(key)) continue;
       const std::size_t n = initial.data ? initial.data->categories.size() : 0;
-      labels[key] = FrameLabels{std::make_shared<const ListBasedSegmentationData>(
-          ListBasedSegmentationData{std::vector<std::uint8_t>(n, 0), std::vector<std::uint16_t>(n, 0)})};
+      labels[key] = shareValue(
+          ListBasedSegmentationData{std::vector<std::uint8_t>(n, 0), std::vector<std::uint16_t>(n, 0)});
       const auto map = initialInstanceMaps_.find(key);
       if (map != initialInstanceMaps_.end()) instanceMaps[key] = map->second;
     }

@@ -17,20 +17,15 @@
 
 #include "olf/ostrel_binary_http.h"
 #include "ostrel_common/loaders/frame_batch.h"
+#include "ostrel_common/loaders/loader_support.h"
 #include "ostrel_common/models/lidar_camera_image/lidar_camera_image.h"
 #include "ostrel_common/utils/async_resource.h"
 #include "platform/state/cubit.h"
 
 namespace ostrel_common {
 
-// The labels of one frame, shared between states without copying the arrays; equal when they
-// hold equal arrays.
-struct FrameLabels {
-  std::shared_ptr<const ListBasedSegmentationData> data;
-  bool operator==(const FrameLabels& o) const {
-    return data == o.data || (data && o.data && *data == *o.data);
-  }
-};
+// The labels of one frame, shared between states without copying the arrays.
+using FrameLabels = SharedValue<ListBasedSegmentationData>;
 
 using LabelsByFrame = std::unordered_map<LidarFrameKey, FrameLabels>;
 // Local instance id → object UUID text.

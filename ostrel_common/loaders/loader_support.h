@@ -3,10 +3,24 @@
 #include <QUrl>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace ostrel_common {
+
+// A large per-frame value shared between successive states without copying; two are equal
+// when they hold the same object or equal values.
+template <class T>
+struct SharedValue {
+  std::shared_ptr<const T> data;
+  bool operator==(const SharedValue& o) const { return data == o.data || (data && o.data && *data == *o.data); }
+};
+
+template <class T>
+SharedValue<T> shareValue(T value) {
+  return SharedValue<T>{std::make_shared<const T>(std::move(value))};
+}
 
 // The byte-cache key of a file whose version is known for its path: the path and the version,
 // so that two files of one version never share an entry. None without a version.
