@@ -130,8 +130,8 @@ std::vector<P> ensureClosed(const std::vector<P>& ring) {
   return out;
 }
 
-bool pointInRingWinding(const P& point, const std::vector<P>& rawRing, bool includeBoundary = true) {
-  const std::vector<P> ring = normalizeRing(rawRing);
+// The winding test on a ring already normalised.
+bool pointInNormalizedRing(const P& point, const std::vector<P>& ring, bool includeBoundary) {
   if (ring.size() < 3) return false;
   const Box b = *boundsOf(ring);
   if (point.x < b.minX - kBoxEps || point.x > b.maxX + kBoxEps || point.y < b.minY - kBoxEps ||
@@ -164,6 +164,10 @@ bool pointInRingWinding(const P& point, const std::vector<P>& rawRing, bool incl
   return winding != 0;
 }
 
+bool pointInRingWinding(const P& point, const std::vector<P>& ring, bool includeBoundary = true) {
+  return pointInNormalizedRing(point, normalizeRing(ring), includeBoundary);
+}
+
 std::vector<PSegment> clipSegmentWithGeneralPolygon(const PSegment& s, const std::vector<P>& ring) {
   const double len = std::hypot(s.second.x - s.first.x, s.second.y - s.first.y);
   const double eps = len == 0 ? kRingEps : std::max(kRingEps, kRingEps * len);
@@ -172,7 +176,8 @@ std::vector<PSegment> clipSegmentWithGeneralPolygon(const PSegment& s, const std
     if (pointInRingWinding(s.first, ring)) return {s};
     return {};
   }
-  const std::vector<P> closed = ensureClosed(normalizeRing(ring));
+  const std::vector<P> normalized = normalizeRing(ring);
+  const std::vector<P> closed = ensureClosed(normalized);
   std::vector<double> ts{0, 1};
   for (std::size_t i = 0; i + 1 < closed.size(); ++i) {
     const Intersection hit = segmentSegmentIntersection2D(s.first, s.second, closed[i], closed[i + 1], eps);
@@ -194,7 +199,7 @@ std::vector<PSegment> clipSegmentWithGeneralPolygon(const PSegment& s, const std
     const double ta = kept[i], tb = kept[i + 1];
     if (tb - ta <= tol) continue;
     const P mid = s.first.lerp(s.second, (ta + tb) / 2);
-    if (pointInRingWinding(mid, ring)) {
+    if (pointInNormalizedRing(mid, normalized, true)) {
       out.emplace_back(roundXYZ(s.first.lerp(s.second, ta)), roundXYZ(s.first.lerp(s.second, tb)));
     }
   }
