@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ostrel_common/loaders/testing/loader_test_env.h"
 #include "ostrel_common/loaders/testing/olf_fixture.h"
 
@@ -266,6 +268,41 @@ TEST_F(LabelsLoaderTest, CloseDuringALoadReleasesItWithoutEmitting) {
   server.release("a");
 }
 
+
+class MemoryCache : public olf::OstrelBinaryByteCache {
+ public:
+  std::map<std::string, QByteArray> stored;
+  QCoro::Task<std::optional<QByteArray>> read(std::string scope, std::string key) override {
+    const auto it = stored.find(scope + "|" + key);
+    if (it == stored.end()) co_return std::nullopt;
+    co_return it->second;
+  }
+  QCoro::Task<void> write(std::string scope, std::string key, QByteArray bytes) override {
+    stored[scope + "|" + key] = std::move(bytes);
+    co_return;
+  }
+};
+
+TEST_F(LabelsLoaderTest, VersionedFilesAreCachedByPathAndVersionUnlessCachingIsOff) {
+  serveV1("/a.oll", bytes({7}));
+  auto cache = std::make_shared<MemoryCache>();
+  LabelsLoaderCubit cubit({cache, true, "seq-1", nullptr});
+  cubit.labelVersionsByPath = {{"/a.oll", "v3"}};
+  run(cubit.init({{A, server.url("/a.oll")}}));
+  ASSERT_TRUE(waitUntil([&] { return cache->stored.size() == 1; }));
+  EXPECT_EQ(cache->stored.begin()->first, "seq-1|/a.oll#v3");
+  server.clearRequests();
+  run(cubit.loadLabels({{A, server.url("/a.oll")}}));
+  EXPECT_EQ(server.requestCount(), 0u);  // read from the byte cache
+  EXPECT_EQ(labelsOf(cubit.state(), A).categories, (std::vector<std::uint8_t>{7}));
+
+  auto unused = std::make_shared<MemoryCache>();
+  LabelsLoaderCubit uncached({unused, false, "seq-1", nullptr});
+  uncached.labelVersionsByPath = {{"/a.oll", "v3"}};
+  run(uncached.init({{A, server.url("/a.oll")}}));
+  platform::testing::pumpEvents(20);
+  EXPECT_TRUE(unused->stored.empty());
+}
 
 }  // namespace
 }  // namespace ostrel_common
