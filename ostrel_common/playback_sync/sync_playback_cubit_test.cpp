@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "ostrel_common/playback_sync/sync_playback_adapters.h"
 #include "platform/async/fake_time.h"
 
 namespace ostrel_common {
@@ -268,6 +269,48 @@ TEST_F(SyncPlaybackTest, LoopingRestartsOnceEveryPlayerHasStopped) {
   timers.advance(501ms);
   EXPECT_EQ(a.plays, 2);
   EXPECT_EQ(b.plays, 2);
+}
+
+// A controller with the playback interface, positions in milliseconds.
+struct MillisController {
+  std::function<void()> listener;
+  std::optional<std::chrono::milliseconds> position{1500}, duration{6000};
+  bool playing = false;
+  int snappedTo = -1;
+  std::vector<SyncMicros> seeks;
+  int addListener(std::function<void()> l) {
+    listener = std::move(l);
+    return 1;
+  }
+  void removeListener(int) { listener = nullptr; }
+  std::optional<std::chrono::milliseconds> currentPosition() const { return position; }
+  std::optional<std::chrono::milliseconds> totalDuration() const { return duration; }
+  std::optional<int> totalFrames() const { return 60; }
+  bool isPlaying() const { return playing; }
+  bool isBuffering() const { return false; }
+  void playContent() { playing = true; }
+  void pause() { playing = false; }
+  void seekTo(SyncMicros p) { seeks.push_back(p); }
+  void setLooping(bool) {}
+  void setPlaybackSpeed(double) {}
+  void followerSnapToFrame(int f) { snappedTo = f; }
+  void suspendTicker() {}
+  void resumeTicker() {}
+};
+
+TEST_F(SyncPlaybackTest, AdaptedControllersTakePartInTheGroup) {
+  MillisController videoController, timelineController;
+  SyncPlaybackSupportVideoController<MillisController> video(videoController);
+  SyncPlaybackTimelineAdapter<MillisController> frames(timelineController);
+  EXPECT_EQ(video.currentPosition(), ms(1500));
+  cubit.registerVideoPlayerController(&video);
+  cubit.registerVideoPlayerController(&frames);
+  EXPECT_EQ(timelineController.seeks, std::vector<SyncMicros>{ms(1500)});  // joins at the master's position
+  videoController.playing = true;
+  videoController.listener();
+  EXPECT_EQ(timelineController.snappedTo, 15);
+  cubit.unregisterVideoPlayerController(&frames);
+  cubit.unregisterVideoPlayerController(&video);
 }
 
 }  // namespace
