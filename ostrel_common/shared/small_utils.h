@@ -1,5 +1,5 @@
 #pragma once
-// Small operations every subsystem uses: lazy values, UUID parsing and comparison, file-name
+// Small operations used across the application: lazy values, UUID parsing and comparison, file-name
 // tests, number parsing, the e-mail pattern, tolerant comparisons, timing of a function,
 // list helpers, the emit that is dropped after close, and a checked cast.
 #include <QPointF>
