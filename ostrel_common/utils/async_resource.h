@@ -13,16 +13,21 @@
 
 namespace ostrel_common {
 
+// Failures compare as the same object, or as equal REST errors (equal status, body and codes).
+bool sameFailure(const std::exception_ptr& a, const std::exception_ptr& b);
+
 template <class T>
 struct AsyncResource {
   std::optional<T> data;
   bool inProgress = false;
   // Fraction done (0 to 1) while a transfer reports its bytes; none means indeterminate.
   std::optional<double> progress;
-  // The failure of the last attempt; compared by identity of the exception object.
+  // The failure of the last attempt; see sameFailure for its equality.
   std::exception_ptr error;
 
-  bool operator==(const AsyncResource&) const = default;
+  bool operator==(const AsyncResource& o) const {
+    return data == o.data && inProgress == o.inProgress && progress == o.progress && sameFailure(error, o.error);
+  }
 
   static AsyncResource idle() { return {}; }
   static AsyncResource loading() { return AsyncResource{std::nullopt, true, std::nullopt, nullptr}; }

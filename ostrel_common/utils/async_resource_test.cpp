@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ostrel_api/client/api_http_exception.h"
+
 #include <stdexcept>
 
 namespace ostrel_common {
@@ -30,6 +32,13 @@ TEST(AsyncResourceTest, EqualityFollowsTheExceptionObject) {
   const auto error = std::make_exception_ptr(std::runtime_error("x"));
   EXPECT_EQ(R::failed(error), R::failed(error));
   EXPECT_NE(R::failed(error), R::failed(std::make_exception_ptr(std::runtime_error("x"))));
+  // REST errors are values: equal ones make equal states, whatever their retry delay.
+  const auto rest = [](int status, std::optional<int> retryAfter) {
+    return std::make_exception_ptr(ostrel_api::ApiHttpException(status, "{}", retryAfter));
+  };
+  EXPECT_EQ(R::failed(rest(503, 1)), R::failed(rest(503, 30)));
+  EXPECT_NE(R::failed(rest(503, 1)), R::failed(rest(500, 1)));
+  EXPECT_NE(R::failed(rest(503, 1)), R::failed(error));
   EXPECT_TRUE(R::idle().isIdle());
   EXPECT_FALSE(R::loading().isIdle());
   EXPECT_FALSE(R::loaded(0).isIdle());

@@ -34,6 +34,16 @@ Offset PolylineBezier::evaluate(Offset p0, Offset p1, Offset p2, Offset p3, doub
   return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
 }
 
+Offset PolylineBezier::tangent(Offset p0, Offset p1, Offset p2, Offset p3, double t) {
+  const double u = 1 - t;
+  const double a = 3 * u * u, b = 6 * u * t, c = 3 * t * t;
+  return {a * (p1.x - p0.x) + b * (p2.x - p1.x) + c * (p3.x - p2.x), a * (p1.y - p0.y) + b * (p2.y - p1.y) + c * (p3.y - p2.y)};
+}
+
+Offset PolylineBezier::midpoint(Offset p0, const BezierControlPoints& curve, Offset p3) {
+  return evaluate(p0, curve.cp1, curve.cp2, p3, 0.5);
+}
+
 std::vector<Offset> PolylineBezier::extremaInside(Offset p0, Offset p1, Offset p2, Offset p3) {
   std::vector<double> ts;
   roots(p0.x, p1.x, p2.x, p3.x, ts);

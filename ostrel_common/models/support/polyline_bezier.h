@@ -20,6 +20,10 @@ struct BezierSplit {
 
 struct PolylineBezier {
   static Offset evaluate(Offset p0, Offset p1, Offset p2, Offset p3, double t);
+  // The derivative at t (not normalised).
+  static Offset tangent(Offset p0, Offset p1, Offset p2, Offset p3, double t);
+  // The curve point at t = 0.5.
+  static Offset midpoint(Offset p0, const BezierControlPoints& curve, Offset p3);
   // Curve points at parameters strictly inside (0, 1) where x (first) or y (then) is stationary.
   static std::vector<Offset> extremaInside(Offset p0, Offset p1, Offset p2, Offset p3);
   static BezierSplit split(Offset p0, Offset p1, Offset p2, Offset p3, double t);

@@ -1,0 +1,41 @@
+#pragma once
+// What the camera image loader needs of the shared GPU texture pool: a texture per key,
+// downloaded once and counted by reference, and the release of one reference.
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <qcoro/qcorotask.h>
+
+namespace ostrel_common {
+
+// A texture of the pool; what it holds is the pool's business.
+class GpuTexture {
+ public:
+  virtual ~GpuTexture() = default;
+};
+
+// The image address and, when known, the address of its GPU-side rendition.
+struct TextureKey {
+  std::string url;
+  std::optional<std::string> gpuUrl;
+  bool operator==(const TextureKey&) const = default;
+};
+
+// The download of a texture failed on the network (not worth a crash report).
+class KtxNetworkException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TexturePool {
+ public:
+  virtual ~TexturePool() = default;
+  // Takes one reference; the texture once it is loaded. Throws when it cannot be loaded.
+  virtual QCoro::Task<std::shared_ptr<GpuTexture>> retain(TextureKey key) = 0;
+  // Gives back one reference taken by retain (also for a retain that failed).
+  virtual void release(const TextureKey& key) = 0;
+};
+
+}  // namespace ostrel_common
