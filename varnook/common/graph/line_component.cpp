@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "varnook/env/env.h"
+
 namespace varnook::common {
 
 namespace {
@@ -30,7 +32,7 @@ bool LineComponent::shouldRepaint(const LineComponent& previous) const {
   return previous.start_ != start_ || previous.end_ != end_ || previous.color_ != color_;
 }
 
-QPainterPath LineComponent::path(const GraphRendering& rendering) const {
+QPainterPath LineComponent::path(std::optional<double> curveControlFraction) const {
   QPainterPath path;
   if (linePathType_ == LinePathType::squared) {
     const QPointF inset = horizontal_ ? QPointF(kEndInset, 0) : QPointF(0, kEndInset);
@@ -54,7 +56,7 @@ QPainterPath LineComponent::path(const GraphRendering& rendering) const {
     addChevron(path, e);
     return path;
   }
-  const double f = rendering.curveControlFraction;
+  const double f = curveControlFraction.value_or(varnook::Settings::graphRendering().curveFactor);
   const QPointF d = end_ - start_;
   const QPointF c1 = horizontal_ ? QPointF(start_.x() + d.x() * f, start_.y()) : QPointF(start_.x(), start_.y() + d.y() * f);
   const QPointF c2 = horizontal_ ? QPointF(end_.x() - d.x() * f, end_.y()) : QPointF(end_.x(), end_.y() - d.y() * f);

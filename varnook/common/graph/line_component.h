@@ -22,12 +22,6 @@ struct LineComponentIcon {
   bool operator==(const LineComponentIcon&) const = default;
 };
 
-// Graph drawing settings of the application.
-struct GraphRendering {
-  // Fraction of the line's extent at which the curve's control points sit.
-  double curveControlFraction = 0.4;
-};
-
 inline constexpr QRgb kDefaultLineColor = 0xFFA422E1;
 inline constexpr QRgb kWarningLineColor = 0xFFD93636;
 
@@ -52,8 +46,10 @@ class LineComponent : public BoardComponent {
   // Whether the path must be painted again after a change from `previous`.
   bool shouldRepaint(const LineComponent& previous) const;
 
-  // The path in board coordinates (arrowhead included for squared lines).
-  QPainterPath path(const GraphRendering& rendering = {}) const;
+  // The path in board coordinates (arrowhead included for squared lines). Curves put their
+  // control points at `curveControlFraction` of the line's extent (the application's graph
+  // rendering setting when none is given).
+  QPainterPath path(std::optional<double> curveControlFraction = std::nullopt) const;
   // Top-left corner of the label row, or none when the line has neither labels nor glyph.
   std::optional<QPointF> labelRowOrigin() const;
   // The labels joined for the label row.
