@@ -12,6 +12,7 @@
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
+#include "varnook/common/board/annotation_canvas_label.h"
 #include "varnook/common/board/root_classifications_view.h"
 #include "varnook/common/graph/sugiyama_layout.h"
 
@@ -139,6 +140,32 @@ QWidget* classifications(std::vector<LabelRenderingInfo> labels) {
   return new Canvas(view, view->sizeHint() + QSize(32, 32));
 }
 
+QWidget* canvasLabels() {
+  AnnotationFields child;
+  child.status = AnnotationStatus::accepted;
+  AnnotationFields fields;
+  fields.uid = "5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f";
+  fields.children = {std::make_shared<const Classification>(std::make_shared<const ClassificationData>("red", "color"), child),
+                     std::make_shared<const Classification>(std::make_shared<const ClassificationData>("sedan", "type"), child)};
+  const Box box(std::make_shared<const BoxData>(0, 0, 10, 10), fields, "car");
+  auto* row = new QWidget;
+  double x = 0;
+  auto add = [&](std::optional<CanvasLabelContent> content) {
+    if (!content) return;
+    auto* view = new AnnotationCanvasLabelView(*content, nullptr, row);
+    view->move(static_cast<int>(x), 0);
+    x += view->width() + 16;
+  };
+  add(AnnotationCanvasLabels::single(box, AnnotationCanvasLabelTextMode::object, {}));
+  add(AnnotationCanvasLabels::styledLabelChips(
+      box, {.colorMode = AnnotationColorMode::byClassification, .colorModeClassificationName = "color"}));
+  add(AnnotationCanvasLabels::multiValue(
+      box, {AnnotationCanvasLabelTextMode::object, AnnotationCanvasLabelTextMode::label, AnnotationCanvasLabelTextMode::taskResultUid},
+      {}));
+  row->resize(static_cast<int>(x), 120);
+  return new Canvas(row, QSize(static_cast<int>(x) + 32, 152));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +181,7 @@ int main(int argc, char** argv) {
                                  {"road works", 0xFFCB950D, nullptr}});
        }},
       {"root-classifications-empty", [] { return classifications({}); }},
+      {"annotation-canvas-labels", [] { return canvasLabels(); }},
       {"semantic-search-degraded",
        [] {
          auto* body = new QLabel(QStringLiteral("carousel"));
