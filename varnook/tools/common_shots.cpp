@@ -1,6 +1,6 @@
 // Renders the shared board views in the dark and the light theme offscreen, as PNGs to look at:
 // a laid-out block graph with its connector lines, the root classifications panel (with labels
-// and empty) and the degraded semantic search notice.
+// and empty), annotation canvas labels, the data table and the degraded semantic search notice.
 //   varnook_common_shots <output folder>   ->   <folder>/<name>-<dark|light>.png
 #include <QApplication>
 #include <QLabel>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -15,6 +16,7 @@
 #include "varnook/common/board/annotation_canvas_label.h"
 #include "varnook/common/board/root_classifications_view.h"
 #include "varnook/common/graph/sugiyama_layout.h"
+#include "varnook/common/os_data_table/os_data_table.h"
 
 using namespace varnook::common;
 
@@ -166,6 +168,24 @@ QWidget* canvasLabels() {
   return new Canvas(row, QSize(static_cast<int>(x) + 32, 152));
 }
 
+QWidget* dataTable() {
+  auto columns = std::make_shared<std::vector<OsDataColumn>>();
+  for (auto [field, title, width] : {std::tuple{"name", "Name", 260}, {"owner", "Owner", 160}, {"items", "Items", 120}}) {
+    OsDataColumn c;
+    c.field = QString::fromLatin1(field);
+    c.title = QString::fromLatin1(title);
+    c.width = width;
+    columns->push_back(c);
+  }
+  auto rows = std::make_shared<std::vector<OsDataRow>>();
+  rows->push_back({{"name", QStringLiteral("Street scenes")}, {"owner", QStringLiteral("acme")}, {"items", 1204}});
+  rows->push_back({{"name", QStringLiteral("Warehouse lidar")}, {"owner", QStringLiteral("ann")}, {"items", 87}});
+  rows->push_back({{"name", QStringLiteral("Crop fields")}, {"owner", QStringLiteral("agro")}, {"items", 5630}});
+  auto* table = new OsDataTable(columns, rows);
+  table->resize(600, 220);
+  return new Canvas(table, QSize(632, 252));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +202,7 @@ int main(int argc, char** argv) {
        }},
       {"root-classifications-empty", [] { return classifications({}); }},
       {"annotation-canvas-labels", [] { return canvasLabels(); }},
+      {"data-table", [] { return dataTable(); }},
       {"semantic-search-degraded",
        [] {
          auto* body = new QLabel(QStringLiteral("carousel"));
