@@ -17,6 +17,7 @@
 #include "varnook/common/board/root_classifications_view.h"
 #include "varnook/common/graph/sugiyama_layout.h"
 #include "varnook/common/os_data_table/os_data_table.h"
+#include "varnook/common/table_cells/table_cells.h"
 
 using namespace varnook::common;
 
@@ -186,6 +187,26 @@ QWidget* dataTable() {
   return new Canvas(table, QSize(632, 252));
 }
 
+QWidget* tableCells() {
+  auto* column = new QWidget;
+  int y = 0;
+  auto add = [&](QWidget* cell) {
+    cell->setParent(column);
+    cell->move(0, y);
+    cell->resize(320, 28);
+    y += 34;
+  };
+  add(new DateCell(QDateTime(QDate(2024, 5, 1), QTime(8, 30), Qt::UTC)));
+  add(new LicenseCell(QStringLiteral("CC BY 4.0"), true));
+  add(new LicenseCell(std::nullopt, true));
+  add(new StatCell(ostrel_ui_kit::UIKitIconFromString::getLight(QStringLiteral("Image")), QStringLiteral("1,204"), "Items"));
+  add(new VisibilityCell(true, QStringLiteral("Private")));
+  add(new ClassificationLabelsCellRenderer({QStringLiteral("weather: rain"), QStringLiteral("night")}));
+  add(new StatusIndicatorCellRenderer(QStringLiteral("Live"), 0xFFA422E1));
+  column->resize(320, y);
+  return new Canvas(column, QSize(352, y + 32));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +224,7 @@ int main(int argc, char** argv) {
       {"root-classifications-empty", [] { return classifications({}); }},
       {"annotation-canvas-labels", [] { return canvasLabels(); }},
       {"data-table", [] { return dataTable(); }},
+      {"table-cells", [] { return tableCells(); }},
       {"semantic-search-degraded",
        [] {
          auto* body = new QLabel(QStringLiteral("carousel"));
