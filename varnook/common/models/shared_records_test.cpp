@@ -48,3 +48,20 @@ TEST(SpatialReferenceSystem, SimpleProjection) {
 
 }  // namespace
 }  // namespace varnook::common
+
+#include "varnook/common/models/annotation_records.h"
+
+namespace varnook::common {
+namespace {
+
+TEST(AnnotationRecords, OverlapPairsAreUnordered) {
+  const QUuid a = QUuid::fromString(QStringLiteral("aaaaaaaa-0000-4000-8000-000000000000"));
+  const QUuid b = QUuid::fromString(QStringLiteral("0bbbbbbb-0000-4000-8000-000000000000"));
+  EXPECT_EQ(CuboidOverlapPair::of(a, b), CuboidOverlapPair::of(b, a));
+  EXPECT_EQ(CuboidOverlapPair::of(a, b).first, b);
+  EXPECT_EQ(CuboidVisiblityState{true}.toggled(), CuboidVisiblityState{false});
+  EXPECT_EQ(cuboidGridViewColumnTitle(CuboidGridViewColumn::cameraViews), "Camera Views");
+}
+
+}  // namespace
+}  // namespace varnook::common
