@@ -110,6 +110,17 @@ struct ObjectMaskEditorConfig {
   std::vector<ostrel_common::AnnotationObject> secondaryObjects;
 };
 
+// What the polygon practice generator form hands to its callback.
+enum class PolygonPracticeValidationType { similarity, vertices };
+struct PolygonPracticeConfigParams {
+  bool includeOtherAnnotations = false;
+  bool onlySameProject = false;
+  PolygonPracticeValidationType validationType = PolygonPracticeValidationType::similarity;
+  int tolerance = 0;
+  bool closed = true;
+  bool operator==(const PolygonPracticeConfigParams&) const = default;
+};
+
 // The classification tool's two modes, equal by kind.
 enum class ClassificationToolMode { predefinedLabels, textInput };
 
