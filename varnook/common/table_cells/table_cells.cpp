@@ -1,0 +1,140 @@
+#include "varnook/common/table_cells/table_cells.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
+#include "varnook/i18n/texts_of.h"
+
+namespace varnook::common {
+
+namespace {
+
+using ostrel_ui_kit::OstrelTokenTheme;
+using ostrel_ui_kit::UIKitIcon;
+using ostrel_ui_kit::UIKitIconFamily;
+
+QHBoxLayout* row(QWidget* w, int spacing) {
+  auto* layout = new QHBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+QLabel* smallText(QWidget* parent, const QString& text, std::optional<QRgb> color = std::nullopt) {
+  auto* label = new QLabel(text, parent);
+  const auto tokens = OstrelTokenTheme::of(parent);
+  label->setFont(tokens.caption.toFont());
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, QColor::fromRgba(color.value_or(tokens.textPrimary)));
+  label->setPalette(p);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+// An icon drawn from the kit in a colour, 12.8 pixels.
+class IconView : public QWidget {
+ public:
+  IconView(UIKitIcon icon, QRgb color, QWidget* parent) : QWidget(parent), icon_(std::move(icon)), color_(color) {
+    setFixedSize(13, 13);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    ostrel_ui_kit::paintUIKitIcon(p, QRectF(0, 0, 12.8, 12.8), icon_, color_);
+  }
+
+ private:
+  UIKitIcon icon_;
+  QRgb color_;
+};
+
+class Dot : public QWidget {
+ public:
+  Dot(QRgb color, int size, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(size, size); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(color_));
+    p.drawEllipse(rect());
+  }
+
+ private:
+  QRgb color_;
+};
+
+}  // namespace
+
+QString dateCellText(const std::optional<QDateTime>& dateTime, const QLocale& locale) {
+  if (!dateTime) return {};
+  return locale.toString(dateTime->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+}
+
+DateCell::DateCell(std::optional<QDateTime> dateTime, QWidget* parent) : QWidget(parent), text_(dateCellText(dateTime)) {
+  auto* layout = row(this, 0);
+  if (!text_.isEmpty()) layout->addWidget(smallText(this, text_));
+}
+
+LicenseCell::LicenseCell(std::optional<QString> licenseName, bool showMissing, QWidget* parent) : QWidget(parent) {
+  auto* layout = row(this, 6);
+  const auto tokens = OstrelTokenTheme::of(this);
+  if (licenseName && !licenseName->isEmpty()) {
+    shown_ = *licenseName;
+    layout->addWidget(new IconView(ostrel_ui_kit::UIKitIconFromString::getLight(QStringLiteral("ScaleBalanced")), tokens.textTertiary, this));
+    auto* text = smallText(this, *licenseName);
+    text->setToolTip(*licenseName);
+    layout->addWidget(text, 1);
+    setToolTip(*licenseName);
+  } else if (showMissing) {
+    shown_ = varnook::i18n::textsOf(this).feedback_datasetGridCard_missingLicenseLabel();
+    layout->addWidget(smallText(this, shown_, tokens.textTertiary));
+  }
+}
+
+StatCell::StatCell(UIKitIcon icon, std::optional<QString> value, QString tooltip, QWidget* parent) : QWidget(parent) {
+  auto* layout = row(this, 6);
+  if (!value || value->isEmpty()) return;
+  empty_ = false;
+  const auto tokens = OstrelTokenTheme::of(this);
+  layout->addWidget(new IconView(std::move(icon), tokens.textSecondary, this));
+  layout->addWidget(smallText(this, *value));
+  layout->addSpacing(16);
+  setToolTip(tooltip);
+}
+
+VisibilityCell::VisibilityCell(bool isPrivate, QString label, QWidget* parent) : QWidget(parent) {
+  auto* layout = row(this, 0);
+  ostrel_ui_kit::UIKitChip::Config config;
+  config.label = std::move(label);
+  config.icon = UIKitIcon::fromCodePoint(isPrivate ? 0xF023 : 0xF0AC, UIKitIconFamily::light);
+  config.outlined = true;
+  layout->addWidget(new ostrel_ui_kit::UIKitChip(std::move(config), this));
+  layout->addStretch(1);
+}
+
+ClassificationLabelsCellRenderer::ClassificationLabelsCellRenderer(std::vector<QString> labels, QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = row(this, 6);
+  for (auto& label : labels) {
+    ostrel_ui_kit::UIKitChip::Config config;
+    config.label = std::move(label);
+    config.outlined = true;
+    layout->addWidget(new ostrel_ui_kit::UIKitChip(std::move(config), this));
+    ++chips_;
+  }
+  layout->addStretch(1);
+}
+
+StatusIndicatorCellRenderer::StatusIndicatorCellRenderer(QString text, QRgb color, QWidget* parent) : QWidget(parent) {
+  auto* layout = row(this, 8);
+  layout->addWidget(new Dot(color, 12, this));
+  auto* label = smallText(this, text);
+  label->setMinimumWidth(0);
+  layout->addWidget(label, 1);
+}
+
+}  // namespace varnook::common

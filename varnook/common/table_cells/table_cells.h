@@ -1,0 +1,85 @@
+#pragma once
+// Shared cells of the entity tables, so that a date, a licence, a statistic, a visibility or a
+// list of classification labels looks the same in every table.
+#include <QDateTime>
+#include <QLocale>
+#include <QRgb>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
+
+namespace varnook::common {
+
+// Local time in the locale's abbreviated-month date form; empty for none.
+QString dateCellText(const std::optional<QDateTime>& dateTime, const QLocale& locale = QLocale());
+
+// A date, or nothing.
+class DateCell : public QWidget {
+ public:
+  explicit DateCell(std::optional<QDateTime> dateTime, QWidget* parent = nullptr);
+  QString text() const { return text_; }
+
+ private:
+  QString text_;
+};
+
+// A licence name with its icon and a tooltip; "No license" when asked to show a missing one.
+class LicenseCell : public QWidget {
+ public:
+  LicenseCell(std::optional<QString> licenseName, bool showMissing, QWidget* parent = nullptr);
+  QString shownText() const { return shown_; }
+
+ private:
+  QString shown_;
+};
+
+// An icon and a value with a tooltip; nothing for an empty value.
+class StatCell : public QWidget {
+ public:
+  StatCell(ostrel_ui_kit::UIKitIcon icon, std::optional<QString> value, QString tooltip, QWidget* parent = nullptr);
+  bool isEmpty() const { return empty_; }
+
+ private:
+  bool empty_ = true;
+};
+
+// A padlock or globe chip with the label.
+class VisibilityCell : public QWidget {
+ public:
+  VisibilityCell(bool isPrivate, QString label, QWidget* parent = nullptr);
+};
+
+// One outlined chip per label, wrapping, 6 apart; nothing without labels.
+class ClassificationLabelsCellRenderer : public QWidget {
+ public:
+  explicit ClassificationLabelsCellRenderer(std::vector<QString> labels, QWidget* parent = nullptr);
+  int chipCount() const { return chips_; }
+
+ private:
+  int chips_ = 0;
+};
+
+// A filled dot in the given colour and the text.
+class StatusIndicatorCellRenderer : public QWidget {
+ public:
+  StatusIndicatorCellRenderer(QString text, QRgb color, QWidget* parent = nullptr);
+};
+
+// One object and task of the dataset metrics dashboard with its confidence in percent.
+struct ConfidenceCell {
+  std::string objectName;
+  std::string taskName;
+  double confidencePercent = 0;
+  bool operator==(const ConfidenceCell&) const = default;
+  // "confidence_score" is a fraction.
+  static ConfidenceCell fromScore(std::string objectName, std::string taskName, double confidenceScore) {
+    return {std::move(objectName), std::move(taskName), confidenceScore * 100};
+  }
+};
+
+}  // namespace varnook::common
