@@ -3,6 +3,7 @@
 // and empty), annotation canvas labels, the data table and the degraded semantic search notice.
 //   varnook_common_shots <output folder>   ->   <folder>/<name>-<dark|light>.png
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <cstdio>
@@ -212,6 +213,10 @@ QWidget* tableCells() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  if (!QDir().mkpath(out)) {
+    std::fprintf(stderr, "cannot create %s\n", qPrintable(out));
+    return 1;
+  }
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> shots = {
       {"graph-board", [] { return new GraphBoard; }},
       {"root-classifications",
