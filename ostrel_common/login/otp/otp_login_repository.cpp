@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ostrel_api/client/api_http_exception.h"
+#include "ostrel_api/client/generated/swagger.h"
 #include "ostrel_api/generated/models_06.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/http/http_client.h"
@@ -131,13 +132,16 @@ QCoro::Task<OtpTokens> AuthOtpLoginRepository::validateCode(std::string code, st
 }
 
 EmailLoginRepository::EmailLoginRepository(OtpProviderConfig config, std::shared_ptr<http::HttpClient> http,
-                                           ostrel_api::Swagger swagger)
-    : AuthOtpLoginRepository(Connection::email, std::move(config), std::move(http)), swagger_(std::move(swagger)) {}
+                                           const ostrel_api::Swagger& swagger)
+    : AuthOtpLoginRepository(Connection::email, std::move(config), std::move(http)),
+      swagger_(std::make_unique<ostrel_api::Swagger>(swagger)) {}
+
+EmailLoginRepository::~EmailLoginRepository() = default;
 
 QCoro::Task<bool> EmailLoginRepository::validateEmailExists(std::string address) {
   ostrel_api::CoworkerValidateEmailExists record;
   record.email = std::move(address);
-  auto call = swagger_.coworkersEmailExistsPost(record);
+  auto call = swagger_->coworkersEmailExistsPost(record);
   auto response = co_await std::move(call);
   if (!response.isSuccessful()) throw ostrel_api::ApiHttpException::fromResponse(response);
   co_return response.body && response.body->exists.value_or(false);

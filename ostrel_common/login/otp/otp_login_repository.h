@@ -10,9 +10,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "ostrel_api/client/generated/swagger.h"
 #include "platform/http/http_types.h"
 #include "ostrel_common/login/otp/otp_types.h"
+
+namespace ostrel_api {
+class Swagger;
+}  // namespace ostrel_api
 
 namespace platform::http {
 class HttpClient;
@@ -67,13 +70,15 @@ class AuthOtpLoginRepository : public OtpLoginRepository {
 class EmailLoginRepository final : public AuthOtpLoginRepository {
  public:
   EmailLoginRepository(OtpProviderConfig config, std::shared_ptr<platform::http::HttpClient> http,
-                       ostrel_api::Swagger swagger);
+                       const ostrel_api::Swagger& swagger);
+  ~EmailLoginRepository() override;
   // Whether a coworker account exists for the address. Throws ApiHttpException for an
   // answer outside 2xx.
   QCoro::Task<bool> validateEmailExists(std::string address);
 
  private:
-  ostrel_api::Swagger swagger_;
+  // Kept apart so this header stays free of the generated client (moc cannot read it).
+  std::unique_ptr<ostrel_api::Swagger> swagger_;
 };
 
 class SmsLoginRepository final : public AuthOtpLoginRepository {
