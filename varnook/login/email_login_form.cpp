@@ -160,15 +160,7 @@ QWidget* EmailLoginForm::buildAddressStep(CommonOtpLoginForm* form) {
   field_->setPlaceholderText(s.auth_login_emailHint());
   field_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   field_->setText(QString::fromStdString(formCubit_->state().email));
-  field_->setFont(UIKitTheme::osButton().toFont());
-  const auto hex = [](QRgb c) { return QColor::fromRgba(c).name(QColor::HexArgb); };
-  field_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
-                                       " padding: 16px; } QLineEdit:focus { border-color: %4; }")
-                            .arg(hex(UIKitColor::getAppCardColor(step)), hex(UIKitColor::getTextColor(step)),
-                                 hex(UIKitColor::getBorder2(step)), hex(UIKitLoginColors::formAccent())));
-  QPalette fieldPalette = field_->palette();
-  fieldPalette.setColor(QPalette::PlaceholderText, QColor::fromRgba(UIKitColor::getForeground3(step)));
-  field_->setPalette(fieldPalette);
+  styleLoginField(field_, true, 16);
   connect(field_, &QLineEdit::textChanged, this,
           [this](const QString& text) { formCubit_->onEmailChanged(text.toStdString()); });
   connect(field_, &QLineEdit::returnPressed, this, [this] {

@@ -73,7 +73,12 @@ void LoginFormButton::set(const QString& text, bool disabled, std::function<void
   built_ = true;
   text_ = text;
   disabled_ = disabled;
-  if (button_) button_->deleteLater();
+  if (button_) {
+    // Out of the layout and out of sight at once; deleted when the loop comes round.
+    layout()->removeWidget(button_);
+    button_->hide();
+    button_->deleteLater();
+  }
   UIKitButtonTypeOneConfig config;
   config.label = text;
   config.height = 48;
@@ -92,6 +97,20 @@ void LoginFormButton::set(const QString& text, bool disabled, std::function<void
   button_->setObjectName(QStringLiteral("login-form-button"));
   button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   layout()->addWidget(button_);
+}
+
+void styleLoginField(QLineEdit* field, bool filled, int padding) {
+  const auto hex = [](QRgb c) { return QColor::fromRgba(c).name(QColor::HexArgb); };
+  field->setFont(UIKitTheme::osButton().toFont());
+  field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                                      " padding: %5px; } QLineEdit:focus { border-color: %4; }")
+                           .arg(filled ? hex(UIKitColor::getAppCardColor(field)) : QStringLiteral("transparent"),
+                                hex(UIKitColor::getTextColor(field)), hex(UIKitColor::getBorder2(field)),
+                                hex(UIKitLoginColors::formAccent()))
+                           .arg(padding));
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(UIKitColor::getForeground3(field)));
+  field->setPalette(palette);
 }
 
 QLabel* termsOfServiceLine(const TermsTexts& texts, QRgb linkColor, QWidget* parent) {

@@ -2,6 +2,7 @@
 // The look shared by the one-time-code forms: title, subtitle, the main action button, the
 // error line and the terms-of-service line.
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRgb>
 #include <QUrl>
@@ -45,6 +46,10 @@ class LoginFormButton : public QWidget {
   bool built_ = false;
   QPointer<ostrel_ui_kit::UIKitPushButton> button_;
 };
+
+// The forms' one-line fields: a 1 px border in the second border colour, the forms' accent while
+// focused, corner radius 4; `filled` paints them in the card colour.
+void styleLoginField(QLineEdit* field, bool filled, int padding);
 
 struct TermsTexts {
   QString prefix, terms, and_, privacy;

@@ -47,11 +47,7 @@ PhoneInput::PhoneInput(Config config, QWidget* parent) : QWidget(parent), config
   field_->setPlaceholderText(QStringLiteral("(555) 123-4567"));
   field_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+]*")), field_));
-  const auto hex = [](QRgb c) { return QColor::fromRgba(c).name(QColor::HexArgb); };
-  field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: 1px solid %2;"
-                                       " border-radius: 4px; padding: 12px; } QLineEdit:focus { border-color: %3; }")
-                            .arg(hex(UIKitColor::getTextColor(this)), hex(UIKitColor::getBorder2(this)),
-                                 hex(UIKitLoginColors::formAccent())));
+  styleLoginField(field_, false, 12);
   row->addWidget(field_, 1);
   column->addLayout(row);
   error_ = LoginFormUiKit::errorLine(config_.errorText, this);

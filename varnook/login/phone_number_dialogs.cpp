@@ -36,6 +36,7 @@ QLineEdit* labelledField(const QString& label, const char* key, QVBoxLayout* col
   column->addWidget(styledLabel(label, UIKitTheme::osBodyRegular(), UIKitColor::getTextColor(parent), parent));
   auto* field = new QLineEdit(parent);
   field->setObjectName(QString::fromLatin1(key));
+  styleLoginField(field, false, 12);
   column->addWidget(field);
   return field;
 }
