@@ -278,6 +278,9 @@ QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::doLoginWithIdT
     }
   }
   request.setBody(http::encodeQuery(form), "application/x-www-form-urlencoded");
+  // A server that never answers must not hold the sign-in (and every later one queued behind
+  // it) for good: the attempt fails and the login page stays usable.
+  request.timeout = kExchangeTimeout;
 
   auto runtime = swagger_.client();
   auto shared = std::make_shared<const http::Request>(std::move(request));

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QUrl>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -74,6 +75,7 @@ class AuthenticationRepository {
  public:
   static constexpr const char* kClearFailed = "Unable to clear sign-out data. Please try again.";
   static constexpr const char* kIdTokenNotFound = "Unable to login: id token not found";
+  static constexpr std::chrono::seconds kExchangeTimeout{30};
 
   AuthenticationRepository(ostrel_api::Swagger swagger, std::shared_ptr<ApiTokenManager> tokenManager,
                            std::shared_ptr<CurrentUserRepository> currentUserRepository,
