@@ -23,6 +23,7 @@
 #include "varnook/login/customer_login_content.h"
 #include "varnook/login/email_login_form.h"
 #include "varnook/login/login_form_kit.h"
+#include "varnook/login/login_pixel_cover.h"
 #include "varnook/login/login_split_screen.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
 #include "varnook/routing/known_routes.h"
@@ -118,6 +119,9 @@ class LoginPageState final : public BareLoginPageState {
     config.heroSubtitle = s.login_customer_heroSubtitle();
     config.footerText = s.login_customer_footerText();
     config.productHero = true;
+    config.pixelCover = [](QWidget* parent) -> QWidget* {
+      return new LoginPixelCover(loginCoverPictures(), {}, parent);
+    };
     const bool narrow = isNarrowLoginWindow(this);
     setView(new LoginSplitScreen(std::move(config), new CustomerLoginContent(std::move(content), narrow),
                                  languageSelectorOf(registry), this));

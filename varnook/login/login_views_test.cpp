@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "ostrel_common/login/otp/otp_login_repository.h"
+#include "ostrel_ui_kit/components/common/os_motion.h"
 #include "platform/async/fake_time.h"
 #include "platform/http/http_client.h"
 #include "platform/testing/fake_server.h"
@@ -22,6 +24,7 @@
 #include "varnook/login/enter_code_form.h"
 #include "varnook/login/login_form_kit.h"
 #include "varnook/login/login_pages.h"
+#include "varnook/login/login_pixel_cover.h"
 #include "varnook/login/login_split_screen.h"
 #include "varnook/login/otp_login_form.h"
 #include "varnook/login/phone_input.h"
@@ -315,6 +318,82 @@ TEST_F(LoginViewsTest, LanguageSelectorSendsTheChosenLocale) {
   selector.choose("xx");
   ASSERT_TRUE(waitUntil([&] { return bloc->state().locale.languageCode() == "en"; }));
   bloc->close();
+}
+
+}  // namespace
+}  // namespace varnook::login
+
+namespace varnook::login {
+namespace {
+
+TEST(LoginPixelCoverTiming, WipesDuringTheLastPartOfEachSlot) {
+  EXPECT_EQ(pixelCoverFrame(0, 5), (PixelCoverFrame{0, 1, 0, 0}));
+  EXPECT_EQ(pixelCoverFrame(2.35, 5).wipe, 0.0);
+  EXPECT_GT(pixelCoverFrame(2.7, 5).wipe, 0.0);
+  EXPECT_LT(pixelCoverFrame(2.7, 5).wipe, 1.0);
+  EXPECT_NEAR(pixelCoverFrame(2.9999, 5).wipe, 1.0, 1e-3);
+  // At 3 s the next picture is the current one, without a jump.
+  EXPECT_EQ(pixelCoverFrame(3.0, 5).current, 1);
+  EXPECT_EQ(pixelCoverFrame(3.0, 5).wipe, 0.0);
+  EXPECT_EQ(pixelCoverFrame(14.0, 5).current, 4);
+  EXPECT_EQ(pixelCoverFrame(14.0, 5).next, 0);
+  EXPECT_NEAR(pixelCoverFrame(12.0, 5).drift, 1.0, 1e-12);
+  // One picture: it is both current and next, so nothing is wiped in.
+  EXPECT_EQ(pixelCoverFrame(2.8, 1).current, 0);
+  EXPECT_EQ(pixelCoverFrame(2.8, 1).next, 0);
+}
+
+TEST(LoginPixelCoverTiming, TreatmentPaintsCellsBetweenBackdropAndInk) {
+  QImage picture(14, 7, QImage::Format_ARGB32);
+  picture.fill(Qt::black);
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 7; x < 14; ++x) picture.setPixel(x, y, qRgb(255, 255, 255));
+  }
+  const QImage treated = pixelTreatment(picture, 0xFFFF5C00, 0xFFFFFFFF, {});
+  ASSERT_EQ(treated.size(), QSize(14, 7));
+  EXPECT_EQ(treated.pixel(0, 0), 0xFFFF5C00u);
+  EXPECT_EQ(treated.pixel(13, 6), 0xFFFFFFFFu);
+}
+
+TEST_F(LoginViewsTest, PixelCoverWithoutPicturesStaysStill) {
+  LoginPixelCover cover({QStringLiteral(":/no/such/picture.webp")});
+  cover.resize(400, 300);
+  cover.show();
+  EXPECT_EQ(cover.decodedCount(), 0);
+  EXPECT_FALSE(cover.isAnimating());
+  EXPECT_FALSE(cover.grab().isNull());
+}
+
+}  // namespace
+}  // namespace varnook::login
+
+namespace varnook::login {
+namespace {
+
+TEST_F(LoginViewsTest, PixelCoverHoldsStillUnderReducedMotionAndResumesWhereItStopped) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("picture.png");
+  QImage picture(64, 32, QImage::Format_ARGB32);
+  picture.fill(Qt::gray);
+  ASSERT_TRUE(picture.save(path));
+  LoginPixelCover cover({path, dir.filePath("missing.png")});
+  cover.resize(400, 300);
+  cover.show();
+  EXPECT_EQ(cover.decodedCount(), 1);
+  EXPECT_TRUE(cover.isAnimating());
+  pumpEvents(60);
+  ostrel_ui_kit::OsMotion::instance().setReduced(true);
+  EXPECT_FALSE(cover.isAnimating());
+  const double stopped = cover.animationTime();
+  EXPECT_GT(stopped, 0.0);
+  pumpEvents(60);
+  EXPECT_EQ(cover.animationTime(), stopped);
+  ostrel_ui_kit::OsMotion::instance().setReduced(false);
+  EXPECT_TRUE(cover.isAnimating());
+  EXPECT_GE(cover.animationTime(), stopped);
+  EXPECT_LT(cover.animationTime(), stopped + 0.05);
+  cover.hide();
+  EXPECT_FALSE(cover.isAnimating());
 }
 
 }  // namespace
