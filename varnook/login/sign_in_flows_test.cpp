@@ -7,6 +7,7 @@
 #include "ostrel_common/login/otp/otp_login_cubit.h"
 #include "platform/app_services/url_launcher.h"
 #include "platform/http/http_client.h"
+#include "varnook/authentication/repository/auth0_browser_attempt.h"
 #include "varnook/authentication/repository/social_login.h"
 #include "varnook/authentication/testing/auth_fixture.h"
 #include "varnook/login/id_token_login_cubit.h"
@@ -113,6 +114,7 @@ TEST_F(SignInFlowsTest, EmailCodeSignsInAsCoworker) {
 }
 
 TEST_F(SignInFlowsTest, SmsCodeOfANewCoworkerAsksForThePhoneThenCreatesTheAccount) {
+  varnook::testing::LogCapture logs;
   answerProvider();
   auto service = std::make_shared<SmsLoginRepository>(provider(), http);
   const auto confirmed = confirmCode(service, "sms", "+12015550123");
@@ -132,6 +134,9 @@ TEST_F(SignInFlowsTest, SmsCodeOfANewCoworkerAsksForThePhoneThenCreatesTheAccoun
   EXPECT_EQ(server.requests().back().body,
             "id_token=provider-id&phone_number=2015550123&phone_country=US&first_name=Jo&last_name=Doe&country=us");
   expectSignedInThenSignOut("platform-sms");
+  for (const char* secret : {"2015550123", "provider-id", "platform-sms", "123456"}) {
+    EXPECT_FALSE(logs.contains(secret)) << secret;
+  }
 }
 
 TEST_F(SignInFlowsTest, TokensOfNoAttemptOrOfACancelledOneAreAbandoned) {
@@ -168,6 +173,20 @@ TEST_F(SignInFlowsTest, ANewerSignInSilencesTheOlderOne) {
   EXPECT_EQ(first->value->outcome, LoginOutcome::abandoned);
   EXPECT_EQ(second->value->outcome, LoginOutcome::success);
   EXPECT_EQ(server.requestCount(), 3u);
+}
+
+TEST(Auth0BrowserAttemptTest, RunsItsBodyOnlyWhileCurrent) {
+  bool current = true;
+  Auth0BrowserAttempt attempt([&] { return current; });
+  std::function<QCoro::Task<int>()> body = []() -> QCoro::Task<int> { co_return 7; };
+  EXPECT_EQ(run(attempt.run<int>(body)), 7);
+  current = false;
+  EXPECT_THROW(run(attempt.run<int>(body)), BrowserAttemptTransportException);
+  current = true;
+  attempt.cancel();
+  attempt.cancel();
+  EXPECT_FALSE(attempt.isCurrent());
+  EXPECT_THROW(run(attempt.run<int>(body)), BrowserAttemptTransportException);
 }
 
 TEST_F(SignInFlowsTest, AttemptsWaitForASignOutAndFailWhenItFails) {
