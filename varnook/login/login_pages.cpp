@@ -1,6 +1,7 @@
 #include "varnook/login/login_pages.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -60,7 +61,10 @@ platform::TimerService& timersOf(platform::Registry& registry) {
   return platform::QtTimerService::instance();
 }
 
-std::string redirectOf(const routing::RoutePathPtr& path) {
+// The redirect of the login address shown now (a later address may reuse the page).
+std::string currentRedirect(platform::Registry& registry) {
+  const auto routes = registry.maybeRead<routing::CurrentRouteBloc>();
+  const auto path = routes ? routing::currentPathOf(routes->state()) : nullptr;
   const auto* login = dynamic_cast<const LoginPath*>(path.get());
   return login ? login->redirectPath() : std::string();
 }
@@ -82,10 +86,30 @@ class BareLoginPageState : public routing::RoutePageContentState {
     return config;
   }
   void setView(QWidget* view) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
+    if (!layout()) {
+      auto* column = new QVBoxLayout(this);
+      column->setContentsMargins(0, 0, 0, 0);
+    }
+    view_ = view;
+    layout()->addWidget(view);
   }
+  // A new language draws the screen again in it (what was typed starts over).
+  void changeEvent(QEvent* event) override {
+    RoutePageContentState::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !view_ || rebuilding_) return;
+    rebuilding_ = true;
+    QPointer<QWidget> old = view_;
+    layout()->removeWidget(old);
+    old->hide();
+    old->deleteLater();
+    view_ = nullptr;
+    buildPage();
+    rebuilding_ = false;
+  }
+
+ private:
+  QPointer<QWidget> view_;
+  bool rebuilding_ = false;
 };
 
 class LoginPageState final : public BareLoginPageState {
@@ -93,7 +117,6 @@ class LoginPageState final : public BareLoginPageState {
   void buildPage() override {
     const auto& s = i18n::textsOf(this);
     auto& registry = this->registry();
-    const std::string redirect = redirectOf(routePath());
     auto auth = registry.maybeRead<AuthenticationRepository>();
     auto launcher = registry.maybeRead<platform::UrlLauncher>();
     const auto endpoint = registry.maybeRead<ApiEndpoint>();
@@ -111,7 +134,7 @@ class LoginPageState final : public BareLoginPageState {
     };
     LoginSplitScreenConfig config;
     config.loginType = LoginType::customer;
-    config.onSwitchLoginType = [this, redirect] { go(this->registry(), CoworkerPath(redirect)); };
+    config.onSwitchLoginType = [this] { go(this->registry(), CoworkerPath(currentRedirect(this->registry()))); };
     config.switchLoginTypeLabel = s.login_switchToCoworker();
     config.switchLoginTypeDescription = s.login_switchToCoworkerDesc();
     config.heroTitle = s.login_customer_heroTitle();
@@ -132,7 +155,6 @@ class CoworkerLoginPageState final : public BareLoginPageState {
  protected:
   void buildPage() override {
     auto& registry = this->registry();
-    const std::string redirect = redirectOf(routePath());
     // The coworker screen always stands under the standard palette.
     OstrelTokenTheme::setScope(this, OstrelTokens::resolve(false, UIKitTheme::isDarkMode(this),
                                                            OstrelTokenTheme::of(this).density,
@@ -144,7 +166,7 @@ class CoworkerLoginPageState final : public BareLoginPageState {
     if (!services.auth || !services.email || !services.sms) return;
     auto* form = new CoworkerLoginForm(std::move(services), this);
     setView(makeCoworkerLoginContent(form, languageSelectorOf(registry),
-                                     [this, redirect] { go(this->registry(), LoginPath(redirect)); }, this));
+                                     [this] { go(this->registry(), LoginPath(currentRedirect(this->registry()))); }, this));
   }
 };
 
