@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,13 @@ PhoneInput::PhoneInput(Config config, QWidget* parent) : QWidget(parent), config
                      QString::fromStdString(country.isoCode));
   }
   picker_->view()->setMinimumWidth(400);
+  // Typing in the picker searches the countries by name or calling code.
+  picker_->setEditable(true);
+  picker_->setInsertPolicy(QComboBox::NoInsert);
+  picker_->lineEdit()->setPlaceholderText(QStringLiteral("Search country"));
+  picker_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  picker_->completer()->setFilterMode(Qt::MatchContains);
+  picker_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
   const int initial = picker_->findData(QString::fromStdString(config_.countryCode));
   picker_->setCurrentIndex(initial >= 0 ? initial : 0);
   row->addWidget(picker_);

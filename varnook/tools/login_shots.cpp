@@ -128,6 +128,7 @@ bool render(const QString& outDir, bool dark) {
     pump(400);
     ok = save(window, folder, "coworker-sms-phone-step-error") && ok;
     server.on("POST", "/passwordless/start", FakeResponse::json(200, "{}"));
+    smsForm->formCubit().onLeftStep();
     smsForm->otpForm()->onEnterCodeManually();
     pump(200);
     ok = save(window, folder, "coworker-sms-code-step") && ok;
