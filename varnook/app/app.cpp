@@ -19,6 +19,7 @@
 #include "varnook/organizations/repository/organization_repository.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
 #include "varnook/routing/shell_pages.h"
+#include "varnook/login/login_pages.h"
 #include "varnook/routing/navigation_history/navigation_history_cubit.h"
 #include "varnook/telemetry/telemetry.h"
 #include "varnook/users/current_user/current_user_bloc.h"
@@ -100,6 +101,7 @@ void provideCurrentUserRepository(Registry& r) {
 
 // Level 3: repositories, created on first use.
 void provideRepositories(Registry& r) {
+  login::provideLoginRepositories(r);
   r.provideLazy<AuthenticationRepository>([](Registry& s) {
     return std::make_shared<AuthenticationRepository>(*s.read<ostrel_api::Swagger>(), s.read<ApiTokenManager>(),
                                                       s.read<CurrentUserRepository>());
@@ -244,6 +246,7 @@ void createEagerEntries(Registry& r) {
 
 App::App(AppOptions options) : registry_(Registry::createRoot()) {
   routing::registerShellPages();
+  login::registerLoginPages();
   provideRootServices(*registry_, options);
   provideCurrentUserRepository(*registry_);
   provideRepositories(*registry_);

@@ -18,6 +18,10 @@ int Auth0MfaRedirect::beginAttempt() {
   return currentGeneration_;
 }
 
+Auth0MfaRedirect::PrimaryLogin Auth0MfaRedirect::beginPrimaryLogin(const std::string& /*connection*/) const {
+  return [](std::function<bool()>) -> QCoro::Task<bool> { co_return false; };
+}
+
 QCoro::Task<bool> Auth0MfaRedirect::open(const std::string& /*authorizationUrl*/, int generation) {
   if (generation != currentGeneration_) co_return false;
   throw ostrel_api::MfaHandoffException();

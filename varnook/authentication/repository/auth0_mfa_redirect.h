@@ -52,6 +52,20 @@ class Auth0MfaRedirect {
     co_return result;
   }
 
+  // The browser sign-in now open: only an app link that carries this state may sign in, so a
+  // link made elsewhere cannot sign the user in as someone else. A new browser sign-in
+  // replaces it; a sign-out forgets it.
+  void expectBrowserLogin(std::string state) { browserState_ = std::move(state); }
+  void forgetBrowserLogin() { browserState_.reset(); }
+  bool isExpectedBrowserLogin(const std::string& state) const {
+    return browserState_ && !state.empty() && *browserState_ == state;
+  }
+
+  // The multi-factor hook of a code sign-in: given an is-current check it answers false, doing
+  // nothing else (this client carries no multi-factor step out).
+  using PrimaryLogin = std::function<QCoro::Task<bool>(std::function<bool()> isCurrent)>;
+  PrimaryLogin beginPrimaryLogin(const std::string& connection) const;
+
   // The multi-factor hand-off of a server answer. This client does not carry it out: false for
   // a stale generation, otherwise MfaHandoffException.
   QCoro::Task<bool> open(const std::string& authorizationUrl, int generation);
@@ -60,6 +74,7 @@ class Auth0MfaRedirect {
   int currentGeneration_ = 0;
   bool attemptOpen_ = false;
   platform::SharedFuture<void> queueTail_;
+  std::optional<std::string> browserState_;
 };
 
 }  // namespace varnook

@@ -84,6 +84,14 @@ QCoro::Task<> AuthenticationRepository::processLoginAppLink(QUrl link) {
   if (link.host() != QLatin1String("login")) co_return;
   const QUrlQuery query(link);
   if (!query.hasQueryItem(QStringLiteral("id_token"))) co_return;
+  // The state of the browser sign-in travels in the link's path (the return address the
+  // sign-in gave) or, when the server forwards it so, in its query.
+  QString state = link.path(QUrl::FullyDecoded).section(QLatin1Char('/'), 1, 1);
+  if (state.isEmpty()) state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+  if (!redirect_->isExpectedBrowserLogin(state.toStdString())) {
+    ostrel_telemetry::debugPrint("Login link ignored: it belongs to no open browser sign-in");
+    co_return;
+  }
   const std::string token =
       query.queryItemValue(QStringLiteral("id_token"), QUrl::FullyDecoded).toStdString();
   // An empty token cannot sign anyone in; it is not sent.
@@ -93,10 +101,12 @@ QCoro::Task<> AuthenticationRepository::processLoginAppLink(QUrl link) {
 }
 
 QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::loginWithIdToken(std::string idToken) {
-  return runLogin(std::move(idToken));
+  return runLogin([this, idToken = std::move(idToken)](int generation) {
+    return doLoginWithIdToken(idToken, generation, LoginUserType::customer, {});
+  });
 }
 
-QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::runLogin(std::string idToken) {
+QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::runLogin(LoginBody body) {
   for (;;) {
     if (pendingRecovery_) {
       const int generation = redirect_->currentGeneration();
@@ -112,7 +122,7 @@ QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::runLogin(std::
     }
     if (!trackedLogin_) {
       redirect_->cancelPending();
-      auto tracked = trackLogin(redirect_->currentGeneration(), std::move(idToken));
+      auto tracked = trackLogin(redirect_->currentGeneration(), std::move(body));
       co_return co_await tracked.get();
     }
     if (currentStatus_ == AuthenticationStatus::unauthenticated &&
@@ -128,16 +138,16 @@ QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::runLogin(std::
   }
 }
 
-platform::SharedFuture<AuthenticationLoginOutcome> AuthenticationRepository::trackLogin(
-    int generation, std::string idToken) {
+platform::SharedFuture<AuthenticationLoginOutcome> AuthenticationRepository::trackLogin(int generation,
+                                                                                      LoginBody body) {
   auto tracked = platform::SharedFuture<AuthenticationLoginOutcome>::pending();
   trackedLogin_ = tracked;
   trackedGeneration_ = generation;
-  platform::runDetached([this, tracked, generation, idToken = std::move(idToken)]() mutable -> QCoro::Task<> {
+  platform::runDetached([this, tracked, generation, body = std::move(body)]() mutable -> QCoro::Task<> {
     std::optional<AuthenticationLoginOutcome> outcome;
     std::exception_ptr failure;
     try {
-      auto login = doLoginWithIdToken(std::move(idToken), generation, LoginUserType::customer, {});
+      auto login = body(generation);
       outcome = co_await std::move(login);
     } catch (...) {
       if (redirect_->currentGeneration() != generation) {
@@ -159,6 +169,98 @@ platform::SharedFuture<AuthenticationLoginOutcome> AuthenticationRepository::tra
   return tracked;
 }
 
+// ---- one-time-code sign-in -----------------------------------------------------------------
+
+namespace {
+
+using ostrel_common::login::OtpLoginAttempt;
+using ostrel_common::login::OtpTokens;
+
+// Tokens accepted by one of this repository's attempts.
+class OwnedOtpTokens final : public OtpTokens {
+ public:
+  OwnedOtpTokens(OtpTokens tokens, std::shared_ptr<AuthenticationAttempt> attempt)
+      : OtpTokens(std::move(tokens)), attempt(std::move(attempt)) {}
+  std::shared_ptr<AuthenticationAttempt> attempt;
+};
+
+class JxOtpLoginAttempt final : public OtpLoginAttempt {
+ public:
+  JxOtpLoginAttempt(std::shared_ptr<AuthenticationAttempt> attempt, Auth0MfaRedirect::PrimaryLogin primaryLogin)
+      : attempt_(std::move(attempt)), primaryLogin_(std::move(primaryLogin)) {}
+
+  QCoro::Task<> prepare() override { return attempt_->prepare(); }
+  QCoro::Task<std::shared_ptr<const OtpTokens>> acceptTokens(OtpTokens tokens) override {
+    auto preparation = attempt_->prepare();
+    co_await std::move(preparation);
+    co_return std::make_shared<const OwnedOtpTokens>(std::move(tokens), attempt_);
+  }
+  std::optional<ContinueMfa> continueMfa() override {
+    return ContinueMfa([attempt = attempt_, primary = primaryLogin_](std::function<bool()> isCurrent) {
+      return attempt->run<bool>([attempt, primary, isCurrent]() {
+        return primary([attempt, isCurrent] { return attempt->isCurrent() && isCurrent(); });
+      });
+    });
+  }
+  void cancel() override { attempt_->cancel(); }
+
+ private:
+  std::shared_ptr<AuthenticationAttempt> attempt_;
+  Auth0MfaRedirect::PrimaryLogin primaryLogin_;
+};
+
+}  // namespace
+
+std::shared_ptr<AuthenticationAttempt> AuthenticationRepository::beginLoginAttempt() {
+  const int generation = redirect_->beginAttempt();
+  return std::make_shared<AuthenticationAttempt>(this, redirect_, generation, pendingLogout_);
+}
+
+std::shared_ptr<OtpLoginAttempt> AuthenticationRepository::beginOtpLogin(const std::string& connection) {
+  return std::make_shared<JxOtpLoginAttempt>(beginLoginAttempt(), redirect_->beginPrimaryLogin(connection));
+}
+
+void AuthenticationRepository::cancelOtpLogin(const OtpTokens& tokens) {
+  const auto* owned = dynamic_cast<const OwnedOtpTokens*>(&tokens);
+  if (owned && owned->attempt && owned->attempt->repository() == this) owned->attempt->cancel();
+}
+
+QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::loginWithOtpTokens(
+    std::shared_ptr<const OtpTokens> tokens, NewAccountFields fields) {
+  const auto* owned = dynamic_cast<const OwnedOtpTokens*>(tokens.get());
+  if (!owned || !owned->attempt) co_return AuthenticationLoginOutcome::abandoned;
+  auto attempt = owned->attempt;
+  LoginBody body = [this, idToken = owned->idToken, fields = std::move(fields)](int generation) {
+    return doLoginWithIdToken(idToken, generation, LoginUserType::coworker, fields);
+  };
+  auto login = runBoundLogin(std::move(attempt), std::move(body));
+  co_return co_await std::move(login);
+}
+
+QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::runBoundLogin(
+    std::shared_ptr<AuthenticationAttempt> attempt, LoginBody body) {
+  for (;;) {
+    if (attempt->repository() != this || !attempt->isCurrent()) co_return AuthenticationLoginOutcome::abandoned;
+    auto preparation = attempt->prepare();
+    co_await std::move(preparation);
+    if (!attempt->isCurrent()) co_return AuthenticationLoginOutcome::abandoned;
+    const int generation = attempt->generation();
+    if (!trackedLogin_) {
+      LoginBody bound = [attempt, body](int g) {
+        return attempt->run<AuthenticationLoginOutcome>([body, g] { return body(g); });
+      };
+      auto tracked = trackLogin(generation, std::move(bound));
+      co_return co_await tracked.get();
+    }
+    if (trackedGeneration_ == generation) {
+      auto tracked = *trackedLogin_;
+      co_return co_await tracked.get();
+    }
+    auto tracked = *trackedLogin_;
+    co_await tracked.wait();
+  }
+}
+
 QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::doLoginWithIdToken(
     std::string idToken, int generation, LoginUserType type, NewAccountFields fields) {
   http::Request request;
@@ -176,6 +278,9 @@ QCoro::Task<AuthenticationLoginOutcome> AuthenticationRepository::doLoginWithIdT
     }
   }
   request.setBody(http::encodeQuery(form), "application/x-www-form-urlencoded");
+  // A server that never answers must not hold the sign-in (and every later one queued behind
+  // it) for good: the attempt fails and the login page stays usable.
+  request.timeout = kExchangeTimeout;
 
   auto runtime = swagger_.client();
   auto shared = std::make_shared<const http::Request>(std::move(request));
@@ -267,6 +372,7 @@ QCoro::Task<> AuthenticationRepository::logOut() {
   }
   logoutGeneration_.set(credentialGeneration_.value());
   redirect_->cancelPending();
+  redirect_->forgetBrowserLogin();
   auto logout = platform::SharedFuture<void>::pending();
   pendingLogout_ = logout;
   platform::runDetached([this, logout]() mutable -> QCoro::Task<> {

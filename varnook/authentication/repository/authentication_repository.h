@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QUrl>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -19,7 +20,9 @@
 #include "platform/async/shared_future.h"
 #include "platform/state/stream.h"
 #include "platform/state/value_notifier.h"
+#include "ostrel_common/login/otp/otp_login_cubit.h"
 #include "varnook/authentication/repository/auth0_mfa_redirect.h"
+#include "varnook/authentication/repository/authentication_attempt.h"
 #include "varnook/authentication/token/api_token_manager.h"
 #include "varnook/users/current_user/current_user_repository.h"
 
@@ -72,6 +75,7 @@ class AuthenticationRepository {
  public:
   static constexpr const char* kClearFailed = "Unable to clear sign-out data. Please try again.";
   static constexpr const char* kIdTokenNotFound = "Unable to login: id token not found";
+  static constexpr std::chrono::seconds kExchangeTimeout{30};
 
   AuthenticationRepository(ostrel_api::Swagger swagger, std::shared_ptr<ApiTokenManager> tokenManager,
                            std::shared_ptr<CurrentUserRepository> currentUserRepository,
@@ -102,6 +106,20 @@ class AuthenticationRepository {
   // Fails with the sign-in's error.
   QCoro::Task<> processLoginAppLink(QUrl link);
 
+  // A new interactive attempt: pending browser steps are cancelled first.
+  std::shared_ptr<AuthenticationAttempt> beginLoginAttempt();
+  // The attempt that accompanies one code exchange of the "email" or "sms" connection.
+  std::shared_ptr<ostrel_common::login::OtpLoginAttempt> beginOtpLogin(const std::string& connection);
+  // Cancels the attempt behind tokens this repository's attempt accepted; others are ignored.
+  void cancelOtpLogin(const ostrel_common::login::OtpTokens& tokens);
+  // Coworker sign-in with confirmed code tokens (and the fields of a new account). Tokens not
+  // accepted by this repository's attempt give `abandoned` without a request.
+  QCoro::Task<AuthenticationLoginOutcome> loginWithOtpTokens(
+      std::shared_ptr<const ostrel_common::login::OtpTokens> tokens, NewAccountFields fields = {});
+
+  // The session recovery now running, if any.
+  std::optional<platform::SharedFuture<void>> pendingRecovery() const { return pendingRecovery_; }
+
   // Removes the credentials, wipes the preferences (but a few kept keys) and signs out.
   // Joins a sign-out that is already running.
   QCoro::Task<> logOut();
@@ -119,8 +137,11 @@ class AuthenticationRepository {
   void setClearDrafts(ClearDraftsFn clearDrafts) { clearDrafts_ = std::move(clearDrafts); }
 
  private:
-  QCoro::Task<AuthenticationLoginOutcome> runLogin(std::string idToken);
-  platform::SharedFuture<AuthenticationLoginOutcome> trackLogin(int generation, std::string idToken);
+  using LoginBody = std::function<QCoro::Task<AuthenticationLoginOutcome>(int generation)>;
+  QCoro::Task<AuthenticationLoginOutcome> runLogin(LoginBody body);
+  QCoro::Task<AuthenticationLoginOutcome> runBoundLogin(std::shared_ptr<AuthenticationAttempt> attempt,
+                                                        LoginBody body);
+  platform::SharedFuture<AuthenticationLoginOutcome> trackLogin(int generation, LoginBody body);
   QCoro::Task<AuthenticationLoginOutcome> doLoginWithIdToken(std::string idToken, int generation,
                                                              LoginUserType type,
                                                              NewAccountFields fields);

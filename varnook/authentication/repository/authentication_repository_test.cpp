@@ -21,7 +21,8 @@ TEST_F(AuthenticationRepositoryTest, AppLinkExchangesTheTokenAndSignsTheUserIn) 
   int signIns = 0;
   auto signInSub = auth->explicitSignIns().listen([&](const std::monostate&) { ++signIns; });
 
-  run(auth->processLoginAppLink(QUrl("ai.ostrel.varnook://login?id_token=provider%2Btoken-1")));
+  redirect->expectBrowserLogin("s1");
+  run(auth->processLoginAppLink(QUrl("ai.ostrel.varnook://login/s1?id_token=provider%2Btoken-1")));
 
   const auto request = server.requests().at(0);
   EXPECT_EQ(request.target, "/api/v1/users/login/?type=customer");
@@ -48,8 +49,13 @@ TEST_F(AuthenticationRepositoryTest, AppLinkExchangesTheTokenAndSignsTheUserIn) 
 
 TEST_F(AuthenticationRepositoryTest, OtherLinksAreIgnored) {
   answerLogin("t", "u1");
-  for (const char* link : {"ai.ostrel.varnook://logout?id_token=x", "ai.ostrel.varnook://login?token=x",
-                           "ai.ostrel.varnook://login", "ai.ostrel.varnook://login?id_token="}) {
+  redirect->expectBrowserLogin("s1");
+  // Links of another host, without a token, or whose state is not the open browser sign-in's
+  // (a link made elsewhere) sign nobody in.
+  for (const char* link : {"ai.ostrel.varnook://logout/s1?id_token=x", "ai.ostrel.varnook://login/s1?token=x",
+                           "ai.ostrel.varnook://login/s1", "ai.ostrel.varnook://login/s1?id_token=",
+                           "ai.ostrel.varnook://login?id_token=x", "ai.ostrel.varnook://login/s2?id_token=x",
+                           "ai.ostrel.varnook://login?id_token=x&state=other"}) {
     SCOPED_TRACE(link);
     run(auth->processLoginAppLink(QUrl(link)));
   }
@@ -63,8 +69,9 @@ TEST_F(AuthenticationRepositoryTest, ASecondLinkJoinsTheRunningSignInAndItsToken
     answer.holdUntil = "answer";
     return answer;
   });
-  auto first = start(auth->processLoginAppLink(QUrl("x://login?id_token=first")));
-  auto second = start(auth->processLoginAppLink(QUrl("x://login?id_token=second")));
+  redirect->expectBrowserLogin("s1");
+  auto first = start(auth->processLoginAppLink(QUrl("x://login/s1?id_token=first")));
+  auto second = start(auth->processLoginAppLink(QUrl("x://login?id_token=second&state=s1")));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return server.requestCount() == 1; }));
   EXPECT_FALSE(first->done);
   server.release("answer");
