@@ -50,6 +50,10 @@ class AppViewTest : public platform::testing::QtTest {
     options.apiUrl = server.baseUrl() + "/api/v1/";
     options.secureStore = secrets;
     app = std::make_unique<App>(options);
+    // The browser sign-in the returning links answer.
+    if (!browserState.empty()) {
+      app->registry()->read<AuthenticationRepository>()->redirect()->expectBrowserLogin(browserState);
+    }
     view = std::make_unique<AppView>(app->registry(), std::move(links));
     view->resize(1200, 800);
     view->show();
@@ -65,6 +69,7 @@ class AppViewTest : public platform::testing::QtTest {
   std::shared_ptr<platform::MemorySecureStore> secrets = std::make_shared<platform::MemorySecureStore>();
   std::unique_ptr<App> app;
   std::unique_ptr<AppView> view;
+  std::string browserState;
 };
 
 TEST_F(AppViewTest, OpensOnHomeForAStoredSessionAndKeepsPagesAcrossLanguageAndThemeChanges) {
@@ -93,13 +98,15 @@ TEST_F(AppViewTest, LoginLinksSignInTheOneTheAppWasOpenedWithFirstThenLaterOnes)
                                    R"("type":"customer","in_waitlist":false,"handle":"ann"}})");
   });
   platform::StreamController<QUrl> later;
-  build(AppLinks{QUrl("varnook://login?id_token=refused"), later.stream()}, /*storedSession=*/false);
+  browserState = "s1";
+  build(AppLinks{QUrl("varnook://login/s1?id_token=refused"), later.stream()}, /*storedSession=*/false);
   int signIns = 0;
   auto signInsSub = app->registry()->read<AuthenticationRepository>()->explicitSignIns().listen(
       [&](const std::monostate&) { ++signIns; });
-  // Not a login callback: changes nothing.
-  later.add(QUrl("varnook://somewhere?id_token=x"));
-  later.add(QUrl("varnook://login?id_token=second"));
+  // Not a login callback, or not the open browser sign-in's: changes nothing.
+  later.add(QUrl("varnook://somewhere/s1?id_token=x"));
+  later.add(QUrl("varnook://login/other?id_token=x"));
+  later.add(QUrl("varnook://login/s1?id_token=second"));
   ASSERT_TRUE(waitUntil([&] { return signIns == 1; }));
   ASSERT_TRUE(waitUntil([&] {
     const auto path = routing::currentPathOf(routes().state());
@@ -109,7 +116,7 @@ TEST_F(AppViewTest, LoginLinksSignInTheOneTheAppWasOpenedWithFirstThenLaterOnes)
   EXPECT_EQ(posts, (std::vector<std::string>{"id_token=refused", "id_token=second"}));
 
   // A login link while signed in is exchanged too (and must finish before the tree goes).
-  later.add(QUrl("varnook://login?id_token=third"));
+  later.add(QUrl("varnook://login?id_token=third&state=s1"));
   ASSERT_TRUE(waitUntil([&] { return signIns == 2; }));
   EXPECT_EQ(loginBodies().size(), 3u);
 }
