@@ -34,6 +34,7 @@
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "ostrel_ui_kit/tools/web_component_shots.h"
 
 using namespace ostrel_ui_kit;
 
@@ -415,10 +416,12 @@ int main(int argc, char** argv) {
   const std::pair<const char*, std::function<QWidget*()>> shots[] = {
       {"buttons", buttons}, {"loading", loading},       {"feedback", feedback},
       {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"filter_pills", filterPills}, {"sliders", sliders}, {"tabs", tabs}, {"readme", readme}, {"old_confirm_dialog", oldConfirmDialog}};
+  std::vector<std::pair<const char*, std::function<QWidget*()>>> all(std::begin(shots), std::end(shots));
+  for (auto& shot : webComponentShots()) all.push_back(std::move(shot));
   int written = 0;
   for (bool dark : {true, false}) {
     applyOstrelAppTheme(dark);
-    for (const auto& [name, make] : shots) {
+    for (const auto& [name, make] : all) {
       std::unique_ptr<QWidget> page(make());
       page->show();
       QApplication::processEvents();

@@ -1,0 +1,78 @@
+#include "ostrel_ui_kit/tools/web_component_shots.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ostrel_ui_kit/components/platform_specific/web/table/os_table.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+
+namespace ostrel_ui_kit {
+namespace {
+
+class ShotCanvas : public QWidget {
+ public:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect(), QColor::fromRgba(UIKitColor::getAppCanvasColor(this)));
+  }
+};
+
+struct DatasetRow {
+  QString name;
+  QString owner;
+  int items = 0;
+  QString created;
+};
+
+QWidget* dataTable() {
+  auto* page = new ShotCanvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  v->setSpacing(24);
+  OsTable<DatasetRow>::Config c;
+  c.columns = {
+      {"Name", osTableTextCell<DatasetRow>([](const DatasetRow& r) { return r.name; }), OsTableFlexWidth{2, 200},
+       Qt::AlignLeft | Qt::AlignVCenter, QString("name")},
+      {"Owner", osTableTextCell<DatasetRow>([](const DatasetRow& r) { return r.owner; }), OsTableFlexWidth{1, 120}},
+      {"Items", osTableTextCell<DatasetRow>([](const DatasetRow& r) { return QString::number(r.items); }),
+       OsTableFixedWidth{90}, Qt::AlignRight | Qt::AlignVCenter, QString("item_count")},
+      {"Created", osTableTextCell<DatasetRow>([](const DatasetRow& r) { return r.created; }),
+       OsTableFixedWidth{130}, Qt::AlignLeft | Qt::AlignVCenter, QString("created_at")},
+  };
+  const char* names[] = {"City loop front camera", "Warehouse lidar sweep", "Harbour drone flights",
+                         "Parking garage rosbags", "Night rain dashcam", "Orchard robot episodes"};
+  for (int i = 0; i < 6; ++i) {
+    OsTableRow<DatasetRow> row{QString::number(i),
+                               {names[i], i % 2 ? "fleet-ops" : "ana.k", (i + 1) * 1375, QString("2026-0%1-1%2").arg(i + 1).arg(i)}};
+    if (i != 4) row.onTap = [] {};
+    row.disabled = i == 5;
+    c.rows.push_back(row);
+  }
+  c.sort = OsTableSort{"created_at", false};
+  c.onSort = [](const OsTableSort&) {};
+  c.selectable = true;
+  c.selectedKeys = QSet<QString>{"1", "2"};
+  c.onSelectionChanged = [](const QString&, bool) {};
+  c.shrinkWrap = true;
+  auto* table = new OsTable<DatasetRow>(c);
+  v->addWidget(table);
+  table->focusRow(3);
+
+  OsTable<DatasetRow>::Config narrow = c;
+  narrow.selectable = false;
+  narrow.rows.resize(2);
+  narrow.sort = OsTableSort{"name", true};
+  auto* second = new OsTable<DatasetRow>(narrow);
+  second->setMaximumWidth(420);  // below its minimum: scrolls sideways
+  v->addWidget(second, 0, Qt::AlignLeft);
+  v->addStretch(1);
+  page->resize(860, 560);
+  return page;
+}
+
+}  // namespace
+
+std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
+  return {{"web_table", dataTable}};
+}
+
+}  // namespace ostrel_ui_kit
