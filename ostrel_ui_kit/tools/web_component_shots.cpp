@@ -1,9 +1,13 @@
 #include "ostrel_ui_kit/tools/web_component_shots.h"
 
 #include <QPainter>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
+#include "ostrel_ui_kit/components/platform_specific/web/layouts/ui_kit_web_empty_view.h"
 #include "ostrel_ui_kit/components/platform_specific/web/table/os_table.h"
+#include "ostrel_ui_kit/components/platform_specific/web/table/os_table_skeleton.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 
 namespace ostrel_ui_kit {
@@ -69,10 +73,31 @@ QWidget* dataTable() {
   return page;
 }
 
+QWidget* tableSkeletonAndEmpty() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(24, 24, 24, 24);
+  h->setSpacing(24);
+  auto* skeleton = new OsTableSkeleton({.rowCount = 6, .rowHeight = 44, .minWidth = 360});
+  h->addWidget(skeleton, 1);
+  OsTable<DatasetRow>::Config c;
+  c.columns = {{"Name", osTableTextCell<DatasetRow>([](const DatasetRow& r) { return r.name; }), OsTableFlexWidth{1, 160}},
+               {"Created", osTableTextCell<DatasetRow>([](const DatasetRow& r) { return r.created; }), OsTableFixedWidth{120}}};
+  auto* table = new OsTable<DatasetRow>(c);
+  table->setEmptyView(new UIKitWebEmptyView({.title = "No datasets available",
+                                             .description = "Please upload your own or fork a public dataset",
+                                             .icon = UIKitIconFromString::get(QString("lightDatabase")),
+                                             .actionLabel = "Go to Datasets",
+                                             .onAction = [] {}}));
+  h->addWidget(table, 1);
+  page->resize(900, 480);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}};
 }
 
 }  // namespace ostrel_ui_kit

@@ -4,7 +4,10 @@
 #include <QRectF>
 #include <QString>
 #include <Qt>
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <type_traits>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -102,6 +105,35 @@ OsTableCellPainter<T> osTableTextCell(std::function<QString(const T&)> text) {
   return [text = std::move(text)](QPainter& p, const QRectF& r, const T& item, const OsTableCellContext& c) {
     osTablePaintText(p, r, text(item), c);
   };
+}
+
+namespace detail {
+inline int osTableCompare(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive); }
+template <class K>
+int osTableCompare(const K& a, const K& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+}  // namespace detail
+
+// Orders a page's rows by the key `key` takes from each item, keeping the order of equal keys.
+// Each key is taken once and only row positions move while sorting, so large lists sort fast.
+template <class T, class KeyFn>
+void osTableSortRows(std::vector<OsTableRow<T>>& rows, KeyFn key, bool ascending) {
+  using K = std::decay_t<decltype(key(rows.front().item))>;
+  std::vector<K> keys;
+  keys.reserve(rows.size());
+  for (const auto& r : rows) keys.push_back(key(r.item));
+  std::vector<size_t> order(rows.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const int c = detail::osTableCompare(keys[a], keys[b]);
+    if (c != 0) return ascending ? c < 0 : c > 0;
+    return a < b;
+  });
+  std::vector<OsTableRow<T>> sorted;
+  sorted.reserve(rows.size());
+  for (size_t i : order) sorted.push_back(std::move(rows[i]));
+  rows = std::move(sorted);
 }
 
 }  // namespace ostrel_ui_kit

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <limits>
 
 namespace ostrel_ui_kit {
@@ -59,6 +60,25 @@ TEST(OsTableSortTest, ToggleAndText) {
   EXPECT_EQ(sort.toggled().toString(), "-created_at");
   EXPECT_EQ(sort.toggled().toggled(), sort);
   EXPECT_NE(sort, (OsTableSort{"name", true}));
+}
+
+TEST(OsTableSortTest, SortRowsKeepsEqualKeysInOrder) {
+  struct It {
+    QString name;
+    int size;
+  };
+  std::vector<OsTableRow<It>> rows{{"a", {"b", 2}}, {"b", {"a", 1}}, {"c", {"b", 1}}, {"d", {"a", 2}}};
+  const auto keys = [&] {
+    QStringList k;
+    for (const auto& r : rows) k << r.key;
+    return k.join("");
+  };
+  osTableSortRows(rows, [](const It& i) { return i.name; }, true);
+  EXPECT_EQ(keys(), "bdac");
+  osTableSortRows(rows, [](const It& i) { return i.name; }, false);
+  EXPECT_EQ(keys(), "acbd");
+  osTableSortRows(rows, [](const It& i) { return i.size; }, false);
+  EXPECT_EQ(keys(), "adcb");
 }
 
 }  // namespace
