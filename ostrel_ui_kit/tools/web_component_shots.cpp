@@ -1,11 +1,18 @@
 #include "ostrel_ui_kit/tools/web_component_shots.h"
 
 #include <QPainter>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_card_hero.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_grid_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/layouts/ui_kit_web_empty_view.h"
+#include "ostrel_ui_kit/components/platform_specific/web/status_indicator/ui_kit_web_status_indicator.h"
+#include "ostrel_ui_kit/components/common/os_text_line.h"
+#include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/components/platform_specific/web/table/os_table.h"
 #include "ostrel_ui_kit/components/platform_specific/web/table/os_table_skeleton.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -94,10 +101,77 @@ QWidget* tableSkeletonAndEmpty() {
   return page;
 }
 
+QWidget* statusIndicators() {
+  auto* page = new ShotCanvas;
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(24, 24, 24, 24);
+  grid->setSpacing(12);
+  const UIKitStatus all[] = {UIKitStatus::draft, UIKitStatus::pending, UIKitStatus::paused, UIKitStatus::pendingApproval,
+                             UIKitStatus::customerReview, UIKitStatus::canceled, UIKitStatus::complete,
+                             UIKitStatus::archived, UIKitStatus::active, UIKitStatus::error, UIKitStatus::unattempted};
+  int i = 0;
+  for (UIKitStatus s : all) {
+    const int row = (i / 6) * 2;
+    const int col = i % 6;
+    grid->addWidget(new UIKitWebStatusIndicator({.status = s, .size = 16}), row, col, Qt::AlignCenter);
+    grid->addWidget(new UIKitWebStatusIndicator({.status = s, .size = 12.8, .chip = true, .chipPadding = QMargins(6, 2, 6, 2)}),
+                    row + 1, col, Qt::AlignCenter);
+    ++i;
+  }
+  page->resize(1000, 200);
+  return page;
+}
+
+QWidget* cardBody(const QString& title, const QString& detail) {
+  auto* body = new QWidget;
+  auto* v = new QVBoxLayout(body);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->addWidget(new OsTextLine(title, UIKitTheme::titleMd(), UIKitColor::getTextColor(nullptr)));
+  v->addStretch(1);
+  v->addWidget(new OsCardStatsLine({{UIKitIcon::fromCodePoint(0x23, UIKitIconFamily::light), detail},
+                                    {UIKitIcon::fromCodePoint(0xF02C, UIKitIconFamily::light), QString("4 tags")},
+                                    {UIKitIcon::fromCodePoint(0xF0C7, UIKitIconFamily::light), QString("2.1 GB")}}));
+  return body;
+}
+
+QWidget* gridCards() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(16, 24, 16, 8);
+  h->setSpacing(0);
+  const auto footer = [] {
+    return OsGridCardFooter{nullptr, new OsLicenseChip("CC BY 4.0"),
+                            new OsCardMenuButton({{.label = "Rename", .action = [] {}}}, 150)};
+  };
+  h->addWidget(new OsGridCard({.hero = new OsCardHeroPlate({.modality = OsDataModality::mcap}),
+                               .body = cardBody("City loop recordings", "1,204 items"),
+                               .footer = footer(),
+                               .label = QString("Public"),
+                               .showFavorite = true,
+                               .favorited = true}));
+  h->addWidget(new OsGridCard({.hero = new OsCardHeroPlate({.modality = OsDataModality::lidar,
+                                                            .formats = std::vector<OsDataFormat>{{".pcd"}, {".las"}, {".ply"}}}),
+                               .body = cardBody("Warehouse sweep", "88 items"),
+                               .footer = footer(),
+                               .showFavorite = true,
+                               .onToggleFavorite = [] {},
+                               .selected = true}));
+  auto* scrimHero = new ShotCanvas;
+  auto* sv = new QVBoxLayout(scrimHero);
+  sv->setContentsMargins(0, 0, 0, 0);
+  sv->addStretch(1);
+  sv->addWidget(new OsHeroFormatScrim(OsDataModality::image, {{".jpg"}, {".png"}}, std::nullopt));
+  h->addWidget(new OsGridCard({.hero = scrimHero, .body = cardBody("Harbour drone flights", "5,002 items"),
+                               .footer = footer()}));
+  h->addWidget(new OsGridCard({.body = cardBody("Loading", "0 items"), .alwaysShowFooter = true, .loading = true}));
+  page->resize(1100, 380);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}};
 }
 
 }  // namespace ostrel_ui_kit

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
@@ -586,15 +587,15 @@ void OsTableBase::apply(Shape shape) {
   const bool mark = body_->markFocused();
   const int oldRows = static_cast<int>(shape_.rows.size());
   shape_ = std::move(shape);
-  rowIndex_.clear();
-  rowIndex_.reserve(static_cast<qsizetype>(shape_.rows.size()));
-  for (size_t i = 0; i < shape_.rows.size(); ++i) rowIndex_.insert(shape_.rows[i].key, static_cast<int>(i));
   body_->clearHover();
   model_->reset(oldRows, static_cast<int>(shape_.rows.size()));
   if (!oldKey.isEmpty()) {
-    const auto it = rowIndex_.constFind(oldKey);
-    if (it != rowIndex_.constEnd()) {
-      body_->selectionModel()->setCurrentIndex(model_->index(it.value(), 0), QItemSelectionModel::NoUpdate);
+    // One scan for the one focused key is cheaper than indexing every key on each rebuild.
+    const auto it = std::find_if(shape_.rows.begin(), shape_.rows.end(),
+                                 [&](const RowSpec& r) { return r.key == oldKey; });
+    if (it != shape_.rows.end()) {
+      const int row = static_cast<int>(it - shape_.rows.begin());
+      body_->selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
       body_->setMarkFocused(mark && canToggleSelection());
     } else {
       body_->setMarkFocused(false);

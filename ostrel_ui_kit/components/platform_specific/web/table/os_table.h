@@ -4,7 +4,6 @@
 // movement between rows, sideways scrolling when the columns do not fit, and an empty view.
 // The table keeps no data of its own: the page hands it columns and rows and takes the user's
 // sort requests, selection changes and row activations through callbacks.
-#include <QHash>
 #include <QMargins>
 #include <QPointer>
 #include <QSet>
@@ -111,7 +110,6 @@ class OsTableBase : public QWidget {
   void updateEmptyState();
 
   Shape shape_;
-  QHash<QString, int> rowIndex_;
   std::vector<double> widths_;
   double tableWidth_ = 0;
   bool scrolls_ = false;

@@ -1,12 +1,15 @@
-// The data table over 100,000 rows: the page's sort of its rows followed by the table rebuild,
-// and one frame of the table painted after a scroll.
+// The data table over 100,000 rows (the page's sort of its rows followed by the table rebuild,
+// and one frame painted after a scroll) and a card grid of 10,000 tiles scrolled.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <algorithm>
 #include <memory>
 
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_card_hero.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_grid_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/table/os_table.h"
 #include "ostrel_ui_kit/components/platform_specific/web/table/os_table_parts.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -96,5 +99,36 @@ void BM_TableScrollFrame100k(benchmark::State& state) {
   state.counters["visible_rows"] = table.body()->viewport()->height() / 44;
 }
 BENCHMARK(BM_TableScrollFrame100k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A grid of 10,000 tiles scrolled to another place and repainted: only the tiles in view are
+// built and painted.
+void BM_GridScrollFrame10k(benchmark::State& state) {
+  app();
+  UIKitWebGridView grid({.count = 10000,
+                         .builder = [](int i) {
+                           return new OsGridCard({.hero = new OsCardHeroPlate({.modality = OsDataModality::mcap}),
+                                                  .body = new QLabel(QStringLiteral("Dataset %1").arg(i)),
+                                                  .alwaysShowFooter = true});
+                         },
+                         .maxCrossAxisExtent = 320,
+                         .spacing = 0,
+                         .childAspectRatio = 0.8});
+  grid.resize(1280, 800);
+  grid.show();
+  QApplication::processEvents();
+  QScrollBar* bar = grid.verticalScrollBar();
+  int value = 0;
+  for (auto _ : state) {
+    value = (value + 997) % std::max(1, bar->maximum());
+    bar->setValue(value);
+    grid.repaint();
+  }
+  state.counters["built_tiles"] = static_cast<double>(grid.builtIndices().size());
+}
+BENCHMARK(BM_GridScrollFrame10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
