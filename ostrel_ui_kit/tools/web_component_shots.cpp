@@ -8,6 +8,7 @@
 #include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card_hero.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_dataset_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_grid_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/layouts/ui_kit_web_empty_view.h"
 #include "ostrel_ui_kit/components/platform_specific/web/status_indicator/ui_kit_web_status_indicator.h"
@@ -168,10 +169,38 @@ QWidget* gridCards() {
   return page;
 }
 
+QWidget* datasetCards() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(16, 24, 16, 8);
+  h->setSpacing(0);
+  const std::vector<UIKitDropdownMenuButtonItem> menu{{.label = "Rename", .action = [] {}}};
+  h->addWidget(new OsDatasetCard({.title = "city-loop-front", .ownerName = QString("fleet-ops"),
+                                  .modality = OsDataModality::mcap, .license = QString("CC BY 4.0"),
+                                  .itemsCountText = QString("1.2k"), .tagsCountText = QString("14"),
+                                  .sizeText = QString("82 GB"),
+                                  .metadata = [] { return new OsTextLine("Amazon S3 · eu-west-1", UIKitTheme::bodySm(),
+                                                                         UIKitColor::getForeground3(nullptr)); },
+                                  .visibilityLabel = QString("Public"), .showFavorite = true, .favorited = true,
+                                  .menuItems = menu}), 1);
+  h->addWidget(new OsDatasetCard({.title = "warehouse-sweep", .ownerName = QString("ana.k"), .compact = true,
+                                  .modality = OsDataModality::lidar,
+                                  .formats = std::vector<OsDataFormat>{{".pcd"}, {".las"}},
+                                  .missingLicenseLabel = QString("No licence"), .itemsCountText = QString("88"),
+                                  .menuItems = menu}), 1);
+  h->addWidget(new OsDatasetCard({.title = "harbour-drone", .modality = OsDataModality::image,
+                                  .formats = std::vector<OsDataFormat>{{".jpg"}, {".png"}},
+                                  .mediaUrls = {QString("https://example.invalid/a.jpg")},
+                                  .itemsCountText = QString("5,002"), .selected = true}), 1);
+  h->addWidget(new OsDatasetCardSkeleton(false, true), 1);
+  page->resize(1200, 420);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}};
 }
 
 }  // namespace ostrel_ui_kit

@@ -198,15 +198,20 @@ QRectF OsGridLayoutSpec::tileRect(int index) const {
   return QRectF(col * (tileWidth + crossAxisSpacing), row * (tileHeight + mainAxisSpacing), tileWidth, tileHeight);
 }
 
-OsGridLayoutSpec osMaxExtentGridLayout(double width, double maxCrossAxisExtent, double spacing, double childAspectRatio) {
+OsGridLayoutSpec osMaxCrossAxisGridLayout(double width, double maxCrossAxisExtent, double mainAxisSpacing,
+                                          double crossAxisSpacing, double childAspectRatio) {
   OsGridLayoutSpec s;
-  const double maxTile = std::max(1.0, maxCrossAxisExtent - 4);
-  s.columns = std::max(1, static_cast<int>(std::ceil(std::max(0.0, width) / (maxTile + spacing))));
-  s.tileWidth = std::max(0.0, (width - (s.columns - 1) * spacing) / s.columns);
+  const double maxTile = std::max(1.0, maxCrossAxisExtent);
+  s.columns = std::max(1, static_cast<int>(std::ceil(std::max(0.0, width) / (maxTile + crossAxisSpacing))));
+  s.tileWidth = std::max(0.0, (width - (s.columns - 1) * crossAxisSpacing) / s.columns);
   s.tileHeight = childAspectRatio > 0 ? s.tileWidth / childAspectRatio : s.tileWidth;
-  s.mainAxisSpacing = spacing;
-  s.crossAxisSpacing = spacing;
+  s.mainAxisSpacing = mainAxisSpacing;
+  s.crossAxisSpacing = crossAxisSpacing;
   return s;
+}
+
+OsGridLayoutSpec osMaxExtentGridLayout(double width, double maxCrossAxisExtent, double spacing, double childAspectRatio) {
+  return osMaxCrossAxisGridLayout(width, maxCrossAxisExtent - 4, spacing, spacing, childAspectRatio);
 }
 
 UIKitWebGridView::UIKitWebGridView(Config config, QWidget* parent) : QAbstractScrollArea(parent) {

@@ -92,7 +92,11 @@ struct OsGridLayoutSpec {
   QRectF tileRect(int index) const;
 };
 
-// Tiles at most `maxCrossAxisExtent` − 4 wide: ceil(width / (that + spacing)) equal columns.
+// A regular grid of tiles at most `maxCrossAxisExtent` wide: ceil(width / (that + cross spacing))
+// equal columns, tiles as tall as their width over the aspect ratio.
+OsGridLayoutSpec osMaxCrossAxisGridLayout(double width, double maxCrossAxisExtent, double mainAxisSpacing,
+                                          double crossAxisSpacing, double childAspectRatio);
+// The grid view's rule: tiles at most `maxCrossAxisExtent` − 4 wide, one spacing both ways.
 OsGridLayoutSpec osMaxExtentGridLayout(double width, double maxCrossAxisExtent, double spacing, double childAspectRatio);
 
 class UIKitWebGridView : public QAbstractScrollArea {
