@@ -10,6 +10,7 @@
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card_hero.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_dataset_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_grid_card.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_project_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/layouts/ui_kit_web_empty_view.h"
 #include "ostrel_ui_kit/components/platform_specific/web/status_indicator/ui_kit_web_status_indicator.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
@@ -197,10 +198,29 @@ QWidget* datasetCards() {
   return page;
 }
 
+QWidget* projectCards() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(16, 24, 16, 8);
+  h->setSpacing(0);
+  const std::vector<UIKitDropdownMenuButtonItem> menu{{.label = "Duplicate", .action = [] {}}};
+  h->addWidget(new OsProjectCard({.name = "Cuboids around parked cars", .description = QString("Label every parked car in the city loop recordings"),
+                                  .status = UIKitStatus::active, .visibilityLabel = "Private",
+                                  .onTap = [] {}, .menuItems = menu, .showFavorite = true}), 1);
+  h->addWidget(new OsProjectCard({.name = "Lane markings", .taskTypeLabel = QString("Polylines"),
+                                  .status = UIKitStatus::paused, .visibilityLabel = "Public", .onTap = [] {},
+                                  .menuItems = menu, .adaptiveCards = true, .summary = true}), 1);
+  h->addWidget(new OsProjectCard({.name = "Draft project", .status = UIKitStatus::draft, .onTap = [] {},
+                                  .adaptiveCards = true}), 1);
+  h->addWidget(new OsProjectCardSkeleton, 1);
+  page->resize(1200, 380);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}};
 }
 
 }  // namespace ostrel_ui_kit
