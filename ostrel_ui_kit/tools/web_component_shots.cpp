@@ -12,6 +12,9 @@
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_grid_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_project_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/layouts/ui_kit_web_empty_view.h"
+#include "ostrel_ui_kit/components/platform_specific/web/list/ui_kit_list_items.h"
+#include "ostrel_ui_kit/components/platform_specific/web/percents/ui_kit_web_categories_percents_line.h"
+#include "ostrel_ui_kit/components/platform_specific/web/slider/ui_kit_web_slider.h"
 #include "ostrel_ui_kit/components/platform_specific/web/status_indicator/ui_kit_web_status_indicator.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -217,10 +220,36 @@ QWidget* projectCards() {
   return page;
 }
 
+QWidget* listsAndBars() {
+  auto* page = new ShotCanvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 0, 24, 24);
+  v->setSpacing(0);
+  v->addWidget(new UIKitListItemSectionHeader("Data source"));
+  v->addWidget(new UIKitListItem(QString("Bucket"), QString("s3://fleet-recordings/city-loop")));
+  v->addWidget(new UIKitListItemWithChild({.title = "Synchronise nightly", .subtitle = QString("New files are imported at 02:00"),
+                                           .value = true, .onChanged = [](bool) {}}));
+  v->addWidget(new UIKitListItemWithChild({.title = "Watermark", .value = false}));
+  v->addSpacing(24);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new UIKitWebSlider({.value = 240, .min = 120, .max = 400, .width = 200, .onChanged = [](double) {}}));
+  row->addWidget(new HorizontalGap(16));
+  row->addWidget(new UIKitWebCategoriesPercentsLine(
+      {.width = 360, .height = 10,
+       .items = {{"Critical", 0xFFD93636, 0.2, 120}, {"Major", 0xFFFF5C00, 0.3, 1800}, {"Minor", 0xFFF7B100, 0.0},
+                 {"Info", 0xFF6FC1E0, 0.5}},
+       .showLegend = true}));
+  row->addStretch(1);
+  v->addLayout(row);
+  v->addStretch(1);
+  page->resize(760, 440);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}};
 }
 
 }  // namespace ostrel_ui_kit
