@@ -15,6 +15,8 @@
 #include "ostrel_ui_kit/components/platform_specific/web/list/ui_kit_list_items.h"
 #include "ostrel_ui_kit/components/platform_specific/web/percents/ui_kit_web_categories_percents_line.h"
 #include "ostrel_ui_kit/components/platform_specific/web/slider/ui_kit_web_slider.h"
+#include "ostrel_ui_kit/components/platform_specific/web/tile/ui_base_expansion_tile.h"
+#include "ostrel_ui_kit/components/platform_specific/web/tile/ui_section_tile.h"
 #include "ostrel_ui_kit/components/platform_specific/web/status_indicator/ui_kit_web_status_indicator.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -246,10 +248,36 @@ QWidget* listsAndBars() {
   return page;
 }
 
+QWidget* tiles() {
+  auto* page = new ShotCanvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  v->setSpacing(8);
+  const auto rows = [] {
+    return std::vector<QWidget*>{new OsTextLine("Width 1920 px", UIKitTheme::bodySm(), UIKitColor::getTextColor(nullptr)),
+                                 new OsTextLine("Height 1080 px", UIKitTheme::bodySm(), UIKitColor::getTextColor(nullptr))};
+  };
+  v->addWidget(new UIKitSectionTile({.title = "Metadata", .children = rows,
+                                     .iconConfig = UIKitSectionTileIconConfig::fromIconData(
+                                         UIKitIconFromString::get(QString("lightCircleInfo")),
+                                         UIKitIconFromString::get(QString("solidCircleInfo"))),
+                                     .trailingLabel = QString("2"), .trailingLabelColor = 0xFF6FC1E0,
+                                     .initiallyExpanded = true}));
+  v->addWidget(new UIKitSectionTile({.title = "History", .children = rows}));
+  static OsPageStorage storage;
+  v->addWidget(new BaseExpansionTile({.title = new OsTextLine("Vehicles", UIKitTheme::bodySm(), UIKitColor::getTextColor(nullptr)),
+                                      .children = {new OsTextLine("    Car 1", UIKitTheme::bodySm(), UIKitColor::getTextColor(nullptr))},
+                                      .onExpansionChanged = [](bool) {}, .initiallyExpanded = true,
+                                      .storage = &storage, .storageKey = "shots/vehicles"}));
+  v->addStretch(1);
+  page->resize(420, 320);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}};
 }
 
 }  // namespace ostrel_ui_kit
