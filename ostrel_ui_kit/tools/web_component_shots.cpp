@@ -11,7 +11,12 @@
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_dataset_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_grid_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_project_card.h"
+#include "ostrel_ui_kit/components/platform_specific/web/auth/terms_of_service.h"
+#include "ostrel_ui_kit/components/platform_specific/web/icon_button/ui_kit_icon_button.h"
+#include "ostrel_ui_kit/components/platform_specific/web/input/ui_kit_web_form_field.h"
 #include "ostrel_ui_kit/components/platform_specific/web/layouts/ui_kit_web_empty_view.h"
+#include "ostrel_ui_kit/components/platform_specific/web/modalbox/ui_kit_web_modal_box.h"
+#include "ostrel_ui_kit/components/platform_specific/web/upload/ui_kit_web_local_upload.h"
 #include "ostrel_ui_kit/components/platform_specific/web/list/ui_kit_list_items.h"
 #include "ostrel_ui_kit/components/platform_specific/web/percents/ui_kit_web_categories_percents_line.h"
 #include "ostrel_ui_kit/components/platform_specific/web/slider/ui_kit_web_slider.h"
@@ -274,10 +279,71 @@ QWidget* tiles() {
   return page;
 }
 
+QWidget* forms() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(24, 24, 24, 24);
+  h->setSpacing(32);
+  auto* left = new QVBoxLayout;
+  left->addWidget(new UIKitWebFormFieldFrame(
+      {.title = QString("Dataset name"), .description = QString("Shown to everyone who can see the dataset"),
+       .child = new UIKitWebControlledTextFromField({.hintText = QString("city-loop"), .initialValue = QString("warehouse sweep")})}));
+  left->addWidget(new UIKitWebFormFieldFrame(
+      {.title = QString("Access key"),
+       .child = new UIKitWebControlledTextFromField({.initialValue = QString("secret"), .errorText = QString("The key was not accepted"),
+                                                     .obscureText = true})}));
+  left->addWidget(new UIKitWebFormFieldFrame(
+      {.title = QString("Severity"),
+       .child = new UIKitWebDropdownButtonFormField<int>({.onChanged = [](const int&) {}, .value = 2,
+                                                          .items = {{"Low", 1}, {"Medium", 2}, {"High", 3}},
+                                                          .isExpanded = true})}));
+  auto* icons = new QHBoxLayout;
+  const UIKitIcon copy = UIKitIcon::fromCodePoint(0xF0C5, UIKitIconFamily::light);
+  icons->addWidget(new UIKitIconButton({.icon = copy, .onPressed = [] {}, .tooltip = QString("Copy")}));
+  icons->addWidget(new UIKitActionButton({.onPressed = [] {}, .tooltip = "Show", .icon = UIKitIcon::fromCodePoint(0xF06E, UIKitIconFamily::light),
+                                          .hoverIcon = UIKitIcon::fromCodePoint(0xF06E, UIKitIconFamily::solid)}));
+  icons->addWidget(new UIKitActionButton({.tooltip = "Isolate", .icon = UIKitIcon::fromCodePoint(0xF06E, UIKitIconFamily::light),
+                                          .hoverIcon = UIKitIcon::fromCodePoint(0xF06E, UIKitIconFamily::solid)}));
+  icons->addStretch(1);
+  left->addLayout(icons);
+  left->addStretch(1);
+  h->addLayout(left, 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(new UIKitWebLocalUpload({"jpg", "png", "mcap"}, [] {}, [](const QStringList&) {}));
+  right->addWidget(new TermsOfService({.leadText = "By continuing, you agree to Ostrel's ", .termsText = "Terms of Service",
+                                       .joinText = " and ", .privacyText = "Privacy Policy"}));
+  right->addStretch(1);
+  h->addLayout(right, 1);
+  page->resize(900, 480);
+  return page;
+}
+
+QWidget* modalsAndWaitlist() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(24, 24, 24, 24);
+  h->setSpacing(24);
+  auto* waitlist = new UIKitWaitlist({.onLogout = [] {}, .title = "You're on the waitlist",
+                                      .body = "We'll email you when your account is ready.", .logoutText = "Logout",
+                                      .supportText = "Contact support", .onCheckAccess = [] {},
+                                      .checkAccessText = "Check access",
+                                      .statusMessage = QString("Your account is still on the waitlist."),
+                                      .supportEmail = "support@ostrel.example"});
+  auto* modal = new UIKitWebModalBox({.child = waitlist, .width = 360.0, .animationStyle = UIKitWebModalBoxAnimationStyle::none,
+                                      .showBorder = true, .margin = QMargins(16, 16, 16, 16)});
+  h->addWidget(modal, 1);
+  auto* screen = new UIKitWebEmptyView({.title = "No tasks yet", .description = "Tasks you take appear here"});
+  auto* device = new UIKitMockDevice(screen, 1);
+  device->setStandard(PhoneStandard::iPhone5);
+  h->addWidget(device);
+  page->resize(860, 640);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}};
 }
 
 }  // namespace ostrel_ui_kit

@@ -243,7 +243,11 @@ void UIKitMockDevice::rebuild() {
     auto* h = new QHBoxLayout(statusBar_);
     h->setContentsMargins(16, 0, 16, 0);
     h->setSpacing(8);
-    h->addWidget(new OsTextLine(QTime::currentTime().toString(QStringLiteral("h:mm")), UIKitTheme::osHeading5(), text));
+    // "h:mm" on a twelve-hour clock, as a phone shows it.
+    const QTime now = QTime::currentTime();
+    const int hour12 = now.hour() % 12 == 0 ? 12 : now.hour() % 12;
+    const QString clock = QStringLiteral("%1:%2").arg(hour12).arg(now.minute(), 2, 10, QLatin1Char('0'));
+    h->addWidget(new OsTextLine(clock, UIKitTheme::osHeading5(), text));
     h->addStretch(1);
     for (char32_t g : {char32_t(0xF012), char32_t(0xF1EB), char32_t(0xF240)}) {
       h->addWidget(new OsIconView(UIKitIcon::fromCodePoint(g, UIKitIconFamily::solid), 14.4, text));
