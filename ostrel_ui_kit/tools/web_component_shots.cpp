@@ -16,6 +16,7 @@
 #include "ostrel_ui_kit/components/platform_specific/web/input/ui_kit_web_form_field.h"
 #include "ostrel_ui_kit/components/platform_specific/web/layouts/ui_kit_web_empty_view.h"
 #include "ostrel_ui_kit/components/platform_specific/web/modalbox/ui_kit_web_modal_box.h"
+#include "ostrel_ui_kit/components/platform_specific/web/nav/ui_kit_web_nav.h"
 #include "ostrel_ui_kit/components/platform_specific/web/upload/ui_kit_web_local_upload.h"
 #include "ostrel_ui_kit/components/platform_specific/web/list/ui_kit_list_items.h"
 #include "ostrel_ui_kit/components/platform_specific/web/percents/ui_kit_web_categories_percents_line.h"
@@ -340,10 +341,60 @@ QWidget* modalsAndWaitlist() {
   return page;
 }
 
+NavItem navRow(const char* label, char32_t glyph, bool selected = false) {
+  NavItem i;
+  i.icon = UIKitIcon::fromCodePoint(glyph, UIKitIconFamily::light);
+  i.selectedIcon = UIKitIcon::fromCodePoint(glyph, UIKitIconFamily::solid);
+  i.label = label;
+  i.action = [] {};
+  i.selected = selected;
+  return i;
+}
+
+QWidget* navigation() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(0, 0, 24, 0);
+  h->setSpacing(24);
+  NavItem admin = navRow("Administration", 0xF013);
+  admin.children = {navRow("Members", 0xF0C0), navRow("Fleet", 0xF1B2)};
+  admin.showAdminLabel = true;
+  admin.initiallyExpanded = true;
+  h->addWidget(new UIKitWebNavExpanded({.items = {navRow("Home", 0xF015, true), navRow("Datasets", 0xF1C0),
+                                                  navRow("Projects", 0xF0AE), admin},
+                                        .footerItems = {navRow("Help", 0xF059)},
+                                        .versionText = QString("Version 1.4.2")}));
+  auto* right = new QVBoxLayout;
+  right->setContentsMargins(0, 24, 0, 0);
+  auto* tabs = new QHBoxLayout;
+  tabs->setSpacing(0);
+  tabs->addWidget(new UIWebHeaderTab({.title = "Items", .width = 130, .onTap = [] {}, .isSelected = true,
+                                      .icon = UIKitIcon::fromCodePoint(0xF03E, UIKitIconFamily::light),
+                                      .selectedIcon = UIKitIcon::fromCodePoint(0xF03E, UIKitIconFamily::solid),
+                                      .badge = QString("1,204"), .fitToText = true}));
+  tabs->addWidget(new UIWebHeaderTab({.title = "Issues", .width = 130, .onTap = [] {},
+                                      .icon = UIKitIcon::fromCodePoint(0xF071, UIKitIconFamily::light),
+                                      .selectedIcon = UIKitIcon::fromCodePoint(0xF071, UIKitIconFamily::solid),
+                                      .badge = QString("0"), .fitToText = true}));
+  tabs->addWidget(new UIWebHeaderActionButton("Share", 100, [] {}));
+  tabs->addStretch(1);
+  right->addLayout(tabs);
+  right->addWidget(new VerticalMenuContainer(
+      {new VerticalMenuItem({.title = "General", .isSelected = true, .onTap = [] {},
+                             .selectedIcon = UIKitIcon::fromCodePoint(0xF013, UIKitIconFamily::solid),
+                             .icon = UIKitIcon::fromCodePoint(0xF013, UIKitIconFamily::light)}),
+       new VerticalMenuItem({.title = "Data source", .onTap = [] {},
+                             .selectedIcon = UIKitIcon::fromCodePoint(0xF1C0, UIKitIconFamily::solid),
+                             .icon = UIKitIcon::fromCodePoint(0xF1C0, UIKitIconFamily::light)})}));
+  h->addLayout(right, 1);
+  page->resize(900, 560);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}};
 }
 
 }  // namespace ostrel_ui_kit
