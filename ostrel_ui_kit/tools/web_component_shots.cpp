@@ -22,6 +22,8 @@
 #include "ostrel_ui_kit/components/platform_specific/web/percents/ui_kit_web_categories_percents_line.h"
 #include "ostrel_ui_kit/components/platform_specific/web/slider/ui_kit_web_slider.h"
 #include "ostrel_ui_kit/components/platform_specific/web/tile/ui_base_expansion_tile.h"
+#include "ostrel_ui_kit/components/platform_specific/web/tile/ui_kit_web_tree_view_tile.h"
+#include "ostrel_ui_kit/components/platform_specific/web/toggle_items_list/ui_kit_web_toggle_items_list.h"
 #include "ostrel_ui_kit/components/platform_specific/web/tile/ui_section_tile.h"
 #include "ostrel_ui_kit/components/platform_specific/web/status_indicator/ui_kit_web_status_indicator.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
@@ -391,10 +393,37 @@ QWidget* navigation() {
   return page;
 }
 
+QWidget* treeAndLists() {
+  auto* page = new ShotCanvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(24, 24, 24, 24);
+  v->setSpacing(0);
+  v->addWidget(new UIKitWebTreeViewTile(
+      {.color = 0xFF6FC1E0, .title = "Vehicles", .subtitle = QString("cuboid"),
+       .children = [] {
+         return std::vector<QWidget*>{
+             new UIKitWebTreeViewTile({.icon = UIKitIcon::fromCodePoint(0xF1B2, UIKitIconFamily::solid), .color = 0xFF6FC1E0,
+                                       .title = "Car", .visibility = TreeVisibility::show, .onVisibilityToggle = [] {},
+                                       .onIsolate = [] {}, .count = 14}),
+             new UIKitWebTreeViewTile({.icon = UIKitIcon::fromCodePoint(0xF1B2, UIKitIconFamily::solid), .color = 0xFFF7B100,
+                                       .title = "Truck", .useAnnotationChip = true, .visibility = TreeVisibility::hide,
+                                       .onVisibilityToggle = [] {}, .count = 3})};
+       },
+       .initiallyExpanded = true, .visibility = TreeVisibility::show,
+       .statusIndicator = new UIKitWebStatusIndicator({.status = UIKitStatus::complete}), .count = 17}));
+  v->addWidget(exportSnippet("ostrel export --dataset city-loop --format coco --output ./export"));
+  std::vector<UIKitWebToggleItemsListItem> items;
+  for (int i = 0; i < 7; ++i) items.push_back({[] {}, QString("Connected dataset %1").arg(i + 1), nullptr});
+  v->addWidget(new UIKitWebToggleItemsList({.items = items, .showMoreText = "Show more", .showLessText = "Show less"}));
+  v->addStretch(1);
+  page->resize(560, 560);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}};
 }
 
 }  // namespace ostrel_ui_kit
