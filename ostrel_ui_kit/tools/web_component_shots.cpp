@@ -11,6 +11,7 @@
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_dataset_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_grid_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_project_card.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/ui_kit_web_list_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/auth/terms_of_service.h"
 #include "ostrel_ui_kit/components/platform_specific/web/icon_button/ui_kit_icon_button.h"
 #include "ostrel_ui_kit/components/platform_specific/web/input/ui_kit_web_form_field.h"
@@ -420,10 +421,28 @@ QWidget* treeAndLists() {
   return page;
 }
 
+QWidget* listCards() {
+  auto* page = new ShotCanvas;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(8, 24, 8, 24);
+  v->setSpacing(0);
+  auto* group = new UIKitWebListCardScrollGroup(page);
+  for (int r = 0; r < 3; ++r) {
+    std::vector<QWidget*> cells;
+    const QStringList texts{QString("sequence_%1").arg(r + 1), "2026-03-0" + QString::number(r + 1), "lidar · camera",
+                            QString("%1 frames").arg((r + 1) * 420), ""};
+    for (const QString& t : texts) cells.push_back(new OsTextLine(t, UIKitTheme::bodySm(), UIKitColor::getTextColor(nullptr)));
+    v->addWidget(new UIKitWebListCard({.cells = cells, .onOpen = [] {}, .stretchConfig = {{4}}, .scrollGroup = group}));
+  }
+  v->addStretch(1);
+  page->resize(1400, 200);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}};
 }
 
 }  // namespace ostrel_ui_kit
