@@ -1,5 +1,6 @@
 #include "ostrel_ui_kit/tools/web_component_shots.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include "ostrel_ui_kit/components/platform_specific/web/nav/ui_kit_web_nav.h"
 #include "ostrel_ui_kit/components/platform_specific/web/upload/ui_kit_web_local_upload.h"
 #include "ostrel_ui_kit/components/platform_specific/web/list/ui_kit_list_items.h"
+#include "ostrel_ui_kit/components/platform_specific/web/media/ui_kit_web_media.h"
 #include "ostrel_ui_kit/components/platform_specific/web/percents/ui_kit_web_categories_percents_line.h"
 #include "ostrel_ui_kit/components/platform_specific/web/slider/ui_kit_web_slider.h"
 #include "ostrel_ui_kit/components/platform_specific/web/tile/ui_base_expansion_tile.h"
@@ -439,10 +441,42 @@ QWidget* listCards() {
   return page;
 }
 
+QWidget* imageCards() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(24, 24, 24, 24);
+  h->setSpacing(8);
+  const auto picture = [](QRgb a, QRgb b) {
+    QImage image(200, 200, QImage::Format_ARGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 200, 200);
+    g.setColorAt(0, QColor::fromRgba(a));
+    g.setColorAt(1, QColor::fromRgba(b));
+    p.fillRect(image.rect(), g);
+    auto* label = new QLabel;
+    label->setPixmap(QPixmap::fromImage(image));
+    label->setScaledContents(true);
+    return label;
+  };
+  auto* a = new UIKitWebImageCard({.image = picture(0xFF3A6073, 0xFF16222A), .headerTextConfig = UIKitWebImageCard::HeaderTextConfig{"Car", 0xFF6FC1E0},
+                                   .caption = "frame_000124.jpg", .status = UIKitStatus::complete, .onTap = [] {}});
+  auto* b = new UIKitWebImageCard({.image = picture(0xFF5C258D, 0xFF4389A2), .selected = true, .caption = "frame_000125.jpg",
+                                   .status = UIKitStatus::pending, .onTap = [] {}});
+  auto* c = new UIKitWebImageCard({.image = new UIKitWebVideoThumbnail, .caption = "drive.mp4", .onOpen = [] {}});
+  auto* d = new UIKitWebImageCardSkeleton;
+  for (QWidget* w : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c), static_cast<QWidget*>(d)}) {
+    w->setFixedSize(200, 200);
+    h->addWidget(w);
+  }
+  h->addStretch(1);
+  page->resize(900, 250);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}, {"web_image_cards", imageCards}};
 }
 
 }  // namespace ostrel_ui_kit

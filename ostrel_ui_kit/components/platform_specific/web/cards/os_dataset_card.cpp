@@ -13,6 +13,7 @@
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
+#include "ostrel_ui_kit/components/platform_specific/web/media/ui_kit_web_media.h"
 #include "ostrel_ui_kit/components/tooltip/ui_kit_tooltip.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/layout/os_card_grid.h"
@@ -194,13 +195,21 @@ QWidget* OsDatasetCard::buildHero() {
                                 .icon = config_.modalityIcon,
                                 .overlayClearance = config_.overlayClearance});
   }
-  // Media: the format scrim at the bottom of the hero.
+  // Media: the slideshow (advancing while hovered) with the format scrim at its bottom.
   auto* hero = new QWidget;
   hero->setObjectName(QStringLiteral("os-dataset-card-media"));
+  slideshow_ = new UIKitImageSlideshow({.urls = config_.mediaUrls,
+                                        .autoPlay = false,
+                                        .indicatorBottomPadding = 10,
+                                        .autoPlayWithVideos = config_.modality == OsDataModality::mcap,
+                                        .onVideoTap = config_.creating ? std::function<void()>() : config_.onTap,
+                                        .imageBuilder = config_.mediaImageBuilder},
+                                       hero);
   auto* v = new QVBoxLayout(hero);
   v->setContentsMargins(0, 0, 0, 0);
   v->addStretch(1);
   v->addWidget(new OsHeroFormatScrim(config_.modality, formats, config_.modalityLabel));
+  hero->installEventFilter(this);
   return hero;
 }
 
@@ -283,16 +292,22 @@ void OsDatasetCard::restyleTitle() {
 void OsDatasetCard::enterEvent(QEnterEvent*) {
   hovered_ = true;
   restyleTitle();
+  if (slideshow_) slideshow_->setAutoPlay(true);
 }
 
 void OsDatasetCard::leaveEvent(QEvent*) {
   hovered_ = false;
   restyleTitle();
+  if (slideshow_) slideshow_->setAutoPlay(false);
 }
 
 void OsDatasetCard::resizeEvent(QResizeEvent*) { grid_->setGeometry(rect()); }
 
 bool OsDatasetCard::eventFilter(QObject* watched, QEvent* e) {
+  if (slideshow_ && watched == slideshow_->parentWidget() && e->type() == QEvent::Resize) {
+    slideshow_->setGeometry(slideshow_->parentWidget()->rect());
+    slideshow_->lower();
+  }
   if (watched == title_ && e->type() == QEvent::MouseButtonRelease) {
     auto* me = static_cast<QMouseEvent*>(e);
     if (me->button() == Qt::LeftButton && config_.onTap && !config_.creating) {

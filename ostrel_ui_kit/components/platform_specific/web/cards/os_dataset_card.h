@@ -15,6 +15,7 @@
 namespace ostrel_ui_kit {
 
 class OsTextLine;
+class UIKitImageSlideshow;
 
 struct OsPortraitDatasetGeometry {
   double textScale = 1.0;
@@ -65,6 +66,7 @@ class OsDatasetCard : public QWidget {
     std::optional<QString> license;
     std::optional<QString> missingLicenseLabel;
     std::vector<QString> mediaUrls;
+    std::function<QWidget*(const QString& url)> mediaImageBuilder;  // the page's image loader
     std::optional<QString> itemsCountText, tagsCountText, sizeText, statsSemanticLabel;
     std::function<QWidget*()> metadata;
     std::optional<QString> visibilityLabel;
@@ -86,6 +88,7 @@ class OsDatasetCard : public QWidget {
   double bodyHeight() const { return bodyHeight_; }
   double footerHeight() const { return footerHeight_; }
   bool isHovered() const { return hovered_; }
+  UIKitImageSlideshow* slideshow() const { return slideshow_; }
   // The one-line title's name part, coloured by hover.
   QRgb nameColor() const;
   // Text of the compact format strip and its accessibility label.
@@ -105,6 +108,7 @@ class OsDatasetCard : public QWidget {
   Config config_;
   OsGridCard* grid_ = nullptr;
   QWidget* title_ = nullptr;
+  UIKitImageSlideshow* slideshow_ = nullptr;
   double bodyHeight_ = 84;
   double footerHeight_ = 40;
   bool hovered_ = false;

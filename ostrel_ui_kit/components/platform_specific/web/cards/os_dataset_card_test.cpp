@@ -7,6 +7,7 @@
 
 #include "ostrel_ui_kit/components/common/os_theme_test.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
+#include "ostrel_ui_kit/components/platform_specific/web/media/ui_kit_web_media.h"
 #include "ostrel_ui_kit/foundation/layout/os_card_grid.h"
 #include "platform/testing/qt_test_env.h"
 
@@ -118,6 +119,18 @@ TEST_F(DatasetCardTest, HoverColoursTheName) {
   QApplication::sendEvent(&card, &enter);
   EXPECT_TRUE(card.isHovered());
   EXPECT_NE(card.nameColor(), rest);
+}
+
+TEST_F(DatasetCardTest, MediaSlideshowAdvancesWhileHovered) {
+  OsDatasetCard card({.title = "Media", .modality = OsDataModality::mcap,
+                      .mediaUrls = {"https://x/a.jpg", "https://x/b.mp4"}});
+  ASSERT_NE(card.slideshow(), nullptr);
+  EXPECT_FALSE(card.slideshow()->advancesAutomatically());
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(&card, &enter);
+  EXPECT_TRUE(card.slideshow()->advancesAutomatically());  // mcap keeps advancing past videos
+  OsDatasetCard plate({.title = "Plate"});
+  EXPECT_EQ(plate.slideshow(), nullptr);
 }
 
 TEST_F(DatasetCardTest, SkeletonBarsByForm) {
