@@ -15,6 +15,7 @@
 #include "ostrel_ui_kit/components/platform_specific/web/cards/ui_kit_web_list_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/auth/terms_of_service.h"
 #include "ostrel_ui_kit/components/platform_specific/web/icon_button/ui_kit_icon_button.h"
+#include "ostrel_ui_kit/components/platform_specific/web/input/os_form_inputs.h"
 #include "ostrel_ui_kit/components/platform_specific/web/input/ui_kit_web_form_field.h"
 #include "ostrel_ui_kit/components/platform_specific/web/layouts/ui_kit_web_empty_view.h"
 #include "ostrel_ui_kit/components/platform_specific/web/modalbox/ui_kit_web_modal_box.h"
@@ -473,10 +474,42 @@ QWidget* imageCards() {
   return page;
 }
 
+QWidget* formInputs() {
+  auto* page = new ShotCanvas;
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(24, 24, 24, 24);
+  grid->setHorizontalSpacing(16);
+  grid->setVerticalSpacing(12);
+  const OsTextFieldSize sizes[] = {OsTextFieldSize::lg, OsTextFieldSize::md, OsTextFieldSize::sm, OsTextFieldSize::xs};
+  for (int i = 0; i < 4; ++i) {
+    grid->addWidget(new OsTextField({.hint = QString("Search datasets"), .size = sizes[i]}), i, 0);
+    grid->addWidget(new OsDropdown<int>({.hint = QString("Licence"), .size = sizes[i]}, 1, {{1, "CC BY 4.0"}, {2, "MIT"}},
+                                        [](const int&) {}),
+                    i, 1);
+  }
+  grid->addWidget(new OsTextField({.label = QString("Name"), .initialText = QString("city loop"),
+                                   .errorText = QString("Name already taken")}),
+                  4, 0);
+  grid->addWidget(new OsTextField({.label = QString("Bucket"), .initialText = QString("s3://fleet"),
+                                   .helperText = QString("Read only after creation"), .readOnly = true}),
+                  4, 1);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new OsToggle({.value = true, .onChanged = [](bool) {}}));
+  row->addWidget(new OsToggle({.value = false, .onChanged = [](bool) {}}));
+  row->addWidget(new OsToggle({.value = true, .inProgress = true}));
+  row->addWidget(new UIKitCheckbox({.value = true, .onChanged = [](bool) {}}));
+  row->addWidget(new UIKitCheckbox({.value = false, .onChanged = [](bool) {}}));
+  row->addWidget(new UIKitCheckbox({.value = true, .disabled = true}));
+  row->addStretch(1);
+  grid->addLayout(row, 5, 0, 1, 2);
+  page->resize(720, 480);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}, {"web_image_cards", imageCards}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}, {"web_image_cards", imageCards}, {"web_form_inputs", formInputs}};
 }
 
 }  // namespace ostrel_ui_kit
