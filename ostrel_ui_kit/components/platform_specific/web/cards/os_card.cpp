@@ -14,6 +14,7 @@
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/components/menu/popup_menu.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -22,13 +23,6 @@
 namespace ostrel_ui_kit {
 
 namespace {
-bool keyboardReason(Qt::FocusReason r) {
-  return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason ||
-         r == Qt::OtherFocusReason;
-}
-bool activateKey(const QKeyEvent* e) {
-  return !e->isAutoRepeat() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space);
-}
 QColor qc(QRgb c) { return QColor::fromRgba(c); }
 }  // namespace
 
@@ -107,7 +101,7 @@ void OsCard::leaveEvent(QEvent*) {
 }
 
 void OsCard::focusInEvent(QFocusEvent* e) {
-  focused_ = keyboardReason(e->reason());
+  focused_ = osIsKeyboardFocusReason(e->reason());
   update();
 }
 
@@ -117,7 +111,7 @@ void OsCard::focusOutEvent(QFocusEvent*) {
 }
 
 void OsCard::keyPressEvent(QKeyEvent* e) {
-  if (config_.onTap && activateKey(e)) {
+  if (config_.onTap && osIsActivateKey(e)) {
     auto tap = config_.onTap;
     tap();
     return;
@@ -166,7 +160,7 @@ void OsFavoriteStar::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void OsFavoriteStar::keyPressEvent(QKeyEvent* e) {
-  if (onToggle_ && activateKey(e)) {
+  if (onToggle_ && osIsActivateKey(e)) {
     auto toggle = onToggle_;
     toggle();
     return;
@@ -175,7 +169,7 @@ void OsFavoriteStar::keyPressEvent(QKeyEvent* e) {
 }
 
 void OsFavoriteStar::focusInEvent(QFocusEvent* e) {
-  focused_ = keyboardReason(e->reason());
+  focused_ = osIsKeyboardFocusReason(e->reason());
   update();
 }
 
@@ -257,7 +251,7 @@ OsCardMenuButton::OsCardMenuButton(std::vector<UIKitDropdownMenuButtonItem> item
 OsCardMenuButton::~OsCardMenuButton() = default;
 
 bool OsCardMenuButton::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == button_ && e->type() == QEvent::KeyPress && activateKey(static_cast<QKeyEvent*>(e))) {
+  if (watched == button_ && e->type() == QEvent::KeyPress && osIsActivateKey(static_cast<QKeyEvent*>(e))) {
     controller_->toggleFromTrigger();
     return true;
   }

@@ -10,6 +10,7 @@
 
 #include "ostrel_ui_kit/components/buttons/button_status.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -143,8 +144,7 @@ void UIKitWebListCard::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void UIKitWebListCard::keyPressEvent(QKeyEvent* e) {
-  if (config_.onOpen && !e->isAutoRepeat() &&
-      (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+  if (config_.onOpen && osIsActivateKey(e)) {
     auto open = config_.onOpen;
     open();
     return;

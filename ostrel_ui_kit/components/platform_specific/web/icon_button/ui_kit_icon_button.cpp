@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/tooltip/ui_kit_tooltip.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -96,8 +97,7 @@ void UIKitIconButton::focusOutEvent(QFocusEvent*) {
 }
 
 void UIKitIconButton::keyPressEvent(QKeyEvent* e) {
-  if (config_.onPressed && !e->isAutoRepeat() &&
-      (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+  if (config_.onPressed && osIsActivateKey(e)) {
     run();
     return;
   }

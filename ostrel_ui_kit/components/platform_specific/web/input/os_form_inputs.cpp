@@ -15,6 +15,7 @@
 
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr QRgb kRed = 0xFFD93636;
 constexpr QRgb kMutedText = 0xFFB8BABF;
 
-bool activateKey(const QKeyEvent* e) {
-  return !e->isAutoRepeat() && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
-}
 }  // namespace
 
 OsFieldSizeSpec osFieldSizeSpec(OsTextFieldSize size) {
@@ -263,7 +261,7 @@ void OsToggle::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void OsToggle::keyPressEvent(QKeyEvent* e) {
-  if (activateKey(e)) return activate();
+  if (osIsActivateKey(e)) return activate();
   if (e->isAutoRepeat() && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return)) return;  // held keys do nothing
   QWidget::keyPressEvent(e);
 }
@@ -326,7 +324,7 @@ void UIKitCheckbox::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void UIKitCheckbox::keyPressEvent(QKeyEvent* e) {
-  if (!config_.disabled && config_.onChanged && activateKey(e)) return config_.onChanged(!config_.value);
+  if (!config_.disabled && config_.onChanged && osIsActivateKey(e)) return config_.onChanged(!config_.value);
   QWidget::keyPressEvent(e);
 }
 

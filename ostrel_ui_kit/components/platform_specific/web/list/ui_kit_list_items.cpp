@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_text_button.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -120,8 +121,7 @@ void OsSwitch::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void OsSwitch::keyPressEvent(QKeyEvent* e) {
-  if (onChanged_ && !e->isAutoRepeat() &&
-      (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+  if (onChanged_ && osIsActivateKey(e)) {
     flip();
     return;
   }

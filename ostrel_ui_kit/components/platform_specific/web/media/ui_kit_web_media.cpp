@@ -16,6 +16,7 @@
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_text_button.h"
 #include "ostrel_ui_kit/components/tooltip/ui_kit_tooltip.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -301,8 +302,7 @@ void UIKitWebImageCard::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void UIKitWebImageCard::keyPressEvent(QKeyEvent* e) {
-  if (interactive() && !e->isAutoRepeat() &&
-      (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+  if (interactive() && osIsActivateKey(e)) {
     activate();
     return;
   }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/platform_specific/web/table/os_table_parts.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
@@ -27,12 +28,7 @@ namespace {
 constexpr double kSortIconSize = 11.2;
 constexpr double kSortIconGap = 6;
 
-bool isKeyboardReason(Qt::FocusReason reason) {
-  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
-         reason == Qt::OtherFocusReason;
-}
 
-bool isActivateKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
 
 QColor qc(QRgb c) { return QColor::fromRgba(c); }
 
@@ -120,7 +116,7 @@ void OsTableHeaderCell::leaveEvent(QEvent*) {
 }
 
 void OsTableHeaderCell::focusInEvent(QFocusEvent* e) {
-  focused_ = isKeyboardReason(e->reason());
+  focused_ = osIsKeyboardFocusReason(e->reason());
   update();
 }
 
@@ -134,7 +130,7 @@ void OsTableHeaderCell::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void OsTableHeaderCell::keyPressEvent(QKeyEvent* e) {
-  if (isSortable() && isActivateKey(e->key()) && !e->isAutoRepeat()) {
+  if (isSortable() && osIsActivateKey(e)) {
     table_->requestSort(column_);
     return;
   }
@@ -438,7 +434,7 @@ bool OsTableBody::viewportEvent(QEvent* e) {
 }
 
 void OsTableBody::focusInEvent(QFocusEvent* e) {
-  keyboardFocus_ = isKeyboardReason(e->reason());
+  keyboardFocus_ = osIsKeyboardFocusReason(e->reason());
   QListView::focusInEvent(e);
   if (!currentIndex().isValid() && model() && model()->rowCount() > 0 && keyboardFocus_) {
     selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);

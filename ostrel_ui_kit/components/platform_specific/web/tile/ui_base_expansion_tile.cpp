@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "ostrel_ui_kit/components/common/os_motion.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 
 namespace ostrel_ui_kit {
@@ -140,7 +141,7 @@ bool BaseExpansionTile::eventFilter(QObject* watched, QEvent* e) {
     }
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
-      if (!k->isAutoRepeat() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space)) {
+      if (osIsActivateKey(k)) {
         toggle();
         return true;
       }

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/platform_specific/web/list/ui_kit_list_items.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -106,7 +107,7 @@ void UIKitWebLocalUpload::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void UIKitWebLocalUpload::keyPressEvent(QKeyEvent* e) {
-  if (onPick_ && !e->isAutoRepeat() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+  if (onPick_ && osIsActivateKey(e)) {
     auto pick = onPick_;
     pick();
     return;
