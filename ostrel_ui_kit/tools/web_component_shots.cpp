@@ -26,6 +26,8 @@
 #include "ostrel_ui_kit/components/platform_specific/web/percents/ui_kit_web_categories_percents_line.h"
 #include "ostrel_ui_kit/components/platform_specific/web/slider/ui_kit_web_slider.h"
 #include "ostrel_ui_kit/components/platform_specific/web/tile/ui_base_expansion_tile.h"
+#include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_menu_buttons.h"
+#include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_text_button.h"
 #include "ostrel_ui_kit/components/platform_specific/web/tile/ui_kit_web_tree_view_tile.h"
 #include "ostrel_ui_kit/components/platform_specific/web/toggle_items_list/ui_kit_web_toggle_items_list.h"
 #include "ostrel_ui_kit/components/platform_specific/web/tile/ui_section_tile.h"
@@ -506,10 +508,34 @@ QWidget* formInputs() {
   return page;
 }
 
+QWidget* toolbarButtons() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(24, 24, 24, 24);
+  h->setSpacing(16);
+  const std::vector<UIKitDropdownMenuItem> menu{UIKitDropdownMenuButtonItem{.label = "Docs", .action = [] {}}};
+  h->addWidget(makeUIKitWebToolbarHelpButton(menu));
+  h->addWidget(makeUIKitWebToolbarEditButton(menu));
+  h->addWidget(new UIKitWebToolbarIconButtonWithMenu({.items = menu, .icon = UIKitIcon::fromCodePoint(0xF141, UIKitIconFamily::light),
+                                                      .flat = false, .backgroundColor = UIKitColor::getAppCardColor(nullptr)}));
+  auto* avatar = new ShotCanvas;
+  avatar->setFixedSize(28, 28);
+  h->addWidget(new UIKitWebToolbarProfileButton(menu, avatar));
+  const UIKitIcon grid = UIKitIcon::fromCodePoint(0xF00A, UIKitIconFamily::light);
+  const UIKitIcon list = UIKitIcon::fromCodePoint(0xF03A, UIKitIconFamily::light);
+  h->addWidget(new UIKitWebToggleButtons({.items = {{grid, grid, "Grid"}, {list, list, "List"}}, .onPressed = [](int) {},
+                                          .selectedIndex = 0}));
+  h->addWidget(new UIKitWebTextButton({.label = "View all", .textStyle = UIKitTheme::osBodySmall(), .onPressed = [] {},
+                                       .underlineOnHover = true, .icon = UIKitIcon::fromCodePoint(0xF061, UIKitIconFamily::light)}));
+  h->addStretch(1);
+  page->resize(700, 100);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}, {"web_image_cards", imageCards}, {"web_form_inputs", formInputs}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}, {"web_image_cards", imageCards}, {"web_form_inputs", formInputs}, {"web_toolbar_buttons", toolbarButtons}};
 }
 
 }  // namespace ostrel_ui_kit

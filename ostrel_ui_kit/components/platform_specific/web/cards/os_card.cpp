@@ -12,7 +12,6 @@
 
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
-#include "ostrel_ui_kit/components/menu/popup_menu.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
 #include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
@@ -222,40 +221,25 @@ OsLicenseChip::OsLicenseChip(const QString& label, QWidget* parent) : QWidget(pa
 
 // ---------------------------------------------------------------------------------------------
 
-OsCardMenuButton::OsCardMenuButton(std::vector<UIKitDropdownMenuButtonItem> items, double menuWidth, QWidget* parent)
-    : QWidget(parent) {
-  setObjectName(QStringLiteral("os-card-menu"));
-  controller_ = new PopupMenuController(this);
-  UIKitWebToolbarIconButton::Config c;
-  c.icon = UIKitIcon::fromCodePoint(0xF141, UIKitIconFamily::light);
-  c.action = [] {};  // the popup opens on the pointer; keys are handled below
-  c.radius = 9999;
-  c.width = 40;
-  c.height = 40;
-  c.backgroundColor = 0x00000000;
-  button_ = new UIKitWebToolbarIconButton(c);
-  button_->installEventFilter(this);
+namespace {
+std::vector<UIKitDropdownMenuItem> menuEntries(std::vector<UIKitDropdownMenuButtonItem> items) {
   std::vector<UIKitDropdownMenuItem> entries;
   entries.reserve(items.size());
   for (auto& i : items) entries.emplace_back(std::move(i));
-  auto* menu = new UIKitDropdownMenu(button_, std::move(entries), controller_,
-                                     {.menuWidth = menuWidth, .showArrow = false, .verticalMargin = 16,
-                                      .horizontalMargin = 16},
-                                     this);
-  auto* h = new QHBoxLayout(this);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->addWidget(menu);
-  setFixedSize(40, 40);
+  return entries;
 }
+}  // namespace
 
-OsCardMenuButton::~OsCardMenuButton() = default;
-
-bool OsCardMenuButton::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == button_ && e->type() == QEvent::KeyPress && osIsActivateKey(static_cast<QKeyEvent*>(e))) {
-    controller_->toggleFromTrigger();
-    return true;
-  }
-  return QWidget::eventFilter(watched, e);
+OsCardMenuButton::OsCardMenuButton(std::vector<UIKitDropdownMenuButtonItem> items, double menuWidth, QWidget* parent)
+    : UIKitWebToolbarIconButtonWithMenu({.items = menuEntries(std::move(items)),
+                                         .icon = UIKitIcon::fromCodePoint(0xF141, UIKitIconFamily::light),
+                                         .width = 40,
+                                         .height = 40,
+                                         .menuWidth = menuWidth,
+                                         .flat = true,
+                                         .radius = 9999},
+                                        parent) {
+  setObjectName(QStringLiteral("os-card-menu"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,12 +11,11 @@
 
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
 #include "ostrel_ui_kit/components/menu/ui_kit_dropdown_menu.h"
+#include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_menu_buttons.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 
 namespace ostrel_ui_kit {
 
-class PopupMenuController;
-class UIKitWebToolbarIconButton;
 
 class OsCard : public QWidget {
   Q_OBJECT
@@ -103,20 +102,10 @@ class OsLicenseChip : public QWidget {
 };
 
 // The round overflow button of a card that opens its menu.
-class OsCardMenuButton : public QWidget {
+class OsCardMenuButton : public UIKitWebToolbarIconButtonWithMenu {
   Q_OBJECT
  public:
   OsCardMenuButton(std::vector<UIKitDropdownMenuButtonItem> items, double menuWidth, QWidget* parent = nullptr);
-  ~OsCardMenuButton() override;
-  PopupMenuController* controller() const { return controller_; }
-  UIKitWebToolbarIconButton* button() const { return button_; }
-
- protected:
-  bool eventFilter(QObject*, QEvent*) override;
-
- private:
-  PopupMenuController* controller_ = nullptr;
-  UIKitWebToolbarIconButton* button_ = nullptr;
 };
 
 // A small rounded badge naming one data format.
