@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
+#include "ostrel_ui_kit/components/platform_specific/web/board/ui_kit_web_project_block.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card_hero.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_dataset_card.h"
@@ -532,10 +533,38 @@ QWidget* toolbarButtons() {
   return page;
 }
 
+QWidget* boardBlocks() {
+  auto* page = new ShotCanvas;
+  auto* h = new QHBoxLayout(page);
+  h->setContentsMargins(24, 24, 24, 24);
+  h->setSpacing(0);
+  const std::vector<UIKitDropdownMenuItem> menu{UIKitDropdownMenuButtonItem{.label = "Delete", .action = [] {}}};
+  h->addWidget(new UIKitWebProjectBlock({.type = UIKitWebProjectBlockType::input, .title = "City loop cameras",
+                                         .menuItems = menu, .addItems = menu, .showAddStation = true, .isSelected = true,
+                                         .annotationsCount = new OsTextLine("1,204 items", UIKitTheme::bodySm(),
+                                                                            UIKitColor::getTextColor(nullptr)),
+                                         .hash = QString("a1b2c3d4e5f6"), .secondaryHash = QString("99ffee11")}));
+  h->addWidget(new UIKitWebProjectBlock({.type = UIKitWebProjectBlockType::station, .title = "Boxes around cars",
+                                         .status = UIKitStatus::error,
+                                         .annotationsCount = new OsTextLine("0 annotations", UIKitTheme::bodySm(),
+                                                                            UIKitColor::getTextColor(nullptr))}));
+  h->addWidget(new UIKitWebProjectAddBlock({}, [] {}));
+  auto* badges = new QVBoxLayout;
+  for (auto type : {UIKitWebProjectBlockType::input, UIKitWebProjectBlockType::station, UIKitWebProjectBlockType::automation,
+                    UIKitWebProjectBlockType::alert, UIKitWebProjectBlockType::exportBlock}) {
+    const UIKitWebProjectBlockLook look = uiKitWebProjectBlockLook(type);
+    badges->addWidget(new UIKitWebProjectBadge(look.color, look.icon, look.shape));
+  }
+  h->addLayout(badges);
+  h->addStretch(1);
+  page->resize(2200, 600);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}, {"web_image_cards", imageCards}, {"web_form_inputs", formInputs}, {"web_toolbar_buttons", toolbarButtons}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}, {"web_image_cards", imageCards}, {"web_form_inputs", formInputs}, {"web_toolbar_buttons", toolbarButtons}, {"web_board_blocks", boardBlocks}};
 }
 
 }  // namespace ostrel_ui_kit
