@@ -25,6 +25,7 @@
 #include "ostrel_ui_kit/components/platform_specific/web/list/ui_kit_list_items.h"
 #include "ostrel_ui_kit/components/platform_specific/web/media/ui_kit_web_media.h"
 #include "ostrel_ui_kit/components/platform_specific/web/percents/ui_kit_web_categories_percents_line.h"
+#include "ostrel_ui_kit/components/platform_specific/web/rightpanel/ui_kit_web_block_editor.h"
 #include "ostrel_ui_kit/components/platform_specific/web/slider/ui_kit_web_slider.h"
 #include "ostrel_ui_kit/components/platform_specific/web/tile/ui_base_expansion_tile.h"
 #include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_menu_buttons.h"
@@ -556,8 +557,18 @@ QWidget* boardBlocks() {
     badges->addWidget(new UIKitWebProjectBadge(look.color, look.icon, look.shape));
   }
   h->addLayout(badges);
+  auto* editor = new UIKitWebBlockEditor(
+      {.onSave = [] {}, .onDelete = [] {}, .onClose = [] {}, .title = "Boxes around cars",
+       .badgeIcon = UIKitIcon::fromCodePoint(0xE212, UIKitIconFamily::solid),
+       .items = {{[] { return std::vector<QWidget*>{new OsTextLine("Car, Truck, Bus", UIKitTheme::bodySm(),
+                                                                   UIKitColor::getTextColor(nullptr))}; },
+                  "Labels", QString("3"), UIKitIcon::fromCodePoint(0xF02C, UIKitIconFamily::light),
+                  UIKitIcon::fromCodePoint(0xF02C, UIKitIconFamily::solid)}}});
+  editor->setFixedWidth(380);
+  h->addSpacing(24);
+  h->addWidget(editor);
   h->addStretch(1);
-  page->resize(2200, 600);
+  page->resize(2600, 600);
   return page;
 }
 
