@@ -15,6 +15,7 @@
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_project_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/ui_kit_web_list_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/auth/terms_of_service.h"
+#include "ostrel_ui_kit/components/platform_specific/web/dropdown_menu/ui_kit_web_dropdown_menu.h"
 #include "ostrel_ui_kit/components/platform_specific/web/icon_button/ui_kit_icon_button.h"
 #include "ostrel_ui_kit/components/platform_specific/web/input/os_form_inputs.h"
 #include "ostrel_ui_kit/components/platform_specific/web/input/ui_kit_web_form_field.h"
@@ -529,8 +530,9 @@ QWidget* toolbarButtons() {
                                           .selectedIndex = 0}));
   h->addWidget(new UIKitWebTextButton({.label = "View all", .textStyle = UIKitTheme::osBodySmall(), .onPressed = [] {},
                                        .underlineOnHover = true, .icon = UIKitIcon::fromCodePoint(0xF061, UIKitIconFamily::light)}));
+  h->addWidget(new UIKitWebDropdownMenu<int>({{1, "By class"}, {2, "By track"}}, 2, {.width = 150}, [](const int&, int) {}));
   h->addStretch(1);
-  page->resize(700, 100);
+  page->resize(860, 100);
   return page;
 }
 
