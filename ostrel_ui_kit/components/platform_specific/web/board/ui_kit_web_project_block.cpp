@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -15,6 +17,8 @@
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/components/menu/popup_menu.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_menu_buttons.h"
 #include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_text_button.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -234,8 +238,28 @@ UIKitWebProjectBaseBlock::UIKitWebProjectBaseBlock(Config config, QWidget* paren
   if (config_.isInteractive) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
   }
   refresh();
+}
+
+void UIKitWebProjectBaseBlock::keyPressEvent(QKeyEvent* e) {
+  if (config_.onTap && osIsActivateKey(e)) {
+    auto tap = config_.onTap;
+    tap();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void UIKitWebProjectBaseBlock::focusInEvent(QFocusEvent* e) {
+  keyboardFocus_ = osIsKeyboardFocusReason(e->reason());
+  update();
+}
+
+void UIKitWebProjectBaseBlock::focusOutEvent(QFocusEvent*) {
+  keyboardFocus_ = false;
+  update();
 }
 
 QRect UIKitWebProjectBaseBlock::blockRect() const { return QRect(0, kTop, kWidth, kHeight); }
@@ -275,6 +299,11 @@ void UIKitWebProjectBaseBlock::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(osWithAlpha(config_.color, 0.25)));
     p.drawRoundedRect(QRectF(block), 12, 12);
+  }
+  if (keyboardFocus_ && hasFocus()) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor::fromRgba(osBrandAccent(this)), 2));
+    p.drawRoundedRect(QRectF(block).adjusted(1, 1, -1, -1), 12, 12);
   }
   if (!config_.label.isEmpty()) {
     p.setFont(UIKitTheme::osLabelMedium().toFont());

@@ -83,6 +83,9 @@ class UIKitWebProjectBaseBlock : public QWidget {
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
 
  private:
   void menuChanged(bool open);
@@ -93,6 +96,7 @@ class UIKitWebProjectBaseBlock : public QWidget {
   QWidget* connector_ = nullptr;
   bool hovered_ = false;
   bool menuOpen_ = false;
+  bool keyboardFocus_ = false;
 };
 
 class UIKitWebProjectBlock : public QWidget {

@@ -103,7 +103,8 @@ TEST_F(BoardTest, ClicksOnTheBlockTapAndAddBlockPresses) {
   UIKitWebProjectBlock block({.type = UIKitWebProjectBlockType::station, .title = "Boxes", .onTap = [&] { ++taps; },
                               .annotationsCount = new QLabel("0")});
   QTest::mouseClick(block.base(), Qt::LeftButton, {}, block.base()->blockRect().center());
-  EXPECT_EQ(taps, 1);
+  QTest::keyClick(block.base(), Qt::Key_Return);
+  EXPECT_EQ(taps, 2);
   int presses = 0;
   UIKitWebProjectAddBlock add({}, [&] { ++presses; });
   EXPECT_EQ(add.base()->moreButton(), nullptr);

@@ -1,6 +1,7 @@
 #include "ostrel_ui_kit/components/platform_specific/web/tile/ui_base_expansion_tile.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,8 @@
 #include <cmath>
 
 #include "ostrel_ui_kit/components/common/os_motion.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 
@@ -135,6 +138,14 @@ void BaseExpansionTile::setForceExpanded(std::optional<bool> force) {
 
 bool BaseExpansionTile::eventFilter(QObject* watched, QEvent* e) {
   if (watched == header_) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+      const bool keyboard =
+          e->type() == QEvent::FocusIn && osIsKeyboardFocusReason(static_cast<QFocusEvent*>(e)->reason());
+      QPalette pal = header_->palette();
+      header_->setAutoFillBackground(keyboard);
+      pal.setColor(QPalette::Window, keyboard ? QColor::fromRgba(osWithAlpha(osBrandAccent(this), 0.15)) : Qt::transparent);
+      header_->setPalette(pal);
+    }
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
       toggle();
       return true;

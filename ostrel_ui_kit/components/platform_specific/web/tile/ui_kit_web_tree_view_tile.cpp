@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,6 +17,8 @@
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -49,15 +53,22 @@ namespace {
 class RowBox : public QWidget {
  public:
   bool hovered = false;
+  bool keyboardFocus = false;
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (!hovered) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(UIKitColor::getWebCanvasColor(this)));
-    p.drawRoundedRect(QRectF(rect()), 4, 4);
+    if (hovered) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor::fromRgba(UIKitColor::getWebCanvasColor(this)));
+      p.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+    if (keyboardFocus && hasFocus()) {
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(QColor::fromRgba(osBrandAccent(this)), 2));
+      p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
   }
 };
 
@@ -102,6 +113,7 @@ UIKitWebTreeViewTile::UIKitWebTreeViewTile(Config config, QWidget* parent) : QWi
   row_->setFixedHeight(40);
   row_->installEventFilter(this);
   row_->setAttribute(Qt::WA_Hover);
+  row_->setFocusPolicy(Qt::StrongFocus);
   column->addWidget(row_);
   childBox_ = new QWidget;
   childLayout_ = new QVBoxLayout(childBox_);
@@ -235,6 +247,13 @@ bool UIKitWebTreeViewTile::eventFilter(QObject* watched, QEvent* e) {
                config_.children) {
       setExpanded(!expanded_);
       return true;
+    } else if (e->type() == QEvent::KeyPress && config_.children && osIsActivateKey(static_cast<QKeyEvent*>(e))) {
+      setExpanded(!expanded_);
+      return true;
+    } else if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+      auto* box = static_cast<RowBox*>(row_);
+      box->keyboardFocus = e->type() == QEvent::FocusIn && osIsKeyboardFocusReason(static_cast<QFocusEvent*>(e)->reason());
+      box->update();
     }
   }
   return QWidget::eventFilter(watched, e);

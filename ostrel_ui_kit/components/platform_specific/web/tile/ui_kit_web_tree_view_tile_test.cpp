@@ -74,6 +74,19 @@ TEST_F(TreeTest, ChildrenBuiltOnlyWhenExpandedAfterTheReport) {
   EXPECT_TRUE(tile.childViews().empty());
 }
 
+TEST_F(TreeTest, KeyboardExpandsRowsAndTapsListEntries) {
+  UIKitWebTreeViewTile tile({.title = "Vehicles", .children = [] { return std::vector<QWidget*>{new QLabel("Car")}; }});
+  EXPECT_EQ(tile.row()->focusPolicy(), Qt::StrongFocus);
+  QTest::keyClick(tile.row(), Qt::Key_Space);
+  EXPECT_TRUE(tile.isExpanded());
+  int taps = 0;
+  UIKitWebToggleItemsList list({.items = {{[&] { ++taps; }, "Dataset", nullptr}}, .showMoreText = "m", .showLessText = "l"});
+  auto* row = list.findChild<QWidget*>("os-toggle-list-row");
+  ASSERT_NE(row, nullptr);
+  QTest::keyClick(row, Qt::Key_Return);
+  EXPECT_EQ(taps, 1);
+}
+
 TEST_F(TreeTest, SnippetCopiesExactlyItsText) {
   QString copied;
   const QString text = "ostrel export --dataset 42 --format coco";

@@ -2,12 +2,16 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+#include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_text_button.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -22,6 +26,7 @@ class ProjectRow : public QWidget {
   explicit ProjectRow(const UIKitWebToggleItemsListItem& item) : onTap_(item.onTap) {
     setObjectName(QStringLiteral("os-toggle-list-row"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(0, 8, 0, 8);
     h->setSpacing(0);
@@ -37,9 +42,27 @@ class ProjectRow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && onTap_) onTap_();
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (onTap_ && osIsActivateKey(e)) return onTap_();
+    QWidget::keyPressEvent(e);
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    keyboardFocus_ = osIsKeyboardFocusReason(e->reason());
+    update();
+  }
+  void focusOutEvent(QFocusEvent*) override {
+    keyboardFocus_ = false;
+    update();
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (!keyboardFocus_) return;
+    QPainter p(this);
+    p.fillRect(QRect(0, height() - 2, width(), 2), QColor::fromRgba(osBrandAccent(this)));
+  }
 
  private:
   std::function<void()> onTap_;
+  bool keyboardFocus_ = false;
 };
 
 }  // namespace
