@@ -320,8 +320,10 @@ void OsTableBody::updateHover(const QPoint& pos) {
   }
   bool click = false;
   if (row >= 0) {
+    const int column = table_->columnAt(pos.x());
+    const bool control = column >= 0 && table_->shape().columns[static_cast<size_t>(column)].tappable;
     click = overMark(pos) ? table_->canToggleSelection()
-                          : table_->shape().rows[static_cast<size_t>(row)].interactive();
+                          : (control || table_->shape().rows[static_cast<size_t>(row)].interactive());
   }
   if (click) {
     viewport()->setCursor(Qt::PointingHandCursor);
@@ -409,7 +411,7 @@ void OsTableBody::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || row < 0 || row != pressed) return;
   if (mark && overMark(e->position().toPoint())) {
     table_->toggleSelection(row);
-  } else if (!mark) {
+  } else if (!mark && !table_->tapCellControl(row, table_->columnAt(e->position().x()))) {
     table_->activateRow(row);
   }
 }
@@ -564,6 +566,23 @@ void OsTableBase::toggleSelection(int row) {
   if (!canToggleSelection() || row < 0 || row >= static_cast<int>(shape_.rows.size())) return;
   auto callback = shape_.onSelectionChanged;  // the page may rebuild the table inside it
   callback(shape_.rows[static_cast<size_t>(row)].key, !isSelected(row));
+}
+
+int OsTableBase::columnAt(double x) const {
+  double left = shape_.selectable ? kOsTableSelectionWidth : 0;
+  for (size_t i = 0; i < widths_.size(); ++i) {
+    if (x >= left && x < left + widths_[i]) return static_cast<int>(i);
+    left += widths_[i];
+  }
+  return -1;
+}
+
+bool OsTableBase::tapCellControl(int row, int column) {
+  if (row < 0 || row >= static_cast<int>(shape_.rows.size())) return false;
+  if (column < 0 || column >= static_cast<int>(shape_.columns.size())) return false;
+  if (!shape_.columns[static_cast<size_t>(column)].tappable) return false;
+  tapCell(row, column);
+  return true;
 }
 
 void OsTableBase::requestSort(int column) {

@@ -35,6 +35,7 @@ class OsTableBase : public QWidget {
     std::optional<QString> sortKey;
     std::optional<QString> semanticsLabel;
     bool padded = true;
+    bool tappable = false;  // the cell holds a control of its own
   };
   struct RowSpec {
     QString key;
@@ -90,6 +91,9 @@ class OsTableBase : public QWidget {
   // Row-level actions as the body and header run them.
   void activateRow(int row);
   void toggleSelection(int row);
+  // The column under body x, or -1 (the selection column and empty space count as none).
+  int columnAt(double x) const;
+  bool tapCellControl(int row, int column);
   void requestSort(int column);
   bool isSelected(int row) const;
   bool canToggleSelection() const { return shape_.selectable && static_cast<bool>(shape_.onSelectionChanged); }
@@ -100,6 +104,7 @@ class OsTableBase : public QWidget {
  protected:
   void apply(Shape shape);
   virtual void tapRow(int row) = 0;
+  virtual void tapCell(int row, int column) = 0;
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void changeEvent(QEvent*) override;
@@ -148,7 +153,8 @@ class OsTable : public OsTableBase {
     Shape s;
     s.columns.reserve(config_.columns.size());
     for (const auto& c : config_.columns) {
-      s.columns.push_back({c.label, c.width, c.alignment, c.sortKey, c.semanticsLabel, c.padded});
+      s.columns.push_back({c.label, c.width, c.alignment, c.sortKey, c.semanticsLabel, c.padded,
+                           static_cast<bool>(c.onCellTap)});
     }
     s.rows.reserve(config_.rows.size());
     for (const auto& r : config_.rows) {
@@ -173,6 +179,11 @@ class OsTable : public OsTableBase {
   }
 
  protected:
+  void tapCell(int row, int column) override {
+    auto tap = config_.columns[static_cast<size_t>(column)].onCellTap;
+    if (tap) tap(config_.rows[static_cast<size_t>(row)].item);
+  }
+
   void tapRow(int row) override {
     // A copy: the page may rebuild the table from inside its callback.
     auto tap = config_.rows[static_cast<size_t>(row)].onTap;

@@ -86,6 +86,9 @@ struct OsTableColumn {
   std::optional<QString> sortKey;
   std::optional<QString> semanticsLabel;
   bool padded = true;  // 12 px of inset left and right around the cell content
+  // A control drawn in the cell (a favourite star): a click on the cell runs this instead of
+  // activating the row.
+  std::function<void(const T&)> onCellTap;
 };
 
 template <class T>

@@ -165,6 +165,22 @@ TEST_F(TableTest, TapsAndKeysActivateInteractiveRowsOnly) {
   EXPECT_EQ(page.taps, (std::vector<QString>{"r1", "r0"}));
 }
 
+TEST_F(TableTest, CellControlsTakeTheirClicks) {
+  Page page;
+  page.show(502, 300);
+  std::vector<QString> starred;
+  Table::Config c = page.config();
+  c.columns[1].onCellTap = [&](const Item& i) { starred.push_back(i.name); };
+  page.table->setConfig(c);
+  const int sizeX = page.table->headerCell(1)->geometry().center().x();
+  page.click(2, sizeX);
+  page.click(2, 50);
+  EXPECT_EQ(starred, (std::vector<QString>{"Item 2"}));
+  EXPECT_EQ(page.taps, (std::vector<QString>{"r2"}));
+  EXPECT_EQ(page.table->columnAt(sizeX), 1);
+  EXPECT_EQ(page.table->columnAt(-5), -1);
+}
+
 TEST_F(TableTest, ArrowKeysMoveOneRowAndStopAtTheEnds) {
   Page page;
   page.show();
