@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "ostrel_ui_kit/components/common/os_color_transition.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
@@ -18,6 +19,7 @@
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 
 namespace ostrel_ui_kit {
 
@@ -36,12 +38,19 @@ OsCard::OsCard(Config config, QWidget* child, QWidget* parent) : QWidget(parent)
     child->setParent(this);
     child->show();
   }
+  look_ = new OsColorTransition(120, [this] { update(); }, this);
+  updateLook();
+  // A theme change repaints at once, without the glide.
+  connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this,
+          [this] { look_->setTarget({backgroundColor(), borderColor(), 0}, true); });
 }
+
+void OsCard::updateLook() { look_->setTarget({backgroundColor(), borderColor(), 0}); }
 
 void OsCard::setSelected(bool selected) {
   if (config_.selected == selected) return;
   config_.selected = selected;
-  update();
+  updateLook();
 }
 
 bool OsCard::highlighted() const { return config_.selected || (hovered_ && config_.interactive) || focused_; }
@@ -82,31 +91,32 @@ void OsCard::resizeEvent(QResizeEvent*) {
 void OsCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(qc(borderColor()), 1));
-  p.setBrush(qc(backgroundColor()));
+  const auto shown = look_->current();
+  p.setPen(QPen(qc(shown[1]), 1));
+  p.setBrush(qc(shown[0]));
   p.drawRoundedRect(QRectF(frameRect()).adjusted(0.5, 0.5, -0.5, -0.5), config_.radius, config_.radius);
 }
 
 void OsCard::enterEvent(QEnterEvent*) {
   if (!config_.interactive) return;
   hovered_ = true;
-  update();
+  updateLook();
 }
 
 void OsCard::leaveEvent(QEvent*) {
   if (!hovered_) return;
   hovered_ = false;
-  update();
+  updateLook();
 }
 
 void OsCard::focusInEvent(QFocusEvent* e) {
   focused_ = osIsKeyboardFocusReason(e->reason());
-  update();
+  updateLook();
 }
 
 void OsCard::focusOutEvent(QFocusEvent*) {
   focused_ = false;
-  update();
+  updateLook();
 }
 
 void OsCard::keyPressEvent(QKeyEvent* e) {

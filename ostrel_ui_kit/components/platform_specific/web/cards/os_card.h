@@ -17,6 +17,8 @@
 namespace ostrel_ui_kit {
 
 
+class OsColorTransition;
+
 class OsCard : public QWidget {
   Q_OBJECT
  public:
@@ -52,10 +54,12 @@ class OsCard : public QWidget {
   void keyPressEvent(QKeyEvent*) override;
 
  private:
+  void updateLook();
   Config config_;
   QPointer<QWidget> child_;
   bool hovered_ = false;
   bool focused_ = false;
+  OsColorTransition* look_ = nullptr;  // background and border glide over 120 ms
 };
 
 class OsFavoriteStar : public QWidget {
