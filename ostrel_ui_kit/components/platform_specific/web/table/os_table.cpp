@@ -10,9 +10,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
 
+#include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
 #include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/platform_specific/web/table/os_table_parts.h"
@@ -215,6 +217,7 @@ void OsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   OsTableBody* body = table_->body();
   const QRectF r(option.rect.x(), option.rect.y(), table_->tableWidth(), option.rect.height());
   const bool selected = table_->isSelected(row);
+  const double hover = spec.interactive() ? body->hoverAmount(row) : 0;
   const bool hovered = body->hoveredRow() == row && spec.interactive();
   const bool focused = body->focusHighlight() && body->currentIndex().row() == row;
   const QRgb accent = osBrandAccent(body);
@@ -223,8 +226,8 @@ void OsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->setRenderHint(QPainter::Antialiasing);
   if (selected) {
     painter->fillRect(r, qc(osWithAlpha(accent, 0.08)));
-  } else if (hovered) {
-    painter->fillRect(r, qc(osWithAlpha(UIKitColor::getForeground1(body), 0.05)));
+  } else if (hover > 0) {
+    painter->fillRect(r, qc(osWithAlpha(UIKitColor::getForeground1(body), 0.05 * hover)));
   }
 
   double x = r.x();
@@ -302,7 +305,42 @@ void OsTableBody::setMarkFocused(bool on) {
 
 void OsTableBody::clearHover() {
   hoveredRow_ = -1;
+  fadingRow_ = -1;
   pressedRow_ = -1;
+}
+
+double OsTableBody::hoverAmount(int row) const {
+  if (row == hoveredRow_) return fade_;
+  if (row == fadingRow_) return 1 - fade_;
+  return 0;
+}
+
+void OsTableBody::setHoveredRow(int row) {
+  if (row == hoveredRow_) return;
+  const int old = hoveredRow_;
+  fadingRow_ = old;
+  hoveredRow_ = row;
+  if (!hoverFade_) {
+    hoverFade_ = new QVariantAnimation(this);
+    hoverFade_->setDuration(120);
+    hoverFade_->setEasingCurve(QEasingCurve::OutCubic);
+    hoverFade_->setStartValue(0.0);
+    hoverFade_->setEndValue(1.0);
+    connect(hoverFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+      fade_ = v.toDouble();
+      if (hoveredRow_ >= 0) viewport()->update(table_->rowRect(hoveredRow_));
+      if (fadingRow_ >= 0) viewport()->update(table_->rowRect(fadingRow_));
+    });
+  }
+  hoverFade_->stop();
+  if (OsMotion::reduced()) {
+    fade_ = 1;
+  } else {
+    fade_ = 0;
+    hoverFade_->start();
+  }
+  if (old >= 0) viewport()->update(table_->rowRect(old));
+  if (row >= 0) viewport()->update(table_->rowRect(row));
 }
 
 bool OsTableBody::overMark(const QPoint& pos) const {
@@ -312,12 +350,7 @@ bool OsTableBody::overMark(const QPoint& pos) const {
 void OsTableBody::updateHover(const QPoint& pos) {
   const QModelIndex index = indexAt(pos);
   const int row = index.isValid() ? index.row() : -1;
-  if (row != hoveredRow_) {
-    const int old = hoveredRow_;
-    hoveredRow_ = row;
-    if (old >= 0) viewport()->update(table_->rowRect(old));
-    if (row >= 0) viewport()->update(table_->rowRect(row));
-  }
+  setHoveredRow(row);
   bool click = false;
   if (row >= 0) {
     const int column = table_->columnAt(pos.x());
@@ -427,11 +460,7 @@ void OsTableBody::leaveEvent(QEvent* e) {
 }
 
 bool OsTableBody::viewportEvent(QEvent* e) {
-  if (e->type() == QEvent::Leave && hoveredRow_ >= 0) {
-    const int old = hoveredRow_;
-    hoveredRow_ = -1;
-    viewport()->update(table_->rowRect(old));
-  }
+  if (e->type() == QEvent::Leave && hoveredRow_ >= 0) setHoveredRow(-1);
   return QListView::viewportEvent(e);
 }
 

@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+class QVariantAnimation;
+
 namespace ostrel_ui_kit {
 
 class OsTableBase;
@@ -84,6 +86,8 @@ class OsTableBody : public QListView {
  public:
   OsTableBody(OsTableBase* table, QWidget* parent);
   int hoveredRow() const { return hoveredRow_; }
+  // How far the hover tint of `row` has faded in (0 to 1); it glides over 120 ms.
+  double hoverAmount(int row) const;
   bool markFocused() const { return markFocused_; }
   void setMarkFocused(bool on);
   bool focusHighlight() const { return keyboardFocus_ && hasFocus(); }
@@ -106,7 +110,11 @@ class OsTableBody : public QListView {
   void updateHover(const QPoint& pos);
   bool overMark(const QPoint& pos) const;
   OsTableBase* table_;
+  void setHoveredRow(int row);
   int hoveredRow_ = -1;
+  int fadingRow_ = -1;  // the row whose tint is fading out
+  double fade_ = 1;     // progress of the current change
+  QVariantAnimation* hoverFade_ = nullptr;
   int pressedRow_ = -1;
   bool pressedMark_ = false;
   bool markFocused_ = false;

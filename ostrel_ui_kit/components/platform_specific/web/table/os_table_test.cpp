@@ -165,6 +165,18 @@ TEST_F(TableTest, TapsAndKeysActivateInteractiveRowsOnly) {
   EXPECT_EQ(page.taps, (std::vector<QString>{"r1", "r0"}));
 }
 
+TEST_F(TableTest, HoverTintGlidesBetweenRows) {
+  Page page;
+  page.show();
+  QTest::mouseMove(page.table->body()->viewport(), page.rowPoint(1));
+  EXPECT_EQ(page.table->body()->hoveredRow(), 1);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return page.table->body()->hoverAmount(1) == 1; }, 2000));
+  QTest::mouseMove(page.table->body()->viewport(), page.rowPoint(3));
+  EXPECT_EQ(page.table->body()->hoveredRow(), 3);
+  EXPECT_LE(page.table->body()->hoverAmount(3) + page.table->body()->hoverAmount(1), 1.0 + 1e-9);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return page.table->body()->hoverAmount(1) == 0; }, 2000));
+}
+
 TEST_F(TableTest, CellControlsTakeTheirClicks) {
   Page page;
   page.show(502, 300);
