@@ -368,6 +368,26 @@ UIKitWebImageCardSkeleton::UIKitWebImageCardSkeleton(std::optional<QString> sema
 
 void UIKitWebImageCardSkeleton::resizeEvent(QResizeEvent*) { shimmer_->setGeometry(rect()); }
 
+QWidget* datasetImagesPreview(const std::vector<QString>& urls, std::function<void()> onTap,
+                              const std::function<QWidget*(const QString& url)>& imageBuilder) {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("os-dataset-images-preview"));
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  for (const QString& url : urls) {
+    QWidget* cell = nullptr;
+    if (isVideoUrl(url)) {
+      cell = new UIKitWebVideoThumbnail(std::nullopt, onTap);
+    } else {
+      cell = imageBuilder ? imageBuilder(url) : nullptr;
+      if (!cell) cell = new QWidget;
+    }
+    h->addWidget(cell, 1);
+  }
+  return row;
+}
+
 QWidget* datasetInfoLabel(const UIKitIcon& icon, const std::optional<QString>& text, const QString& tooltip) {
   if (!text) return nullptr;
   auto* row = new QWidget;

@@ -129,6 +129,11 @@ class UIKitWebImageCardSkeleton : public QWidget {
   QWidget* shimmer_ = nullptr;
 };
 
+// One equally wide cell per address: a video tile (running `onTap`) for videos, otherwise the
+// image the page's loader builds.
+QWidget* datasetImagesPreview(const std::vector<QString>& urls, std::function<void()> onTap,
+                              const std::function<QWidget*(const QString& url)>& imageBuilder);
+
 // A glyph and a short text with a tooltip; null when there is no text.
 QWidget* datasetInfoLabel(const UIKitIcon& icon, const std::optional<QString>& text, const QString& tooltip);
 

@@ -91,6 +91,17 @@ TEST_F(MediaTest, ImageCardTapAndOpen) {
   EXPECT_FALSE(inert.highlighted());
 }
 
+TEST_F(MediaTest, PreviewCellsByKind) {
+  int built = 0;
+  std::unique_ptr<QWidget> row(datasetImagesPreview({"https://x/a.jpg", "https://x/b.mov", "https://x/c.png"}, [] {},
+                                                    [&](const QString& url) {
+                                                      ++built;
+                                                      return new QLabel(url);
+                                                    }));
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(row->findChildren<UIKitWebVideoThumbnail*>().size(), 1);
+}
+
 TEST_F(MediaTest, SkeletonKeysAndInfoLabel) {
   UIKitWebImageCardSkeleton skeleton;
   for (const char* key : {"os-image-card-skeleton-preview", "os-image-card-skeleton-status",
