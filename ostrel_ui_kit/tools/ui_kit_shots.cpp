@@ -35,6 +35,7 @@
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_ui_kit/tools/ui_kit_shots_more.h"
+#include "ostrel_ui_kit/tools/web_component_shots.h"
 
 using namespace ostrel_ui_kit;
 
@@ -418,6 +419,7 @@ int main(int argc, char** argv) {
       {"confirm_dialog", confirmDialog}, {"alert_dialog", alertDialog}, {"icons", icons}, {"toolbar", toolbar}, {"chips", chips}, {"menu", menu}, {"filter_pills", filterPills}, {"sliders", sliders}, {"tabs", tabs}, {"readme", readme}, {"old_confirm_dialog", oldConfirmDialog}};
   std::vector<std::pair<const char*, std::function<QWidget*()>>> all(std::begin(shots), std::end(shots));
   for (auto& more : shots::moreShots()) all.push_back(std::move(more));
+  for (auto& shot : webComponentShots()) all.push_back(std::move(shot));
   int written = 0;
   for (bool dark : {true, false}) {
     applyOstrelAppTheme(dark);

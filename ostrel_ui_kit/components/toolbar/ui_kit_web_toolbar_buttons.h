@@ -3,6 +3,7 @@
 // toolbar button from the button status colours.
 #include <QRgb>
 #include <functional>
+#include <vector>
 #include <optional>
 
 #include "ostrel_ui_kit/components/toolbar/ui_kit_web_base_toolbar_button.h"
@@ -145,6 +146,11 @@ struct NavItem {
   bool selected = false;
   QMargins padding;
   bool enabled = true;
+  // Rows with children expand to show them (the expanded navigation panel).
+  std::vector<NavItem> children;
+  bool showAdminLabel = false;
+  bool initiallyExpanded = false;
+  std::optional<QRgb> color;
 };
 
 class UIKitWebSimpleNavTile : public QWidget {
