@@ -1,5 +1,7 @@
 #include "ostrel_ui_kit/components/format_badge/os_format_badge.h"
 
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -11,13 +13,7 @@
 
 namespace ostrel_ui_kit {
 
-QRgb osHarmonizeForeground(QRgb color, bool dark) {
-  const QRgb target = dark ? 0xFFFFFFFF : 0xFF1B1B1B;
-  const double t = dark ? 0.30 : 0.32;
-  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-  return qRgba(mix(qRed(color), qRed(target)), mix(qGreen(color), qGreen(target)), mix(qBlue(color), qBlue(target)),
-               mix(qAlpha(color), qAlpha(target)));
-}
+QRgb osHarmonizeForeground(QRgb color, bool dark) { return OsAccentForeground::harmonizeForeground(color, dark); }
 
 OsFormatBadgeColors osFormatBadgeColors(OsFormatBadgeEmphasis emphasis, QRgb color, bool dark) {
   if (emphasis == OsFormatBadgeEmphasis::solid) return {color, std::nullopt, 0xFFFFFFFF};

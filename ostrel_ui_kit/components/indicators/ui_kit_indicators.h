@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
+#include "ostrel_ui_kit/components/indicators/ui_kit_status.h"
 
 namespace ostrel_ui_kit {
 
@@ -101,10 +102,6 @@ class UIKitStepNavigationItem : public QWidget {
   int step_;
   QString title_, subtitle_;
   bool current_, done_;
-};
-
-enum class UIKitStatus {
-  draft, pending, paused, pendingApproval, customerReview, canceled, complete, archived, active, error, unattempted, none
 };
 
 class UIKitStatusIndicator : public QWidget {

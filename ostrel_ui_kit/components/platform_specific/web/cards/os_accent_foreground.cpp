@@ -19,7 +19,7 @@ QRgb OsAccentForeground::harmonizeForeground(QRgb accent, bool dark) {
   const QRgb target = dark ? 0xFFFFFFFFu : 0xFF1B1B1Bu;
   const double t = dark ? 0.3 : 0.32;
   return qRgba(mixChannel(qRed(accent), qRed(target), t), mixChannel(qGreen(accent), qGreen(target), t),
-               mixChannel(qBlue(accent), qBlue(target), t), qAlpha(accent));
+               mixChannel(qBlue(accent), qBlue(target), t), mixChannel(qAlpha(accent), qAlpha(target), t));
 }
 
 QRgb OsAccentForeground::harmonizeForeground(QRgb accent, const QWidget* context) {

@@ -9,7 +9,7 @@ namespace ostrel_ui_kit {
 
 class OsAccentForeground {
  public:
-  // Dark mode: 30 % toward white; light mode: 32 % toward 0xFF1B1B1B. Alpha is kept.
+  // Dark mode: 30 % toward white; light mode: 32 % toward 0xFF1B1B1B; all four channels.
   static QRgb harmonizeForeground(QRgb accent, bool dark);
   static QRgb harmonizeForeground(QRgb accent, const QWidget* context);
 };

@@ -254,45 +254,4 @@ OsCardMenuButton::OsCardMenuButton(std::vector<UIKitDropdownMenuButtonItem> item
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-OsTextStyle badgeStyle() {
-  OsTextStyle s = UIKitTheme::codeSm().withSize(11);
-  s.letterSpacing = 0.3;
-  return s;
-}
-}  // namespace
-
-OsFormatBadge::OsFormatBadge(OsDataFormat format, Emphasis emphasis, std::optional<QRgb> color, QWidget* parent)
-    : QWidget(parent), format_(std::move(format)), emphasis_(emphasis), color_(color) {
-  setObjectName(QStringLiteral("os-format-badge"));
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize OsFormatBadge::sizeHint() const {
-  const OsTextStyle s = badgeStyle();
-  const QFontMetricsF fm(s.toFont());
-  return QSize(static_cast<int>(std::ceil(fm.horizontalAdvance(format_.text) + 12)),
-               static_cast<int>(std::ceil(s.lineHeightPx() + 2)));
-}
-
-void OsFormatBadge::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRgb color = color_.value_or(osBrandAccent(this));
-  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  QRgb text = 0xFFFFFFFF;
-  if (emphasis_ == Emphasis::solid) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(qc(color));
-  } else {
-    p.setPen(QPen(qc(osWithAlpha(color, 0.45)), 1));
-    p.setBrush(Qt::NoBrush);
-    text = OsAccentForeground::harmonizeForeground(color, this);
-  }
-  p.drawRoundedRect(box, 4, 4);
-  p.setFont(badgeStyle().toFont());
-  p.setPen(qc(text));
-  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, format_.text);
-}
-
 }  // namespace ostrel_ui_kit

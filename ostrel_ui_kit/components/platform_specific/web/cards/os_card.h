@@ -13,6 +13,7 @@
 #include "ostrel_ui_kit/components/menu/ui_kit_dropdown_menu.h"
 #include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_menu_buttons.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
+#include "ostrel_ui_kit/components/format_badge/os_format_badge.h"
 
 namespace ostrel_ui_kit {
 
@@ -110,25 +111,6 @@ class OsCardMenuButton : public UIKitWebToolbarIconButtonWithMenu {
   Q_OBJECT
  public:
   OsCardMenuButton(std::vector<UIKitDropdownMenuButtonItem> items, double menuWidth, QWidget* parent = nullptr);
-};
-
-// A small rounded badge naming one data format.
-class OsFormatBadge : public QWidget {
-  Q_OBJECT
- public:
-  enum class Emphasis { solid, ghost };
-  OsFormatBadge(OsDataFormat format, Emphasis emphasis, std::optional<QRgb> color = std::nullopt,
-                QWidget* parent = nullptr);
-  const OsDataFormat& format() const { return format_; }
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  OsDataFormat format_;
-  Emphasis emphasis_;
-  std::optional<QRgb> color_;
 };
 
 }  // namespace ostrel_ui_kit

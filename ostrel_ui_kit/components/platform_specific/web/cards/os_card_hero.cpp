@@ -186,7 +186,7 @@ OsCardHeroPlate::OsCardHeroPlate(Config config, QWidget* parent) : QWidget(paren
   auto* badges = new QHBoxLayout(badges_);
   badges->setContentsMargins(0, 0, 0, 0);
   badges->setSpacing(4);
-  for (const auto& f : content_.extraFormats) badges->addWidget(new OsFormatBadge(f, OsFormatBadge::Emphasis::ghost, accent));
+  for (const auto& f : content_.extraFormats) badges->addWidget(new OsFormatBadge(f, OsFormatBadgeEmphasis::ghost, accent));
   badges->addStretch(1);
   column->addWidget(badges_);
   column->setContentsMargins(16, static_cast<int>(std::lround(topPadding())), 16, 16);
@@ -254,7 +254,7 @@ OsHeroFormatScrim::OsHeroFormatScrim(OsDataModality modality, std::vector<OsData
   row->setContentsMargins(8, 8, 8, 8);
   row->setSpacing(4);
   if (!formats.empty()) {
-    row->addWidget(new OsFormatBadge(formats.front(), OsFormatBadge::Emphasis::solid));
+    row->addWidget(new OsFormatBadge(formats.front(), OsFormatBadgeEmphasis::solid));
   } else {
     row->addWidget(new Pill(label.value_or(osDataModalityLabel(modality)), UIKitTheme::labelSm().withSize(11),
                             osBrandAccent(this)));

@@ -27,7 +27,7 @@ TEST(OsAccentForegroundTest, MixesTowardTheModeForeground) {
   // 0xA422E1 toward white by 0.3 / toward 0x1B1B1B by 0.32.
   EXPECT_EQ(OsAccentForeground::harmonizeForeground(0xFFA422E1, true), 0xFFBF64EAu);
   EXPECT_EQ(OsAccentForeground::harmonizeForeground(0xFFA422E1, false), 0xFF7820A2u);
-  EXPECT_EQ(qAlpha(OsAccentForeground::harmonizeForeground(0x80A422E1, true)), 0x80);
+  EXPECT_EQ(qAlpha(OsAccentForeground::harmonizeForeground(0x80A422E1, true)), 0xA6);  // alpha blends too
 }
 
 TEST_F(CardTest, LookFollowsSelectionHoverAndFocus) {

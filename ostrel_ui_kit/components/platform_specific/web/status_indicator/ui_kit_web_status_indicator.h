@@ -7,26 +7,13 @@
 #include <QWidget>
 #include <optional>
 
+#include "ostrel_ui_kit/components/indicators/ui_kit_status.h"
+
 class QVariantAnimation;
 
 namespace ostrel_ui_kit {
 
 class UIKitChip;
-
-enum class UIKitStatus {
-  draft,
-  pending,
-  paused,
-  pendingApproval,
-  customerReview,
-  canceled,
-  complete,
-  archived,
-  active,
-  error,
-  unattempted,
-  none,
-};
 
 // Fixed text, colour (the same in both themes) and glyph of a status; `none` has none.
 struct UIKitStatusLook {

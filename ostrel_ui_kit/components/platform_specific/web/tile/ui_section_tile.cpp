@@ -19,12 +19,6 @@
 
 namespace ostrel_ui_kit {
 
-UIKitSectionTileIconConfig UIKitSectionTileIconConfig::fromIconData(const UIKitIcon& collapsed, const UIKitIcon& expanded) {
-  return {[collapsed, expanded](bool isExpanded, QRgb color) -> QWidget* {
-    return isExpanded ? new OsIconView(expanded, 16, UIKitColor::getTextColor(nullptr)) : new OsIconView(collapsed, 16, color);
-  }};
-}
-
 namespace {
 
 // The expansion arrow: a chevron pointing down, turned half a turn while open.
@@ -136,7 +130,7 @@ void UIKitSectionTile::rebuildHeaderIcon() {
   arrow->update();
   if (!iconBox_ || !config_.iconConfig || !config_.iconConfig->builder) return;
   for (auto* child : iconBox_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
-  QWidget* icon = config_.iconConfig->builder(expanded_, config_.collapsedIconColor.value_or(UIKitColor::getForeground3(this)));
+  QWidget* icon = config_.iconConfig->builder(this, expanded_, config_.collapsedIconColor.value_or(UIKitColor::getForeground3(this)));
   if (icon) iconBox_->layout()->addWidget(icon);
 }
 

@@ -8,18 +8,13 @@
 #include <optional>
 #include <vector>
 
+#include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 #include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
 
 class QVBoxLayout;
 
 namespace ostrel_ui_kit {
-
-struct UIKitSectionTileIconConfig {
-  std::function<QWidget*(bool expanded, QRgb color)> builder;
-  // The collapsed glyph in the tile's icon colour, the expanded glyph in the default colour.
-  static UIKitSectionTileIconConfig fromIconData(const UIKitIcon& collapsed, const UIKitIcon& expanded);
-};
 
 class UIKitSectionTile : public QWidget {
   Q_OBJECT
