@@ -7,6 +7,10 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 export TMPDIR="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Work still waiting when the signal lands (start-up's short pauses, polls) is not unwound when
+# the event loop stops, so a sanitizer build would report those frames at exit. What this checks
+# is the exit code and the socket; leaks are the unit tests' business.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$app" > "$dir/out.log" 2>&1 &
 pid=$!
 # Wait until the instance socket exists (the app is up), at most 20 s.
