@@ -19,6 +19,7 @@
 #include "varnook/app/first_frame_probe.h"
 #include "varnook/app/main_window.h"
 #include "varnook/app/startup.h"
+#include "ostrel_common/shared/money.h"
 #include "varnook/env/env.h"
 #include "varnook/utils/window_channel.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   env.sentryDsn = varnook::Settings::sentry().dsn;
   env.windowChannel = &windowChannel;
   env.timers = &platform::QtTimerService::instance();
+  env.initializeCurrencies = [] { ostrel_common::CurrenciesInitializer::init(); };
   env.openSyncPreferences = []() -> QCoro::Task<std::shared_ptr<platform::SyncPreferenceStore>> {
     co_return std::make_shared<platform::IniPreferenceStore>(platform::IniPreferenceStore::defaultFilePath());
   };

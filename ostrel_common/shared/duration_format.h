@@ -41,10 +41,15 @@ QDateTime tomorrow(const QDateTime& dateTime);
 // Local midnight of the most recent Sunday (the day itself on a Sunday).
 QDateTime lastSunday(const QDateTime& dateTime);
 
+struct Money;
+
 struct MoneyFormatter {
   static std::string format(const std::string& currency, const std::string& amount) {
     return currency.empty() ? amount : currency + " " + amount;
   }
+  // "S#,###.00": the symbol, thousands separators and exactly two decimals. An unknown
+  // currency is written with its code in place of a symbol (money.cpp).
+  static std::string formatWithGroupingSeparator(const Money& money);
 };
 
 }  // namespace ostrel_common
