@@ -10,19 +10,6 @@
 
 namespace varnook::common {
 
-TextureKey TextureKey::fromDynamic(const nlohmann::ordered_json& value) {
-  if (value.is_object()) {
-    auto url = value.find("url");
-    if (url != value.end() && url->is_string()) {
-      TextureKey key{url->get<std::string>(), std::nullopt};
-      auto gpu = value.find("gpuUrl");
-      if (gpu != value.end() && gpu->is_string()) key.gpuUrl = gpu->get<std::string>();
-      return key;
-    }
-  }
-  throw ostrel_common::ArgumentError(std::string("Invalid texture key type: ") + value.type_name());
-}
-
 TexturePool::TexturePool(KtxLoader loader, const platform::Clock& clock, platform::TimerService& timers, Config config)
     : loader_(std::move(loader)), clock_(clock), timers_(timers), config_(config) {}
 
@@ -33,7 +20,13 @@ int TexturePool::referenceCount(const TextureKey& key) const {
   return it == entries_.end() ? 0 : it->second->references;
 }
 
-QCoro::Task<std::shared_ptr<PooledTexture>> TexturePool::retain(TextureKey key) {
+QCoro::Task<std::shared_ptr<ostrel_common::GpuTexture>> TexturePool::retain(TextureKey key) {
+  auto pooled = retainPooled(std::move(key));
+  std::shared_ptr<ostrel_common::GpuTexture> texture = co_await std::move(pooled);
+  co_return texture;
+}
+
+QCoro::Task<std::shared_ptr<PooledTexture>> TexturePool::retainPooled(TextureKey key) {
   auto& slot = entries_[key];
   if (!slot) {
     slot = std::make_shared<Entry>();

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ostrel_common/loaders/texture_pool.h"
 #include "platform/async/shared_future.h"
 #include "platform/async/timer_service.h"
 
@@ -21,28 +22,14 @@ class Clock;
 
 namespace varnook::common {
 
-struct TextureKey {
-  std::string url;
-  std::optional<std::string> gpuUrl;
-  bool operator==(const TextureKey&) const = default;
-  bool operator<(const TextureKey& o) const { return std::tie(url, gpuUrl) < std::tie(o.url, o.gpuUrl); }
-  // A map with a text "url" (and optional text "gpuUrl"); anything else throws
-  // ostrel_common::ArgumentError "Invalid texture key type: <type>".
-  static TextureKey fromDynamic(const nlohmann::ordered_json& value);
-};
+using ostrel_common::TextureKey;
+using ostrel_common::KtxNetworkException;
 
 // A texture owned by the pool. User data names the addresses it came from.
-class PooledTexture {
+class PooledTexture : public ostrel_common::GpuTexture {
  public:
-  virtual ~PooledTexture() = default;
   virtual void dispose() = 0;
   std::map<std::string, std::string> userData;
-};
-
-// A download of a texture file failed.
-class KtxNetworkException : public std::runtime_error {
- public:
-  explicit KtxNetworkException(const std::string& message) : std::runtime_error("KtxNetworkException: " + message) {}
 };
 
 // The loader does not handle this kind of address.
@@ -51,7 +38,7 @@ class UnimplementedTextureLoader : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-class TexturePool {
+class TexturePool : public ostrel_common::TexturePool {
  public:
   struct Config {
     std::chrono::milliseconds idleTime{20'000};
@@ -68,8 +55,10 @@ class TexturePool {
   bool useGpuTextures = false;
   Uploader uploader;
 
-  QCoro::Task<std::shared_ptr<PooledTexture>> retain(TextureKey key);
-  void release(const TextureKey& key);
+  QCoro::Task<std::shared_ptr<PooledTexture>> retainPooled(TextureKey key);
+  // The camera image loaders' view of the pool.
+  QCoro::Task<std::shared_ptr<ostrel_common::GpuTexture>> retain(TextureKey key) override;
+  void release(const TextureKey& key) override;
   void trimIdle();
 
   std::size_t size() const { return entries_.size(); }

@@ -44,8 +44,8 @@ const TextureKey kKey{"https://cdn/x/frame.ktx?sig=1", "https://cdn/x/frame-gpu.
 
 TEST(TexturePool, SharesOneLoadCountsReferencesAndDisposesAfterTwentySeconds) {
   Fixture f;
-  auto a = f.pool.retain(kKey);
-  auto b = f.pool.retain(TextureKey::fromDynamic(nlohmann::ordered_json{{"url", kKey.url}, {"gpuUrl", *kKey.gpuUrl}}));
+  auto a = f.pool.retainPooled(kKey);
+  auto b = f.pool.retainPooled(TextureKey::fromDynamic(nlohmann::ordered_json{{"url", kKey.url}, {"gpuUrl", *kKey.gpuUrl}}));
   EXPECT_EQ(f.requested, std::vector<std::string>{kKey.url}) << "one download, and never the GPU address";
   EXPECT_EQ(f.pool.referenceCount(kKey), 2);
   auto tex = f.texture();
@@ -57,7 +57,7 @@ TEST(TexturePool, SharesOneLoadCountsReferencesAndDisposesAfterTwentySeconds) {
 
   f.pool.release(kKey);
   f.pool.release(kKey);
-  EXPECT_EQ(run(f.pool.retain(kKey)), tex) << "cached while young";
+  EXPECT_EQ(run(f.pool.retainPooled(kKey)), tex) << "cached while young";
   EXPECT_EQ(f.requested.size(), 1u);
   f.pool.release(kKey);
   f.timers.advance(std::chrono::seconds(20));
@@ -71,21 +71,21 @@ TEST(TexturePool, FailuresAddressesAndKeys) {
   Fixture f;
   f.pool.release(kKey);  // never retained: nothing
   EXPECT_EQ(f.pool.size(), 0u);
-  auto a = f.pool.retain(kKey);
-  auto b = f.pool.retain(kKey);
+  auto a = f.pool.retainPooled(kKey);
+  auto b = f.pool.retainPooled(kKey);
   f.answers[kKey.url].fail(std::make_exception_ptr(KtxNetworkException("404")));
   EXPECT_THROW(run(std::move(a)), KtxNetworkException);
   EXPECT_THROW(run(std::move(b)), KtxNetworkException);
   f.answers.erase(kKey.url);
-  auto again = f.pool.retain(kKey);
+  auto again = f.pool.retainPooled(kKey);
   EXPECT_EQ(f.requested.size(), 2u) << "a later retain tries again";
   f.answers[kKey.url].complete(f.texture());
   EXPECT_TRUE(run(std::move(again)));
 
-  EXPECT_THROW(run(f.pool.retain({"https://cdn/frame.ktx", std::nullopt})), UnimplementedTextureLoader);
-  EXPECT_THROW(run(f.pool.retain({"https://cdn/frame.ktx2?x", std::nullopt})), UnimplementedTextureLoader);
+  EXPECT_THROW(run(f.pool.retainPooled({"https://cdn/frame.ktx", std::nullopt})), UnimplementedTextureLoader);
+  EXPECT_THROW(run(f.pool.retainPooled({"https://cdn/frame.ktx2?x", std::nullopt})), UnimplementedTextureLoader);
   f.pool.useGpuTextures = true;
-  auto gpu = f.pool.retain({"https://cdn/y.ktx?a", "https://cdn/y-gpu.KTX.gz?a"});
+  auto gpu = f.pool.retainPooled({"https://cdn/y.ktx?a", "https://cdn/y-gpu.KTX.gz?a"});
   EXPECT_EQ(f.requested.back(), "https://cdn/y-gpu.KTX.gz?a");
   f.answers["https://cdn/y-gpu.KTX.gz?a"].complete(f.texture());
   run(std::move(gpu));
