@@ -28,7 +28,18 @@ constexpr char32_t kEnterFullScreenGlyph = 0xE0A0;
 constexpr char32_t kExitFullScreenGlyph = 0xE092;
 constexpr double kIconBox = 11.2;
 
-UIKitIcon light(char32_t glyph) { return UIKitIcon::fromCodePoint(glyph, UIKitIconFamily::light); }
+// The kit draws these glyphs with the classic window-control pictures it has.
+UIKitIcon light(char32_t glyph) {
+  UIKitIcon icon = UIKitIcon::fromCodePoint(glyph, UIKitIconFamily::light);
+  switch (glyph) {
+    case kMinimizeGlyph: icon.name = QStringLiteral("Minus"); break;
+    case kCloseGlyph: icon.name = QStringLiteral("Xmark"); break;
+    case kEnterFullScreenGlyph: icon.name = QStringLiteral("Square"); break;
+    case kExitFullScreenGlyph: icon.name = QStringLiteral("Copy"); break;
+    default: break;
+  }
+  return icon;
+}
 
 QString key(const QString& elementId, const char* suffix) {
   return QStringLiteral("multi-window-") + elementId + QLatin1String(suffix);
