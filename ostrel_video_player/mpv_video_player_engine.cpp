@@ -142,7 +142,10 @@ void MpvVideoPlayerEngine::attachNullVideoOutput() {
   setProperty("vid", "auto");
 }
 
-void MpvVideoPlayerEngine::attachRenderOutput() { setProperty("vid", "auto"); }
+void MpvVideoPlayerEngine::attachRenderOutput() {
+  setProperty("vo", "libmpv");
+  setProperty("vid", "auto");
+}
 
 void MpvVideoPlayerEngine::drainEvents() {
   while (mpv_) {

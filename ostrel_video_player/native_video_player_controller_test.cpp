@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "ostrel_video_player/mpv_video_player_engine.h"
+#include "ostrel_video_player/testing/y4m_clip.h"
 #include "platform/async/fake_time.h"
 #include "platform/testing/debug_print_capture.h"
 #include "platform/testing/task_runner.h"
@@ -174,20 +175,6 @@ TEST_F(ControllerFixture, PlayerErrorTextsAndEmptyOnes) {
   EXPECT_EQ(calls, 0);
 }
 
-// A raw YUV 4:2:0 video: a header, then FRAME records of one luma and two chroma planes.
-QString writeY4m(const QString& dir, int frames) {
-  const int w = 64, h = 48;
-  QFile file(dir + "/clip.y4m");
-  file.open(QIODevice::WriteOnly);
-  file.write(QStringLiteral("YUV4MPEG2 W%1 H%2 F25:1 Ip A1:1 C420jpeg\n").arg(w).arg(h).toLatin1());
-  for (int f = 0; f < frames; ++f) {
-    file.write("FRAME\n");
-    file.write(QByteArray(w * h, static_cast<char>(f * 4)));
-    file.write(QByteArray(w * h / 2, static_cast<char>(128)));
-  }
-  return file.fileName();
-}
-
 template <class Pred>
 bool pumpUntil(Pred pred, int timeoutMs = 5000) {
   QElapsedTimer t;
@@ -198,7 +185,7 @@ bool pumpUntil(Pred pred, int timeoutMs = 5000) {
 
 TEST(MpvVideoPlayerTest, PlaysSeeksAndEndsAGeneratedClip) {
   QTemporaryDir dir;
-  const QString path = writeY4m(dir.path(), 50);  // 2 s at 25 frames per second
+  const QString path = testing::writeY4mClip(dir.path(), 50);  // 2 s at 25 frames per second
   NativeVideoPlayerController controller(
       [] {
         auto engine = std::make_unique<MpvVideoPlayerEngine>();
