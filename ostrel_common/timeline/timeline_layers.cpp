@@ -101,6 +101,12 @@ void paintIntervalBar(QPainter& painter, double x0, double width, double height,
                       QRgb textColor) {
   const QRectF bar(x0, 3, width, height);
   const double radius = height / 4;
+  if (width < 2 * radius) {
+    // Narrower than its rounded corners: the 1 px outline covers it, so one solid fill looks the
+    // same and keeps dense rows cheap.
+    painter.fillRect(QRect(qFloor(x0), 3, std::max(1, qCeil(width)), qCeil(height)), QColor::fromRgba(color));
+    return;
+  }
   painter.setPen(QPen(QColor::fromRgba(color), 1.0));
   painter.setBrush(withAlpha(color, 0.42));
   painter.drawRoundedRect(bar, radius, radius);
