@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "ostrel_common/debug/debug_cubit.h"
+#include "ostrel_common/quick_actions/quick_actions.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -175,6 +176,8 @@ void MultiWindowView::placeContent(QWidget* content, const QRectF& rect, bool sh
   placedContent_.push_back(content);
   content->setGeometry(snapped(rect));
   content->setVisible(shown);
+  // Windows held off screen offer no quick actions.
+  QuickActionsVisibility::set(content, shown);
   if (shown) content->raise();
 }
 
