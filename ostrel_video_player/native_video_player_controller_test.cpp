@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "ostrel_video_player/mpv_video_player_engine.h"
+#include "ostrel_video_player/testing/stub_video_engine.h"
 #include "ostrel_video_player/testing/y4m_clip.h"
 #include "platform/async/fake_time.h"
 #include "platform/testing/debug_print_capture.h"
@@ -18,33 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A player whose properties the test sets and whose commands it records.
-class FakeEngine final : public VideoPlayerEngine {
- public:
-  void setEventListener(std::function<void(const VideoEngineEvent&)> l) override { listener = std::move(l); }
-  const VideoEngineProperties& properties() const override { return props; }
-  void loadFile(const QString& url, const QMap<QString, QString>&, bool startPlaying) override {
-    if (failLoad) throw std::runtime_error("cannot open " + url.toStdString());
-    loaded = url;
-    props.paused = !startPlaying;
-  }
-  void setPaused(bool p) override { props.paused = p; }
-  void seekAbsolute(double s) override { seeks.push_back(s); }
-  void setSpeed(double s) override { props.speed = s; }
-  void setVolume(double v) override { props.volume = v; }
-  void setLoopFile(bool l) override { loopFile = l; }
-  void setLoopPlaylist(bool) override {}
-  void setPlaylistPos(int) override {}
-  void attachNullVideoOutput() override {}
-  void fire(VideoEngineEvent e) { listener(e); }
-
-  VideoEngineProperties props;
-  std::function<void(const VideoEngineEvent&)> listener;
-  QString loaded;
-  std::vector<double> seeks;
-  bool loopFile = false;
-  bool failLoad = false;
-};
+using FakeEngine = testing::StubVideoEngine;
 
 struct ControllerFixture : ::testing::Test {
   platform::FakeClock clock;

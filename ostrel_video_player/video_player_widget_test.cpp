@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
+#include "ostrel_video_player/testing/stub_video_engine.h"
 #include "platform/async/fake_time.h"
 
 namespace ostrel_video_player {
@@ -13,31 +14,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class StillEngine final : public VideoPlayerEngine {
+// Opens a 320 × 240 clip of 4 s at once, or fails to.
+class StillEngine final : public testing::StubVideoEngine {
  public:
-  explicit StillEngine(bool fail) : fail_(fail) {}
-  void setEventListener(std::function<void(const VideoEngineEvent&)> l) override { listener_ = std::move(l); }
-  const VideoEngineProperties& properties() const override { return props_; }
-  void loadFile(const QString&, const QMap<QString, QString>&, bool playing) override {
-    if (fail_) throw std::runtime_error("unreachable host");
-    props_ = {.duration = 4, .paused = !playing, .width = 320, .height = 240};
+  explicit StillEngine(bool fail) { failLoad = fail; }
+  void loadFile(const QString& url, const QMap<QString, QString>& headers, bool playing) override {
+    StubVideoEngine::loadFile(url, headers, playing);
+    props.duration = 4;
+    props.width = 320;
+    props.height = 240;
   }
   void setPaused(bool p) override {
-    props_.paused = p;
-    if (listener_) listener_({});
+    props.paused = p;
+    fire({});
   }
-  void seekAbsolute(double) override {}
-  void setSpeed(double) override {}
-  void setVolume(double) override {}
-  void setLoopFile(bool) override {}
-  void setLoopPlaylist(bool) override {}
-  void setPlaylistPos(int) override {}
-  void attachNullVideoOutput() override {}
-
- private:
-  bool fail_;
-  VideoEngineProperties props_;
-  std::function<void(const VideoEngineEvent&)> listener_;
 };
 
 template <class Pred>

@@ -14,6 +14,7 @@
 #include "ostrel_common/timeline/timeline_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "ostrel_video_player/testing/stub_video_engine.h"
 #include "ostrel_video_player/video_player_widget.h"
 #include "platform/async/fake_time.h"
 
@@ -101,25 +102,10 @@ QWidget* timeline(platform::FakeClock& clock, platform::FakeTimerService& timers
 
 QWidget* player(bool fails) {
   auto* view = new VideoPlayerWidget({.source = QUrl("https://cdn.example/clip.mp4")}, nullptr, [fails] {
-    struct Stalled final : VideoPlayerEngine {
-      explicit Stalled(bool f) : fail(f) {}
-      bool fail;
-      VideoEngineProperties props;
-      void setEventListener(std::function<void(const VideoEngineEvent&)>) override {}
-      const VideoEngineProperties& properties() const override { return props; }
-      void loadFile(const QString&, const QMap<QString, QString>&, bool) override {
-        if (fail) throw std::runtime_error("unreachable host");
-      }
-      void setPaused(bool) override {}
-      void seekAbsolute(double) override {}
-      void setSpeed(double) override {}
-      void setVolume(double) override {}
-      void setLoopFile(bool) override {}
-      void setLoopPlaylist(bool) override {}
-      void setPlaylistPos(int) override {}
-      void attachNullVideoOutput() override {}
-    };
-    return std::unique_ptr<VideoPlayerEngine>(new Stalled(fails));
+    // Never reports content: the view stays loading, or fails to open.
+    auto engine = std::make_unique<ostrel_video_player::testing::StubVideoEngine>();
+    engine->failLoad = fails;
+    return std::unique_ptr<VideoPlayerEngine>(std::move(engine));
   });
   view->resize(480, 270);
   return view;
