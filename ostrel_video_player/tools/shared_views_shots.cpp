@@ -1,6 +1,6 @@
 // Renders the shared viewer views in both themes as PNGs: a multi-window layout of framed
 // wireframe windows (one of them in the tray, a drag showing its drop zones), a timeline panel
-// with layer rows, and the video player's loading and failure views.
+// with layer rows, the playback control bar, and the video player's loading and failure views.
 //   shared_views_shots <output folder>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +11,7 @@
 
 #include "ostrel_common/multi_windows/multi_window_view.h"
 #include "ostrel_common/multi_windows/window_with_content_frame.h"
+#include "ostrel_common/playback_controls/playback_controls.h"
 #include "ostrel_common/timeline/timeline_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -111,6 +112,20 @@ QWidget* player(bool fails) {
   return view;
 }
 
+QWidget* controls() {
+  auto* bar = new PlaybackControls({.isPlaying = true,
+                                    .progress = 0.35,
+                                    .isLooping = true,
+                                    .currentFrame = 6,
+                                    .totalFrames = 120,
+                                    .currentTimeText = "00:21.000",
+                                    .totalTimeText = "01:00.000",
+                                    .totalDuration = std::chrono::seconds(60)},
+                                   {}, {.showLoopButton = true, .showFrameCounter = true});
+  bar->resize(800, 100);
+  return bar;
+}
+
 bool save(QWidget* w, const QString& path) {
   w->show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -148,6 +163,10 @@ int main(int argc, char** argv) {
       std::unique_ptr<TimelineController> controller;
       std::unique_ptr<QWidget> view(timeline(clock, timers, controller));
       written += save(view.get(), out + "/timeline-" + theme + ".png");
+    }
+    {
+      std::unique_ptr<QWidget> view(controls());
+      written += save(view.get(), out + "/playback_controls-" + theme + ".png");
     }
     for (bool fails : {false, true}) {
       std::unique_ptr<QWidget> view(player(fails));
