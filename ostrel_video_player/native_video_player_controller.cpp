@@ -52,6 +52,11 @@ QCoro::Task<> NativeVideoPlayerController::initialize(VideoPlayerConfig config) 
     engine_ = makeEngine_();
     engine_->setEventListener([this](const VideoEngineEvent& e) { onEngineEvent(e); });
     const bool hasStart = config.startPosition && config.startPosition->count() > 0;
+    // Each libmpv player keeps its own cache and headers and drops them when destroyed, so the
+    // lease has nothing further to evict here; it still counts the address's players.
+    if (config.isSensitive || !config.requestHeaders.isEmpty()) {
+      lease_ = SensitiveMediaCacheLease::acquire({config.source.toString()}, {});
+    }
     engine_->loadFile(config.source.toString(QUrl::FullyEncoded), config.requestHeaders, config.autoPlay && !hasStart);
     if (disposed_) co_return;
     engine_->setVolume(config.volume * 100);
@@ -188,6 +193,8 @@ void NativeVideoPlayerController::dispose() {
     log(protected_ ? QStringLiteral("Protected native video disposal failed: ") + typeName(e)
                    : QStringLiteral("Native video disposal failed: ") + QString::fromUtf8(e.what()));
   }
+  if (lease_) lease_->release();
+  lease_.reset();
   config_.reset();
   listeners_.clear();
 }

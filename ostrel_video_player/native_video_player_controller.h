@@ -14,6 +14,7 @@
 
 #include "ostrel_common/playback/playback_controller.h"
 #include "ostrel_video_player/video_player_engine.h"
+#include "ostrel_video_player/video_playlist.h"
 #include "platform/async/alive_guard.h"
 #include "platform/async/timer_service.h"
 
@@ -114,6 +115,7 @@ class NativeVideoPlayerController {
   bool disposed_ = false;
   bool protected_ = false;
   NativeVideoCompletionLatch latch_;
+  std::unique_ptr<SensitiveMediaCacheLease> lease_;
   ostrel_common::ChangeListeners listeners_;
   platform::AliveGuard alive_;
 };
