@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QWidgetAction>
 
+#include "ostrel_common/views/small_views.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/menu/ui_kit_dropdown_menu.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -144,10 +145,11 @@ WindowWithContentFrame::WindowWithContentFrame(WindowWithContentFrameConfig conf
   actionRow->addWidget(fullScreenButton_);
   if (config_.showMenuButton) {
     actionRow->addSpacing(8);
-    auto* menu = osMakeLabel(QStringLiteral("···"), UIKitTheme::osLabelExtraSmall(), UIKitColor::getTextColor(this), actions);
+    auto* menu = new PerformantButtonWithMenu(QStringLiteral("···"), [self](QMenu* m) {
+      if (self) self->fillMenu(m);
+    }, actions);
+    osStyleLabel(menu, UIKitTheme::osLabelExtraSmall(), UIKitColor::getTextColor(this));
     menu->setObjectName(key(config_.elementId, "-menu"));
-    menu->setCursor(Qt::PointingHandCursor);
-    menu->installEventFilter(this);
     actionRow->addWidget(menu);
   }
   actions->adjustSize();
@@ -228,6 +230,11 @@ void WindowWithContentFrame::toggleFullScreenMode() {
 QMenu* WindowWithContentFrame::buildMenu() {
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  fillMenu(menu);
+  return menu;
+}
+
+void WindowWithContentFrame::fillMenu(QMenu* menu) {
   QPointer<WindowWithContentFrame> self(this);
   menu->addAction(UIKitMenuItemView::createPopupMenuItem(light(kEnterFullScreenGlyph), config_.fullScreenLabel, [self] {
     if (self && self->controller()) self->controller()->enterFullScreen(self->config_.elementId);
@@ -237,7 +244,6 @@ QMenu* WindowWithContentFrame::buildMenu() {
       if (self && self->controller()) self->controller()->moveToTrayByElementId(self->config_.elementId);
     }, std::nullopt, menu));
   }
-  return menu;
 }
 
 void WindowWithContentFrame::layoutParts() {
@@ -270,14 +276,6 @@ bool WindowWithContentFrame::event(QEvent* e) {
 
 bool WindowWithContentFrame::eventFilter(QObject* watched, QEvent* e) {
   auto* w = qobject_cast<QWidget*>(watched);
-  if (w && w->objectName() == key(config_.elementId, "-menu")) {
-    if (e->type() == QEvent::MouseButtonRelease) {
-      QMenu* menu = buildMenu();
-      menu->popup(w->mapToGlobal(QPoint(0, 0)));
-      return true;
-    }
-    return false;
-  }
   if (w != title_ && w != config_.titleConfig.titleView) return false;
   switch (e->type()) {
     case QEvent::MouseButtonDblClick:

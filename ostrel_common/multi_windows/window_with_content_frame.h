@@ -40,6 +40,7 @@ class WindowWithContentFrame : public QWidget {
   bool isInFullScreen() const;
   // The "···" menu's entries, built when it opens.
   QMenu* buildMenu();
+  void fillMenu(QMenu* menu);
 
  protected:
   void paintEvent(QPaintEvent*) override;
