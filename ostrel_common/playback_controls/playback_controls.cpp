@@ -22,12 +22,6 @@ namespace {
 
 constexpr QRgb kAccent = 0xFFA422E1;
 
-QString speedText(double speed) {
-  QString text = QString::number(speed, 'g', 15);
-  if (!text.contains('.')) text += QStringLiteral(".0");
-  return text + QStringLiteral("x");
-}
-
 // A round-capped arc with an arrow head and "15": the skip-15 glyph, forward or back.
 class Skip15Button : public QWidget {
  public:
@@ -145,6 +139,12 @@ QString formatMillisecondsToTimestamp(std::int64_t ms) {
       .arg(minutes, 2, 10, QLatin1Char('0'))
       .arg(seconds, 2, 10, QLatin1Char('0'))
       .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString playbackSpeedLabel(double speed) {
+  QString text = QString::number(speed, 'g', 15);
+  if (!text.contains('.')) text += QStringLiteral(".0");
+  return text + QStringLiteral("x");
 }
 
 QString formatDurationToTimestamp(std::chrono::milliseconds duration) {
@@ -304,7 +304,7 @@ QString PlaybackControls::frameCounterShown() const {
 
 std::vector<std::pair<QString, bool>> PlaybackControls::speedEntries() const {
   std::vector<std::pair<QString, bool>> out;
-  for (double s : speeds()) out.emplace_back(speedText(s), std::abs(s - state_.playbackSpeed) < 0.01);
+  for (double s : speeds()) out.emplace_back(playbackSpeedLabel(s), std::abs(s - state_.playbackSpeed) < 0.01);
   return out;
 }
 
@@ -312,7 +312,7 @@ void PlaybackControls::refresh() {
   current_->setText(currentTimeShown());
   total_->setText(totalTimeShown());
   if (!dragging_) slider_->setProgress(state_.progress);
-  static_cast<QLabel*>(speed_)->setText(speedText(state_.playbackSpeed));
+  static_cast<QLabel*>(speed_)->setText(playbackSpeedLabel(state_.playbackSpeed));
   static_cast<PlayPauseButton*>(playPause_)->setPause(showsPauseIcon());
   if (loop_) {
     auto* loop = static_cast<UIKitButton*>(loop_);
@@ -340,7 +340,7 @@ bool PlaybackControls::eventFilter(QObject* watched, QEvent* e) {
     menu->addAction(QStringLiteral("Playback speed"))->setEnabled(false);
     menu->addSeparator();
     for (double s : speeds()) {
-      auto* action = menu->addAction(speedText(s), this, [this, s] {
+      auto* action = menu->addAction(playbackSpeedLabel(s), this, [this, s] {
         if (callbacks_.onSpeedChanged) callbacks_.onSpeedChanged(s);
       });
       action->setCheckable(true);

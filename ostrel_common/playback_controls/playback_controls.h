@@ -18,6 +18,8 @@ namespace ostrel_common {
 // "mm:ss.mmm": minutes at least two digits, negative counts as zero.
 QString formatMillisecondsToTimestamp(std::int64_t ms);
 QString formatDurationToTimestamp(std::chrono::milliseconds duration);
+// A speed as its shortest decimal with at least one decimal, and "x": "1.0x", "0.25x".
+QString playbackSpeedLabel(double speed);
 
 namespace playback_controls_detail {
 // "01:05.250" → "1:05", "75:03.000" → "1:15:03"; other shapes unchanged.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ostrel_common/playback_controls/playback_controls.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -143,9 +144,7 @@ TimelineFeatureBarCompact::TimelineFeatureBarCompact(bool loopEnabled, std::func
   speed_ = new QComboBox(this);
   speed_->setFrame(false);
   for (double s : speeds) {
-    QString text = QString::number(s, 'g', 15);
-    if (!text.contains('.')) text += QStringLiteral(".0");
-    speed_->addItem(text + QStringLiteral("x"), s);
+    speed_->addItem(playbackSpeedLabel(s), s);
     if (std::abs(s - playbackSpeed) < 1e-9) speed_->setCurrentIndex(speed_->count() - 1);
   }
   connect(speed_, &QComboBox::activated, this, [this, cb = std::move(onSpeedChanged)](int index) {
