@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "ostrel_common/unified_timeline/cuboid_markers.h"
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -72,6 +73,12 @@ class FrameStripWidget::Cells : public QWidget {
       QColor fill = QColor::fromRgba(rgb);
       fill.setAlphaF(static_cast<float>(fill.alphaF() * opacity));
       const QRectF bar = cellRect(i);
+      if (strip_->showCuboidTrack_) {
+        p.save();
+        p.translate(bar.left(), bar.bottom() + 4);
+        cuboid_marker_detail::paintCuboidMarker(p, f, this);
+        p.restore();
+      }
       p.setPen(f.loadError ? QPen(QColor::fromRgba(UIKitColor::getDanger1(this)), 1.5) : Qt::NoPen);
       p.setBrush(fill);
       p.drawRoundedRect(bar, 2, 2);
@@ -120,6 +127,11 @@ void FrameStripWidget::setFrames(std::vector<TimelineFrameData> frames, int sele
   }
   if (hovered_ && *hovered_ >= static_cast<int>(frames_.size())) hovered_.reset();
   rebuildPopup();
+  cells_->update();
+}
+
+void FrameStripWidget::setShowCuboidTrack(bool show) {
+  showCuboidTrack_ = show;
   cells_->update();
 }
 

@@ -21,6 +21,14 @@ struct FrameLoadError {
   bool operator==(const FrameLoadError&) const = default;
 };
 
+struct TimelineCuboidGap {
+  int startFrameIndex = 0;
+  int endFrameIndex = 0;
+  bool isAutoFilled = false;
+  int autoFilledCount = 0;
+  bool operator==(const TimelineCuboidGap&) const = default;
+};
+
 struct TimelineFrameData {
   int frameNumber = 0;
   QString label;
@@ -28,6 +36,16 @@ struct TimelineFrameData {
   bool isSelected = false;
   std::optional<FrameLoadError> loadError;
   bool isRetrying = false;
+  // The selected cuboid track at this frame.
+  bool hasCuboid = false;
+  bool isActiveFrame = false;
+  bool hasUniqueSize = false;
+  bool isAutoFilled = false;
+  bool linksToPrevious = false;
+  bool linksToNext = false;
+  bool isInActiveSpan = false;
+  std::vector<TimelineCuboidGap> cuboidGaps;
+  bool isKeyFrameMode = false;
   bool operator==(const TimelineFrameData&) const = default;
 };
 
@@ -61,6 +79,8 @@ class FrameStripWidget : public QScrollArea {
   void setHovered(std::optional<int> index);
   QWidget* popup() const { return popup_; }
   int scrollTarget() const { return scrollTarget_; }
+  // Draws the cuboid track marker under every cell.
+  void setShowCuboidTrack(bool show);
 
  private:
   class Cells;
@@ -74,6 +94,7 @@ class FrameStripWidget : public QScrollArea {
   Cells* cells_ = nullptr;
   QWidget* popup_ = nullptr;
   int scrollTarget_ = 0;
+  bool showCuboidTrack_ = false;
 };
 
 // Steps once when pressed, then after 200 ms every 50 ms until released.
