@@ -13,6 +13,8 @@
 #include "ostrel_common/multi_windows/window_with_content_frame.h"
 #include "ostrel_common/playback_controls/playback_controls.h"
 #include "ostrel_common/timeline/timeline_view.h"
+#include "ostrel_common/unified_timeline/feature_bar.h"
+#include "ostrel_common/unified_timeline/frame_strip.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_video_player/testing/stub_video_engine.h"
@@ -126,6 +128,36 @@ QWidget* controls() {
   return bar;
 }
 
+// The feature bar beside a frame strip with a cuboid track, a hovered frame and a load error.
+QWidget* frameStrip() {
+  auto* row = new QWidget;
+  auto* bar = new TimelineFeatureBar({.hasHiddenFrames = true, .hasSelectedFrame = true, .height = 90}, row);
+  auto* strip = new FrameStripWidget({.onRetryFrame = [](int) {}}, true, 90, row);
+  std::vector<TimelineFrameData> frames;
+  for (int i = 0; i < 60; ++i) {
+    TimelineFrameData f{i, QString::number(i), i < 40 ? FrameVisibilityState::hidden : FrameVisibilityState::notLoaded};
+    f.isSelected = i == 12;
+    if (i == 12 || i == 13) f.visibilityState = FrameVisibilityState::visible;
+    f.hasCuboid = i >= 8 && i <= 20;
+    f.isKeyFrameMode = true;
+    f.isAutoFilled = f.hasCuboid && i != 8 && i != 14 && i != 20;
+    f.linksToPrevious = f.hasCuboid && i > 8;
+    f.linksToNext = f.hasCuboid && i < 20;
+    f.isActiveFrame = i == 14;
+    f.isInActiveSpan = i >= 9 && i <= 19;
+    f.hasUniqueSize = i == 20;
+    frames.push_back(f);
+  }
+  frames[30].loadError = FrameLoadError{"labels", "Failed to load labels", "Retry", "Retrying…"};
+  strip->setShowCuboidTrack(true);
+  strip->setFrames(frames, 12);
+  bar->move(0, 0);
+  strip->setGeometry(100, 0, 900, 90);
+  row->resize(1000, 90);
+  strip->setHovered(30);
+  return row;
+}
+
 bool save(QWidget* w, const QString& path) {
   w->show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -163,6 +195,10 @@ int main(int argc, char** argv) {
       std::unique_ptr<TimelineController> controller;
       std::unique_ptr<QWidget> view(timeline(clock, timers, controller));
       written += save(view.get(), out + "/timeline-" + theme + ".png");
+    }
+    {
+      std::unique_ptr<QWidget> view(frameStrip());
+      written += save(view.get(), out + "/frame_strip-" + theme + ".png");
     }
     {
       std::unique_ptr<QWidget> view(controls());
