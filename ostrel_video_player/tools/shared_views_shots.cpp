@@ -12,6 +12,7 @@
 #include "ostrel_common/multi_windows/multi_window_view.h"
 #include "ostrel_common/multi_windows/window_with_content_frame.h"
 #include "ostrel_common/playback_controls/playback_controls.h"
+#include "ostrel_common/timeline/timeline_controls_bar.h"
 #include "ostrel_common/timeline/timeline_view.h"
 #include "ostrel_common/unified_timeline/feature_bar.h"
 #include "ostrel_common/unified_timeline/frame_strip.h"
@@ -98,8 +99,9 @@ QWidget* timeline(platform::FakeClock& clock, platform::FakeTimerService& timers
                      "Hand actions");
   auto group = std::make_shared<TimelineGroupLayer>("episode", "Episode", 0xFF7C3AED, 24,
                                                     std::vector<TimelineLayer::Ptr>{subtasks, hands});
-  auto* view = new TimelineView(controller.get(), {.layers = {group}, .gutterWidth = 180});
-  view->resize(1000, 150);
+  auto* bar = new TimelineControlsBar(controller.get(), {});
+  auto* view = new TimelineView(controller.get(), {.layers = {group}, .controls = bar, .gutterWidth = 180});
+  view->resize(1000, 200);
   return view;
 }
 
