@@ -97,17 +97,7 @@ class PlayPauseButton : public QWidget {
     p.drawEllipse(rect());
     p.setBrush(Qt::black);
     const QPointF c = QRectF(rect()).center();
-    if (pause_) {
-      p.drawRoundedRect(QRectF(c.x() - 6, c.y() - 8, 4, 16), 1, 1);
-      p.drawRoundedRect(QRectF(c.x() + 2, c.y() - 8, 4, 16), 1, 1);
-    } else {
-      QPainterPath tri;
-      tri.moveTo(c.x() - 5, c.y() - 8);
-      tri.lineTo(c.x() + 8, c.y());
-      tri.lineTo(c.x() - 5, c.y() + 8);
-      tri.closeSubpath();
-      p.drawPath(tri);
-    }
+    paintTransportGlyph(p, c, pause_ ? TransportGlyph::pause : TransportGlyph::play);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (rect().contains(e->position().toPoint()) && action_) action_();
@@ -139,6 +129,28 @@ QString formatMillisecondsToTimestamp(std::int64_t ms) {
       .arg(minutes, 2, 10, QLatin1Char('0'))
       .arg(seconds, 2, 10, QLatin1Char('0'))
       .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+void paintTransportGlyph(QPainter& p, const QPointF& c, TransportGlyph glyph, double size) {
+  const double h = size / 2;
+  switch (glyph) {
+    case TransportGlyph::play: {
+      QPainterPath tri;
+      tri.moveTo(c.x() - 0.6 * h, c.y() - h);
+      tri.lineTo(c.x() + h, c.y());
+      tri.lineTo(c.x() - 0.6 * h, c.y() + h);
+      tri.closeSubpath();
+      p.drawPath(tri);
+      break;
+    }
+    case TransportGlyph::pause:
+      p.drawRoundedRect(QRectF(c.x() - 0.75 * h, c.y() - h, h / 2, size), 1, 1);
+      p.drawRoundedRect(QRectF(c.x() + 0.25 * h, c.y() - h, h / 2, size), 1, 1);
+      break;
+    case TransportGlyph::stop:
+      p.drawRoundedRect(QRectF(c.x() - 0.8 * h, c.y() - 0.8 * h, 1.6 * h, 1.6 * h), 1.5, 1.5);
+      break;
+  }
 }
 
 QString playbackSpeedLabel(double speed) {

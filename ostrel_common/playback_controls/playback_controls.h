@@ -3,6 +3,7 @@
 // total time, and speed, skip 15 s, frame step and play/pause buttons, optionally looping and a
 // frame counter. It holds no playback state: the caller hands it a snapshot and callbacks.
 #include <QLabel>
+#include <QPainter>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -18,6 +19,11 @@ namespace ostrel_common {
 // "mm:ss.mmm": minutes at least two digits, negative counts as zero.
 QString formatMillisecondsToTimestamp(std::int64_t ms);
 QString formatDurationToTimestamp(std::chrono::milliseconds duration);
+enum class TransportGlyph { play, pause, stop };
+// A play triangle, pause bars or stop square of height `size` centred on `centre`, in the
+// painter's brush.
+void paintTransportGlyph(QPainter& painter, const QPointF& centre, TransportGlyph glyph, double size = 16);
+
 // A speed as its shortest decimal with at least one decimal, and "x": "1.0x", "0.25x".
 QString playbackSpeedLabel(double speed);
 

@@ -62,24 +62,10 @@ class TransportButton : public QWidget {
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     const QPointF c = QRectF(rect()).center();
-    switch (shape_) {
-      case Shape::play: {
-        QPainterPath tri;
-        tri.moveTo(c.x() - 5, c.y() - 7);
-        tri.lineTo(c.x() + 7, c.y());
-        tri.lineTo(c.x() - 5, c.y() + 7);
-        tri.closeSubpath();
-        p.drawPath(tri);
-        break;
-      }
-      case Shape::pause:
-        p.drawRect(QRectF(c.x() - 5, c.y() - 7, 3.5, 14));
-        p.drawRect(QRectF(c.x() + 1.5, c.y() - 7, 3.5, 14));
-        break;
-      case Shape::stop:
-        p.drawRoundedRect(QRectF(c.x() - 6, c.y() - 6, 12, 12), 1.5, 1.5);
-        break;
-    }
+    paintTransportGlyph(p, c, shape_ == Shape::play    ? TransportGlyph::play
+                              : shape_ == Shape::pause ? TransportGlyph::pause
+                                                       : TransportGlyph::stop,
+                        14);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (isEnabled() && rect().contains(e->position().toPoint()) && action_) action_();
