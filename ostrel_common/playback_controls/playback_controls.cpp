@@ -108,7 +108,9 @@ class PlayPauseButton : public QWidget {
   bool pause_ = false;
 };
 
-UIKitButton* iconButton(const char* icon, const QString& tooltip, std::function<void()> action, QWidget* parent) {
+}  // namespace
+
+QWidget* playbackIconButton(const char* icon, const QString& tooltip, std::function<void()> action, QWidget* parent) {
   auto* b = new UIKitButton({.style = UIKitButtonStyle::ghost,
                              .size = UIKitButtonSize::sm,
                              .icon = UIKitIconFromString::get(QString::fromLatin1(icon)),
@@ -118,8 +120,6 @@ UIKitButton* iconButton(const char* icon, const QString& tooltip, std::function<
   b->setMinimumSize(36, 36);
   return b;
 }
-
-}  // namespace
 
 QString formatMillisecondsToTimestamp(std::int64_t ms) {
   if (ms < 0) ms = 0;
@@ -266,19 +266,19 @@ PlaybackControls::PlaybackControls(PlaybackControlsState state, Callbacks callba
   controls->addSpacing(16);
   controls->addWidget(new Skip15Button(false, [this] { if (callbacks_.onSkipBackward) callbacks_.onSkipBackward(); }, this));
   controls->addSpacing(12);
-  controls->addWidget(iconButton("lightChevronLeft", QStringLiteral("Previous frame"),
+  controls->addWidget(playbackIconButton("lightChevronLeft", QStringLiteral("Previous frame"),
                                  [this] { if (callbacks_.onPreviousFrame) callbacks_.onPreviousFrame(); }, this));
   controls->addSpacing(12);
   playPause_ = new PlayPauseButton([this] { if (callbacks_.onPlayPause) callbacks_.onPlayPause(); }, this);
   controls->addWidget(playPause_);
   controls->addSpacing(12);
-  controls->addWidget(iconButton("lightChevronRight", QStringLiteral("Next frame"),
+  controls->addWidget(playbackIconButton("lightChevronRight", QStringLiteral("Next frame"),
                                  [this] { if (callbacks_.onNextFrame) callbacks_.onNextFrame(); }, this));
   controls->addSpacing(12);
   controls->addWidget(new Skip15Button(true, [this] { if (callbacks_.onSkipForward) callbacks_.onSkipForward(); }, this));
   if (config_.showLoopButton) {
     controls->addSpacing(16);
-    loop_ = iconButton("lightArrowsRotate", QString(), [this] { if (callbacks_.onToggleLoop) callbacks_.onToggleLoop(); }, this);
+    loop_ = playbackIconButton("lightArrowsRotate", QString(), [this] { if (callbacks_.onToggleLoop) callbacks_.onToggleLoop(); }, this);
     controls->addWidget(loop_);
   }
   if (config_.showFrameCounter) {

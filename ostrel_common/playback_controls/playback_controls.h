@@ -27,6 +27,9 @@ void paintTransportGlyph(QPainter& painter, const QPointF& centre, TransportGlyp
 // A speed as its shortest decimal with at least one decimal, and "x": "1.0x", "0.25x".
 QString playbackSpeedLabel(double speed);
 
+// A borderless icon button of the kit with a tooltip, at least 36 × 36.
+QWidget* playbackIconButton(const char* icon, const QString& tooltip, std::function<void()> action, QWidget* parent);
+
 namespace playback_controls_detail {
 // "01:05.250" → "1:05", "75:03.000" → "1:15:03"; other shapes unchanged.
 QString formatTimeCompact(const QString& text);

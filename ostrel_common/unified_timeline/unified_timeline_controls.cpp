@@ -65,16 +65,6 @@ QString frameCounterText(const UnifiedTimelineState& s) {
 
 namespace {
 
-UIKitButton* iconButton(const char* icon, const QString& tooltip, std::function<void()> action, QWidget* parent) {
-  auto* b = new UIKitButton({.style = UIKitButtonStyle::ghost,
-                             .size = UIKitButtonSize::sm,
-                             .icon = UIKitIconFromString::get(QString::fromLatin1(icon)),
-                             .action = std::move(action)},
-                            parent);
-  b->setToolTip(tooltip);
-  return b;
-}
-
 // The "#" frame number that opens the jump dialog.
 class FrameNumberLabel : public QLabel {
  public:
@@ -178,20 +168,23 @@ void UnifiedTimelineControls::rebuild() {
                                           body_),
                    0, Qt::AlignTop);
   }
+  // One switch alone still shows both controls; the other one is inert.
+  auto compactBar = [&] {
+    return new TimelineFeatureBarCompact(state_.loopEnabled, config_.showLoopButton ? cb.onToggleLoop : std::function<void()>(),
+                                         state_.playbackSpeed,
+                                         config_.showSpeedControl ? cb.onSpeedChanged : std::function<void(double)>(),
+                                         {0.25, 0.5, 1, 2, 4}, body_);
+  };
   auto playPause = [&] {
-    return iconButton(state_.isPlaying ? "solidPause" : "solidPlay", state_.isPlaying ? "Pause" : "Play", cb.onPlayPause,
+    return playbackIconButton(state_.isPlaying ? "solidPause" : "solidPlay", state_.isPlaying ? "Pause" : "Play", cb.onPlayPause,
                       body_);
   };
   if (config_.showFrameStrip) {
     row->addSpacing(8);
-    if (config_.showPlayBackwardButton) row->addWidget(iconButton("solidBackward", "Play backward", {}, body_));
+    if (config_.showPlayBackwardButton) row->addWidget(playbackIconButton("solidBackward", "Play backward", {}, body_));
     row->addWidget(playPause());
     if (config_.showSpeedControl || config_.showLoopButton) {
-      row->addWidget(new TimelineFeatureBarCompact(state_.loopEnabled,
-                                                   config_.showLoopButton ? cb.onToggleLoop : std::function<void()>(),
-                                                   state_.playbackSpeed,
-                                                   config_.showSpeedControl ? cb.onSpeedChanged : std::function<void(double)>(),
-                                                   {0.25, 0.5, 1, 2, 4}, body_));
+      row->addWidget(compactBar());
       row->addSpacing(8);
     }
     if (jump_) {
@@ -214,18 +207,14 @@ void UnifiedTimelineControls::rebuild() {
     row->addSpacing(8);
   } else {
     row->addStretch(1);
-    if (config_.showStepButtons) row->addWidget(iconButton("lightChevronLeft", "Step backward", cb.onStepBackward, body_));
-    if (config_.showPlayBackwardButton) row->addWidget(iconButton("solidBackward", "Play backward", {}, body_));
-    if (config_.showStopButton) row->addWidget(iconButton("solidStop", "Stop", cb.onStop, body_));
+    if (config_.showStepButtons) row->addWidget(playbackIconButton("lightChevronLeft", "Step backward", cb.onStepBackward, body_));
+    if (config_.showPlayBackwardButton) row->addWidget(playbackIconButton("solidBackward", "Play backward", {}, body_));
+    if (config_.showStopButton) row->addWidget(playbackIconButton("solidStop", "Stop", cb.onStop, body_));
     row->addWidget(playPause());
-    if (config_.showStepButtons) row->addWidget(iconButton("lightChevronRight", "Step forward", cb.onStepForward, body_));
+    if (config_.showStepButtons) row->addWidget(playbackIconButton("lightChevronRight", "Step forward", cb.onStepForward, body_));
     if (config_.showSpeedControl || config_.showLoopButton) {
       row->addSpacing(8);
-      row->addWidget(new TimelineFeatureBarCompact(state_.loopEnabled,
-                                                   config_.showLoopButton ? cb.onToggleLoop : std::function<void()>(),
-                                                   state_.playbackSpeed,
-                                                   config_.showSpeedControl ? cb.onSpeedChanged : std::function<void(double)>(),
-                                                   {0.25, 0.5, 1, 2, 4}, body_));
+      row->addWidget(compactBar());
     }
     if (config_.showFrameCounter) {
       row->addSpacing(8);
