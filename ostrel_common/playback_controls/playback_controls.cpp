@@ -117,7 +117,7 @@ QWidget* playbackIconButton(const char* icon, const QString& tooltip, std::funct
                              .action = std::move(action)},
                             parent);
   b->setToolTip(tooltip);
-  b->setMinimumSize(36, 36);
+  b->setFixedSize(36, 36);
   return b;
 }
 
@@ -151,6 +151,32 @@ void paintTransportGlyph(QPainter& p, const QPointF& c, TransportGlyph glyph, do
       p.drawRoundedRect(QRectF(c.x() - 0.8 * h, c.y() - 0.8 * h, 1.6 * h, 1.6 * h), 1.5, 1.5);
       break;
   }
+}
+
+TransportGlyphButton::TransportGlyphButton(TransportGlyph glyph, std::function<void()> action, QWidget* parent,
+                                           double glyphSize)
+    : QWidget(parent), glyph_(glyph), action_(std::move(action)), size_(glyphSize) {
+  setCursor(Qt::PointingHandCursor);
+  setFixedSize(36, 36);
+}
+
+void TransportGlyphButton::setGlyph(TransportGlyph glyph) {
+  glyph_ = glyph;
+  update();
+}
+
+void TransportGlyphButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor ink = QColor::fromRgba(UIKitColor::getTextColor(this));
+  if (!isEnabled() || !action_) ink.setAlphaF(0.3f);
+  p.setPen(Qt::NoPen);
+  p.setBrush(ink);
+  paintTransportGlyph(p, QRectF(rect()).center(), glyph_, size_);
+}
+
+void TransportGlyphButton::mouseReleaseEvent(QMouseEvent* e) {
+  if (isEnabled() && action_ && rect().contains(e->position().toPoint())) action_();
 }
 
 QString playbackSpeedLabel(double speed) {

@@ -24,6 +24,25 @@ enum class TransportGlyph { play, pause, stop };
 // painter's brush.
 void paintTransportGlyph(QPainter& painter, const QPointF& centre, TransportGlyph glyph, double size = 16);
 
+// A play, pause or stop button drawn as its glyph, faded while disabled.
+class TransportGlyphButton : public QWidget {
+  Q_OBJECT
+ public:
+  TransportGlyphButton(TransportGlyph glyph, std::function<void()> action, QWidget* parent = nullptr, double glyphSize = 14);
+  void setGlyph(TransportGlyph glyph);
+  TransportGlyph glyph() const { return glyph_; }
+  QSize sizeHint() const override { return {36, 36}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+
+ private:
+  TransportGlyph glyph_;
+  std::function<void()> action_;
+  double size_;
+};
+
 // A speed as its shortest decimal with at least one decimal, and "x": "1.0x", "0.25x".
 QString playbackSpeedLabel(double speed);
 

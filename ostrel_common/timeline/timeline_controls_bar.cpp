@@ -39,51 +39,14 @@ UIKitButton* barButton(const char* key, const char* icon, const QString& tooltip
   return b;
 }
 
-// Play, pause and stop drawn as shapes (the kit's icon set has no pictures for them).
-class TransportButton : public QWidget {
- public:
-  enum class Shape { play, pause, stop };
-  TransportButton(Shape shape, std::function<void()> action, QWidget* parent)
-      : QWidget(parent), shape_(shape), action_(std::move(action)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-  void setShape(Shape shape) {
-    shape_ = shape;
-    update();
-  }
-  Shape shape() const { return shape_; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor ink = QColor::fromRgba(UIKitColor::getTextColor(this));
-    if (!isEnabled()) ink.setAlphaF(0.3f);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    const QPointF c = QRectF(rect()).center();
-    paintTransportGlyph(p, c, shape_ == Shape::play    ? TransportGlyph::play
-                              : shape_ == Shape::pause ? TransportGlyph::pause
-                                                       : TransportGlyph::stop,
-                        14);
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (isEnabled() && rect().contains(e->position().toPoint()) && action_) action_();
-  }
-
- private:
-  Shape shape_;
-  std::function<void()> action_;
-};
-
 }  // namespace
 
 TimelineControlsBar::TimelineControlsBar(TimelineController* controller, Config config, QWidget* parent)
     : QWidget(parent), controller_(controller), config_(std::move(config)) {
   auto* c = controller_;
-  playPause_ = new TransportButton(TransportButton::Shape::play, [c] { c->togglePlayPause(); }, this);
+  playPause_ = new TransportGlyphButton(TransportGlyph::play, [c] { c->togglePlayPause(); }, this);
   playPause_->setObjectName("jx-timeline-controls-play-pause-button");
-  stop_ = new TransportButton(TransportButton::Shape::stop, [c] { c->stop(); }, this);
+  stop_ = new TransportGlyphButton(TransportGlyph::stop, [c] { c->stop(); }, this);
   stop_->setObjectName("jx-timeline-controls-stop-button");
   stop_->setToolTip(QStringLiteral("Stop"));
   loop_ = barButton("jx-timeline-controls-loop-button", "lightArrowsRotate", {}, [c] { c->toggleLoop(); }, this);
@@ -118,8 +81,8 @@ TimelineControlsBar::TimelineControlsBar(TimelineController* controller, Config 
 void TimelineControlsBar::refresh() {
   const auto& s = controller_->state();
   const bool enabled = s.hasRange();
-  auto* play = static_cast<TransportButton*>(playPause_);
-  play->setShape(s.isPlaying ? TransportButton::Shape::pause : TransportButton::Shape::play);
+  auto* play = static_cast<TransportGlyphButton*>(playPause_);
+  play->setGlyph(s.isPlaying ? TransportGlyph::pause : TransportGlyph::play);
   play->setEnabled(enabled);
   play->setToolTip(s.isPlaying ? QStringLiteral("Pause (Space)") : QStringLiteral("Play (Space)"));
   stop_->setEnabled(enabled);

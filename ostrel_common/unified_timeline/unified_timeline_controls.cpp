@@ -176,12 +176,20 @@ void UnifiedTimelineControls::rebuild() {
                                          {0.25, 0.5, 1, 2, 4}, body_);
   };
   auto playPause = [&] {
-    return playbackIconButton(state_.isPlaying ? "solidPause" : "solidPlay", state_.isPlaying ? "Pause" : "Play", cb.onPlayPause,
-                      body_);
+    auto* b = new TransportGlyphButton(state_.isPlaying ? TransportGlyph::pause : TransportGlyph::play, cb.onPlayPause, body_, 16);
+    b->setToolTip(state_.isPlaying ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    return b;
+  };
+  // Playing backwards has no operation: the button is an inert placeholder.
+  auto playBackward = [&] {
+    auto* b = new TransportGlyphButton(TransportGlyph::play, {}, body_, 16);
+    b->setToolTip(QStringLiteral("Play backward"));
+    b->setEnabled(false);
+    return b;
   };
   if (config_.showFrameStrip) {
     row->addSpacing(8);
-    if (config_.showPlayBackwardButton) row->addWidget(playbackIconButton("solidBackward", "Play backward", {}, body_));
+    if (config_.showPlayBackwardButton) row->addWidget(playBackward());
     row->addWidget(playPause());
     if (config_.showSpeedControl || config_.showLoopButton) {
       row->addWidget(compactBar());
@@ -208,8 +216,12 @@ void UnifiedTimelineControls::rebuild() {
   } else {
     row->addStretch(1);
     if (config_.showStepButtons) row->addWidget(playbackIconButton("lightChevronLeft", "Step backward", cb.onStepBackward, body_));
-    if (config_.showPlayBackwardButton) row->addWidget(playbackIconButton("solidBackward", "Play backward", {}, body_));
-    if (config_.showStopButton) row->addWidget(playbackIconButton("solidStop", "Stop", cb.onStop, body_));
+    if (config_.showPlayBackwardButton) row->addWidget(playBackward());
+    if (config_.showStopButton) {
+      auto* stop = new TransportGlyphButton(TransportGlyph::stop, cb.onStop, body_, 16);
+      stop->setToolTip(QStringLiteral("Stop"));
+      row->addWidget(stop);
+    }
     row->addWidget(playPause());
     if (config_.showStepButtons) row->addWidget(playbackIconButton("lightChevronRight", "Step forward", cb.onStepForward, body_));
     if (config_.showSpeedControl || config_.showLoopButton) {

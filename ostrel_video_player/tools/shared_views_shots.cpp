@@ -16,6 +16,7 @@
 #include "ostrel_common/timeline/timeline_view.h"
 #include "ostrel_common/unified_timeline/feature_bar.h"
 #include "ostrel_common/unified_timeline/frame_strip.h"
+#include "ostrel_common/unified_timeline/unified_timeline_controls.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_video_player/testing/stub_video_engine.h"
@@ -160,6 +161,26 @@ QWidget* frameStrip() {
   return row;
 }
 
+// The unified timeline of a lidar sequence: feature bar, transport and the frame strip.
+QWidget* unifiedTimeline(platform::TimerService& timers) {
+  UnifiedTimelineState state;
+  state.totalFrames = 80;
+  state.currentFrameIndex = 6;
+  state.hasSelectedFrame = true;
+  state.has3dData = true;
+  state.hasHiddenFrames = true;
+  for (int i = 0; i < 80; ++i) {
+    TimelineFrameData f{i, QString::number(i), i < 50 ? FrameVisibilityState::hidden : FrameVisibilityState::notLoaded};
+    f.isSelected = i == 6;
+    if (i == 6) f.visibilityState = FrameVisibilityState::visible;
+    state.frames.push_back(f);
+  }
+  auto* view = new UnifiedTimelineControls({.showTimelineSlider = false}, state, {}, timers, 77.0,
+                                           TimelineFrameJumpConfig{.onJumpToFrame = [](std::int64_t) {}});
+  view->resize(1000, 77);
+  return view;
+}
+
 bool save(QWidget* w, const QString& path) {
   w->show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -197,6 +218,12 @@ int main(int argc, char** argv) {
       std::unique_ptr<TimelineController> controller;
       std::unique_ptr<QWidget> view(timeline(clock, timers, controller));
       written += save(view.get(), out + "/timeline-" + theme + ".png");
+    }
+    {
+      platform::FakeClock clock;
+      platform::FakeTimerService timers(clock);
+      std::unique_ptr<QWidget> view(unifiedTimeline(timers));
+      written += save(view.get(), out + "/unified_timeline-" + theme + ".png");
     }
     {
       std::unique_ptr<QWidget> view(frameStrip());
