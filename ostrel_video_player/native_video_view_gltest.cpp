@@ -20,7 +20,9 @@ TEST(NativeVideoViewGlTest, DrawsTheClipsFramesInsideTheFittedBox) {
   view.show();
   QElapsedTimer t;
   t.start();
-  while ((view.shown() != VideoPlayerWidget::Shown::video || !view.videoView() || view.videoView()->framesDrawn() < 3) &&
+  // The player reports the length before the picture size: wait for both and a few frames.
+  while ((view.shown() != VideoPlayerWidget::Shown::video || !view.videoView() || view.videoView()->framesDrawn() < 3 ||
+          view.videoRect().height() != 240) &&
          t.elapsed() < 8000) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
