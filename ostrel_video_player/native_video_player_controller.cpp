@@ -212,7 +212,12 @@ std::optional<ostrel_common::Microseconds> VideoPlaybackAdapter::totalDuration()
   return std::nullopt;
 }
 
-std::optional<int> VideoPlaybackAdapter::totalFrames() const { return std::nullopt; }
+std::optional<int> VideoPlaybackAdapter::totalFrames() const {
+  // Counted at the fixed 29.97 frames per second the state reports.
+  const auto* r = ready();
+  if (!r || r->duration.count() <= 0) return std::nullopt;
+  return static_cast<int>(static_cast<double>(r->duration.count()) / 1000.0 * 29.97);
+}
 
 bool VideoPlaybackAdapter::isPlaying() const {
   const auto* r = ready();

@@ -98,6 +98,19 @@ TEST_F(ControllerFixture, APositiveStartPositionOpensPausedSeeksThenPlays) {
   EXPECT_FALSE(fake->props.paused);
 }
 
+TEST_F(ControllerFixture, TheAdapterPresentsTheVideoAsAPlaybackController) {
+  init({.source = QUrl::fromLocalFile("/v/a.y4m")});
+  VideoPlaybackAdapter adapter(controller);
+  EXPECT_FALSE(adapter.totalFrames());
+  loadContent(10);
+  EXPECT_EQ(adapter.totalFrames(), 299);
+  EXPECT_EQ(adapter.totalDuration(), std::chrono::microseconds(10'000'000));
+  adapter.playContent(ostrel_common::PlaybackDirection::backward);
+  EXPECT_FALSE(engine->props.paused);
+  adapter.seekTo(std::chrono::microseconds(2'500'000));
+  EXPECT_EQ(engine->seeks.back(), 2.5);
+}
+
 TEST_F(ControllerFixture, CompletionStaysUntilPlayWhichStartsOver) {
   init({.source = QUrl::fromLocalFile("/v/a.y4m")});
   loadContent();
