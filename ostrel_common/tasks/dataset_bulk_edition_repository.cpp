@@ -42,7 +42,7 @@ QCoro::Task<std::vector<Edition>> DatasetBulkEditionRepository::postChunk(Datase
     std::exception_ptr error;
     bool retryable = true;
     try {
-      auto call = api_.datasetsOwnerNameSlugBulkEditionPost(dataset.ownerName, dataset.slug, chunk);
+      auto call = api_.datasetsOwnerNameSlugBulkEditionPost(dataset.owner, dataset.slug, chunk);
       auto response = co_await std::move(call);
       if (response.isSuccessful()) {
         std::vector<Edition> answer = response.body.value_or(std::vector<Edition>{});

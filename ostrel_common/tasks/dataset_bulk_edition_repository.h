@@ -13,15 +13,12 @@
 
 #include "ostrel_api/client/generated/swagger.h"
 #include "ostrel_common/models/point_cloud_cuboid/point_cloud_cuboid.h"
+#include "ostrel_common/models/sequence_status/sequence_meta.h"
 #include "platform/async/clock.h"
 #include "platform/async/timer_service.h"
 
 namespace ostrel_common {
 
-struct DatasetId {
-  std::string ownerName;
-  std::string slug;
-};
 struct SliceId {
   std::string uid;
 };
