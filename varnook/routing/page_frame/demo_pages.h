@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "varnook/routing/page_content/route_page_content.h"
+#include "varnook/routing/page_frame/multi_windows_demo_page.h"
 
 class QBoxLayout;
 
@@ -57,27 +58,6 @@ class PageFrameDemoPageState : public RoutePageContentState {
   QWidget* panel_ = nullptr;
   QWidget* openPanel_ = nullptr;
   QWidget* coveredSpacer_ = nullptr;
-};
-
-// The window layout it demonstrates is not built yet: the page keeps its frame (the add-window
-// entries, no add-new button) and lists the windows added so far.
-class MultiWindowsDemoPageState : public RoutePageContentState {
-  Q_OBJECT
- public:
-  struct DemoWindow {
-    int number;
-    QString id;  // a new random UUID per window
-  };
-  const std::vector<DemoWindow>& windows() const { return windows_; }
-  void addWindow(int number);
-
- protected:
-  RoutePageFrameConfig initialPageFrameConfig() override;
-  void buildPage() override;
-
- private:
-  std::vector<DemoWindow> windows_;
-  QBoxLayout* windowList_ = nullptr;
 };
 
 }  // namespace varnook::routing

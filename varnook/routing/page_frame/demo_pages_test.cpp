@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "ostrel_common/multi_windows/window_with_content_frame.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
 #include "varnook/routing/known_routes.h"
@@ -120,6 +121,41 @@ TEST_F(DemoPagesTest, TheWindowsDemoOffersThreeAddEntriesAndNoAddNewButton) {
   delete page;
   add20->config().action();
   for (auto* w : items) delete w;
+}
+
+TEST_F(DemoPagesTest, TheWindowsDemoShowsItsLayoutAndSwapsWindowOneUntilItIsClosed) {
+  using ostrel_common::MultiWindowTreeNode;
+  auto* page = mountRoute<MultiWindowsDemoPageState>(std::make_shared<MultiWindowsDemoPath>());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->view(), nullptr);
+  const auto root = page->controller().state().elements;
+  auto windows = root->whereRecursively([](const MultiWindowTreeNode& n) { return n.isContentNode(); });
+  ASSERT_EQ(windows.size(), 5u);
+  // The root's 0.9 and 0.4 are balanced by the controller.
+  EXPECT_NEAR(root->children()[0]->rate(), 0.9 / 1.3, 1e-12);
+  auto* frameOne = qobject_cast<ostrel_common::WindowWithContentFrame*>(windows[0]->def().contentNotifier->view());
+  ASSERT_NE(frameOne, nullptr);
+  auto* content = qobject_cast<MultiWindowsDemoWindowContent*>(frameOne->child());
+  ASSERT_NE(content, nullptr);
+  content->press();
+  EXPECT_TRUE(page->swapping());
+  page->tick();
+  EXPECT_EQ(content->number(), 17);
+  EXPECT_EQ(frameOne->config().titleConfig.title, "Window 17");
+  page->tick();
+  EXPECT_EQ(content->number(), 1);
+  EXPECT_EQ(content->counter(), 1);
+
+  // Removing another window keeps the swaps going; removing window 1 stops them.
+  page->controller().onWindowDragStarted(windows[4]->def().elementId);
+  page->controller().onWindowDragCancelled();
+  EXPECT_TRUE(page->swapping());
+  page->controller().onWindowDragStarted(windows[0]->def().elementId);
+  EXPECT_FALSE(page->swapping());
+  page->tick();
+  EXPECT_EQ(content->number(), 1);
+  page->addWindow(10);
+  EXPECT_EQ(page->controller().state().elements->findByElementId(page->windows()[0].id)->rate(), 0.2);
 }
 
 }  // namespace

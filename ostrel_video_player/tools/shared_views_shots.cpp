@@ -1,0 +1,243 @@
+// Renders the shared viewer views in both themes as PNGs: a multi-window layout of framed
+// wireframe windows (one of them in the tray, a drag showing its drop zones), a timeline panel
+// with layer rows, the playback control bar, and the video player's loading and failure views.
+//   shared_views_shots <output folder>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "ostrel_common/multi_windows/multi_window_view.h"
+#include "ostrel_common/multi_windows/window_with_content_frame.h"
+#include "ostrel_common/playback_controls/playback_controls.h"
+#include "ostrel_common/timeline/timeline_controls_bar.h"
+#include "ostrel_common/timeline/timeline_view.h"
+#include "ostrel_common/unified_timeline/feature_bar.h"
+#include "ostrel_common/unified_timeline/frame_strip.h"
+#include "ostrel_common/unified_timeline/unified_timeline_controls.h"
+#include "ostrel_ui_kit/components/common/os_motion.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "ostrel_video_player/testing/stub_video_engine.h"
+#include "ostrel_video_player/video_player_widget.h"
+#include "platform/async/fake_time.h"
+
+namespace {
+
+using namespace ostrel_common;
+using namespace ostrel_video_player;
+using O = MultiWindowElementOrientation;
+
+MultiWindowTreeNodePtr framed(const QString& id, const QString& title, double rate) {
+  auto* frame = new WindowWithContentFrame(
+      {.titleConfig = {title}, .elementId = id, .child = new WireframeView, .onClose = [] {}});
+  return MultiWindowTreeNode::content(id, nullptr, frame, rate);
+}
+
+MultiWindowTreeNodePtr layoutTree() {
+  auto root = MultiWindowTreeNode::container(O::horizontal, nullptr, 1);
+  auto left = MultiWindowTreeNode::container(O::vertical, root, 0.6);
+  for (auto node : {framed("scene", "Lidar scene", 0.7), framed("objects", "Objects", 0.3)}) left->add(node);
+  auto right = MultiWindowTreeNode::container(O::vertical, root, 0.4);
+  for (auto node : {framed("cam-front", "Camera front", 0.5), framed("cam-rear", "Camera rear", 0.5),
+                    framed("cam-left", "Camera left", 0.5)}) {
+    right->add(node);
+  }
+  root->add(left);
+  root->add(right);
+  root->relinkParentsRecursively();
+  return root;
+}
+
+// A layout with a window in the tray; `dragging` starts a drag and hovers a split zone.
+struct LayoutShot {
+  explicit LayoutShot(bool dragging) : controller(layoutTree()) {
+    controller.moveToTrayByElementId("cam-left");
+    view = std::make_unique<MultiWindowView>(MultiWindowViewLayoutParams{&controller});
+    view->resize(1000, 600);
+    if (dragging) {
+      view->show();
+      view->startWindowDrag("objects", "Objects");
+      view->dragMoveTo({780, 120});
+    }
+  }
+  ~LayoutShot() {
+    view.reset();
+    controller.state().elements->disposeRecursively();
+    if (auto drag = controller.state().dragInfo) drag->draggedNode->disposeRecursively();
+  }
+  MultiWindowLayoutControllerCubit controller;
+  std::unique_ptr<MultiWindowView> view;
+};
+
+struct Span {
+  TimeNs start, end;
+  QString label;
+};
+
+QWidget* timeline(platform::FakeClock& clock, platform::FakeTimerService& timers,
+                  std::unique_ptr<TimelineController>& controller) {
+  constexpr TimeNs s = 1'000'000'000;
+  controller = std::make_unique<TimelineController>(timers, clock);
+  controller->setRange(0, 60 * s);
+  controller->setBufferedRange(0, 35 * s);
+  controller->seek(21 * s);
+  auto spans = [](std::vector<Span> items, QRgb color, const char* id, const char* label) {
+    return std::make_shared<TimelineIntervalLayer<Span>>(TimelineIntervalLayer<Span>::Config{
+        .id = id,
+        .label = label,
+        .color = color,
+        .items = std::make_shared<const std::vector<Span>>(std::move(items)),
+        .startOf = [](const Span& x) { return x.start; },
+        .endOf = [](const Span& x) { return x.end; },
+        .colorOf = [color](const Span&) { return color; },
+        .labelOf = [](const Span& x) { return x.label; }});
+  };
+  auto subtasks = spans({{0, 12 * s, "Reach"}, {12 * s, 30 * s, "Grasp cup"}, {30 * s, 52 * s, "Place on shelf"}},
+                        0xFF3F8CFF, "subtasks", "Subtasks");
+  auto hands = spans({{3 * s, 9 * s, "left"}, {14 * s, 27 * s, "right"}, {33 * s, 50 * s, "both"}}, 0xFFE0A030, "hands",
+                     "Hand actions");
+  auto group = std::make_shared<TimelineGroupLayer>("episode", "Episode", 0xFF7C3AED, 24,
+                                                    std::vector<TimelineLayer::Ptr>{subtasks, hands});
+  auto* bar = new TimelineControlsBar(controller.get(), {});
+  auto* view = new TimelineView(controller.get(), {.layers = {group}, .controls = bar, .gutterWidth = 180});
+  view->resize(1000, 200);
+  return view;
+}
+
+QWidget* player(bool fails) {
+  auto* view = new VideoPlayerWidget({.source = QUrl("https://cdn.example/clip.mp4")}, nullptr, [fails] {
+    // Never reports content: the view stays loading, or fails to open.
+    auto engine = std::make_unique<ostrel_video_player::testing::StubVideoEngine>();
+    engine->failLoad = fails;
+    return std::unique_ptr<VideoPlayerEngine>(std::move(engine));
+  });
+  view->resize(480, 270);
+  return view;
+}
+
+QWidget* controls() {
+  auto* bar = new PlaybackControls({.isPlaying = true,
+                                    .progress = 0.35,
+                                    .isLooping = true,
+                                    .currentFrame = 6,
+                                    .totalFrames = 120,
+                                    .currentTimeText = "00:21.000",
+                                    .totalTimeText = "01:00.000",
+                                    .totalDuration = std::chrono::seconds(60)},
+                                   {}, {.showLoopButton = true, .showFrameCounter = true});
+  bar->resize(800, 100);
+  return bar;
+}
+
+// The feature bar beside a frame strip with a cuboid track, a hovered frame and a load error.
+QWidget* frameStrip() {
+  auto* row = new QWidget;
+  auto* bar = new TimelineFeatureBar({.hasHiddenFrames = true, .hasSelectedFrame = true, .height = 90}, row);
+  auto* strip = new FrameStripWidget({.onRetryFrame = [](int) {}}, true, 90, row);
+  std::vector<TimelineFrameData> frames;
+  for (int i = 0; i < 60; ++i) {
+    TimelineFrameData f{i, QString::number(i), i < 40 ? FrameVisibilityState::hidden : FrameVisibilityState::notLoaded};
+    f.isSelected = i == 12;
+    if (i == 12 || i == 13) f.visibilityState = FrameVisibilityState::visible;
+    f.hasCuboid = i >= 8 && i <= 20;
+    f.isKeyFrameMode = true;
+    f.isAutoFilled = f.hasCuboid && i != 8 && i != 14 && i != 20;
+    f.linksToPrevious = f.hasCuboid && i > 8;
+    f.linksToNext = f.hasCuboid && i < 20;
+    f.isActiveFrame = i == 14;
+    f.isInActiveSpan = i >= 9 && i <= 19;
+    f.hasUniqueSize = i == 20;
+    frames.push_back(f);
+  }
+  frames[30].loadError = FrameLoadError{"labels", "Failed to load labels", "Retry", "Retrying…"};
+  strip->setShowCuboidTrack(true);
+  strip->setFrames(frames, 12);
+  bar->move(0, 0);
+  strip->setGeometry(100, 0, 900, 90);
+  row->resize(1000, 90);
+  strip->setHovered(30);
+  return row;
+}
+
+// The unified timeline of a lidar sequence: feature bar, transport and the frame strip.
+QWidget* unifiedTimeline(platform::TimerService& timers) {
+  UnifiedTimelineState state;
+  state.totalFrames = 80;
+  state.currentFrameIndex = 6;
+  state.hasSelectedFrame = true;
+  state.has3dData = true;
+  state.hasHiddenFrames = true;
+  for (int i = 0; i < 80; ++i) {
+    TimelineFrameData f{i, QString::number(i), i < 50 ? FrameVisibilityState::hidden : FrameVisibilityState::notLoaded};
+    f.isSelected = i == 6;
+    if (i == 6) f.visibilityState = FrameVisibilityState::visible;
+    state.frames.push_back(f);
+  }
+  auto* view = new UnifiedTimelineControls({.showTimelineSlider = false}, state, {}, timers, 77.0,
+                                           TimelineFrameJumpConfig{.onJumpToFrame = [](std::int64_t) {}});
+  view->resize(1000, 77);
+  return view;
+}
+
+bool save(QWidget* w, const QString& path) {
+  w->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  return w->grab().toImage().save(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(out)) return 1;
+  ostrel_ui_kit::loadOstrelFonts();
+  ostrel_ui_kit::OsMotion::instance().setReduced(true);
+  int written = 0;
+  for (bool dark : {true, false}) {
+    ostrel_ui_kit::applyOstrelAppTheme(dark);
+    const QString theme = dark ? "dark" : "light";
+    {
+      LayoutShot shot(false);
+      written += save(shot.view.get(), out + "/multi_window_layout-" + theme + ".png");
+    }
+    {
+      LayoutShot shot(true);
+      written += save(shot.view.get(), out + "/multi_window_drag-" + theme + ".png");
+    }
+    {
+      platform::FakeClock clock;
+      platform::FakeTimerService timers(clock);
+      std::unique_ptr<TimelineController> controller;
+      std::unique_ptr<QWidget> view(timeline(clock, timers, controller));
+      written += save(view.get(), out + "/timeline-" + theme + ".png");
+    }
+    {
+      platform::FakeClock clock;
+      platform::FakeTimerService timers(clock);
+      std::unique_ptr<QWidget> view(unifiedTimeline(timers));
+      written += save(view.get(), out + "/unified_timeline-" + theme + ".png");
+    }
+    {
+      std::unique_ptr<QWidget> view(frameStrip());
+      written += save(view.get(), out + "/frame_strip-" + theme + ".png");
+    }
+    {
+      std::unique_ptr<QWidget> view(controls());
+      written += save(view.get(), out + "/playback_controls-" + theme + ".png");
+    }
+    for (bool fails : {false, true}) {
+      std::unique_ptr<QWidget> view(player(fails));
+      written += save(view.get(), out + (fails ? "/video_player_failed-" : "/video_player_loading-") + theme + ".png");
+    }
+  }
+  std::printf("wrote %d pictures to %s\n", written, qPrintable(out));
+  return written > 0 ? 0 : 1;
+}
