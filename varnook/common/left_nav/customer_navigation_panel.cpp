@@ -110,8 +110,9 @@ CustomerNavigationSection::CustomerNavigationSection(LeftNavEntry entry, QString
     auto* admin = new OsTextLine(adminLabel, tokens.bodySmall, secondary);
     admin->setObjectName("jx-customer-navigation-admin-label");
     // The label gives way before the title does.
-    admin->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(admin);
+    admin->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    row->addWidget(admin, 1);
   }
   row->addSpacing(8);
   const char32_t chevron = entry_.isExpanded ? 0xF078 : 0xF054;

@@ -16,9 +16,15 @@
 class QBoxLayout;
 class QLabel;
 class QFrame;
+class QShortcut;
 
 namespace platform {
 class Registry;
+}
+
+namespace varnook {
+class LeftNavBloc;
+class LeftNavMenuExpanded;
 }
 
 namespace varnook::routing {
@@ -52,15 +58,24 @@ class RoutePageFrame : public QWidget {
   // Widgets of the current toolbar regions (tests).
   QWidget* toolbar() const { return toolbar_; }
   QLabel* borderBannerLabel() const { return borderBanner_; }
+  // The left navigation as shown now: docked beside the body, or over it; null when absent.
+  QWidget* dockedNavigation() const;
+  QWidget* overlayNavigation() const;
 
  protected:
   // A new language re-texts the toolbar and the banners.
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuild();
   void rebuildToolbar(const RoutePageFrameConfig& config);
   void rebuildBanners();
+  // Docks, overlays or removes the left navigation for the bound page, the route, the user,
+  // the width and the navigation state.
+  void updateNavigation();
+  double navigationDockRule() const;
+  void placeOverlay();
 
   std::shared_ptr<platform::Registry> registry_;
   RoutePathPtr routePath_;
@@ -76,7 +91,18 @@ class RoutePageFrame : public QWidget {
   QWidget* toolbar_ = nullptr;
   QPointer<QWidget> currentToolbar_;
   QWidget* body_ = nullptr;
+  QWidget* navRow_ = nullptr;  // the docked navigation, then the body
   std::vector<QPointer<QWidget>> bannerWidgets_;
+
+  std::shared_ptr<LeftNavBloc> leftNav_;
+  platform::Subscription leftNavSubscription_;
+  QPointer<LeftNavMenuExpanded> dockedNav_;
+  QPointer<LeftNavMenuExpanded> overlayNav_;
+  QShortcut* closeOverlay_ = nullptr;
+  bool toolbarHasPageItems_ = false;
+  double dockRule_ = 0;  // the docked width the page, route, user and width allow
+  double dockedWidth_ = 0;
+  bool sidebarCollapsed_ = false;
 };
 
 }  // namespace varnook::routing
