@@ -1,10 +1,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/providers/registry.h"
+#include "varnook/common/keyboard_shortcuts/keyboard_shortcuts_help_dialog.h"
 #include "varnook/common/left_nav/app_left_nav.h"
 #include "varnook/common/left_nav/left_nav_menu.h"
 #include "varnook/routing/known_routes.h"
@@ -32,6 +34,8 @@ class FrameNavigationTest : public varnook::testing::ShellPageFixture {
   std::shared_ptr<LeftNavBloc> nav() { return registry->read<LeftNavBloc>(); }
   QAbstractButton* menuButton() { return frame->toolbar()->findChild<QAbstractButton*>("jx-toolbar-main-menu-button"); }
 };
+
+using FrameNavigationTestShortcuts = FrameNavigationTest;
 
 TEST_F(FrameNavigationTest, CustomerProfileDocksOnWideWindowsAndOverlaysOnNarrowOnes) {
   start();
@@ -124,6 +128,30 @@ TEST_F(FrameNavigationTest, EntriesLeadToTheirPlaces) {
   // Own places need somebody to name.
   EXPECT_EQ(leftNavDestination(LeftNavMenuId::datasetsYourDatasets, std::nullopt), nullptr);
   EXPECT_NE(leftNavDestination(LeftNavMenuId::home, std::nullopt), nullptr);
+}
+
+}  // namespace
+}  // namespace varnook::routing
+
+namespace varnook::routing {
+namespace {
+
+TEST_F(FrameNavigationTestShortcuts, EachFrameHasItsShortcutRegistryAndHelpKey) {
+  start();
+  auto* registryOfBody = RoutePageFrame::keyboardShortcutsOf(frame->body());
+  ASSERT_NE(registryOfBody, nullptr);
+  EXPECT_EQ(registryOfBody, frame->keyboardShortcuts());
+  registryOfBody->registerContext(Viewer3dKeyboardShortcuts::context());
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Question, Qt::ShiftModifier, QStringLiteral("?"));
+  QApplication::sendEvent(frame->body(), &press);
+  pumpEvents(20);
+  auto* dialog = KeyboardShortcutsHelpDialog::shownFor(frame);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->findChildren<QWidget*>(QRegularExpression("^jx-keyboard-shortcuts-group-")).size(), 7);
+  dialog->close();
+  pumpEvents(20);
+  QWidget outside;
+  EXPECT_EQ(RoutePageFrame::keyboardShortcutsOf(&outside), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ostrel_common/debug/debug_cubit.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/providers/registry.h"
+#include "varnook/common/keyboard_shortcuts/keyboard_shortcuts_help_dialog.h"
 #include "varnook/common/left_nav/app_left_nav.h"
 #include "varnook/common/left_nav/customer_navigation_width.h"
 #include "varnook/common/left_nav/left_nav_menu.h"
@@ -68,6 +69,8 @@ RoutePageFrame::RoutePageFrame(std::shared_ptr<platform::Registry> registry, QWi
   if (auto debug = registry_->maybeRead<ostrel_common::DebugCubit>()) {
     debugSubscription_ = debug->listen([this](const ostrel_common::DebugCubitState&) { rebuildBanners(); });
   }
+  shortcuts_ = std::make_shared<KeyboardShortcutsCubit>();
+  new ShowKeyboardShortcutsListener(this, shortcuts_.get());
   // Escape closes the overlay navigation; only while it shows, so pages keep the key otherwise.
   closeOverlay_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   closeOverlay_->setContext(Qt::WidgetWithChildrenShortcut);
@@ -97,6 +100,12 @@ RoutePageFrame::~RoutePageFrame() {
   leftNavSubscription_.cancel();
   delete overlayNav_;
   delete dockedNav_;
+  shortcuts_->close();
+}
+
+KeyboardShortcutsCubit* RoutePageFrame::keyboardShortcutsOf(QWidget* context) {
+  auto* frame = of(context);
+  return frame ? frame->keyboardShortcuts() : nullptr;
 }
 
 QWidget* RoutePageFrame::dockedNavigation() const { return dockedNav_; }

@@ -23,6 +23,7 @@ class Registry;
 }
 
 namespace varnook {
+class KeyboardShortcutsCubit;
 class LeftNavBloc;
 class LeftNavMenuExpanded;
 }
@@ -46,6 +47,11 @@ class RoutePageFrame : public QWidget {
   // The current route; sets the window title.
   void setRoutePath(RoutePathPtr path);
   const RoutePathPtr& routePath() const { return routePath_; }
+
+  // The registry of the shortcuts the pages in this frame offer; Shift with slash anywhere in
+  // the frame shows them. `keyboardShortcutsOf` finds the frame's registry from inside it.
+  KeyboardShortcutsCubit* keyboardShortcuts() const { return shortcuts_.get(); }
+  static KeyboardShortcutsCubit* keyboardShortcutsOf(QWidget* context);
 
   // Where the container puts the stack of live pages.
   QWidget* body() const { return body_; }
@@ -94,6 +100,7 @@ class RoutePageFrame : public QWidget {
   QWidget* navRow_ = nullptr;  // the docked navigation, then the body
   std::vector<QPointer<QWidget>> bannerWidgets_;
 
+  std::shared_ptr<KeyboardShortcutsCubit> shortcuts_;
   std::shared_ptr<LeftNavBloc> leftNav_;
   platform::Subscription leftNavSubscription_;
   QPointer<LeftNavMenuExpanded> dockedNav_;
