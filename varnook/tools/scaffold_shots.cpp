@@ -3,6 +3,7 @@
 //   varnook_scaffold_shots <output folder>   ->   <folder>/<name>-<dark|light>.png
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -13,7 +14,10 @@
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "varnook/common/left_nav/left_nav_menu.h"
 #include "varnook/common/page/page_content_view.h"
+#include "varnook/common/right_panel/right_panel_view.h"
+#include "varnook/routing/routes/profile_routes.h"
 #include "varnook/common/toolbar/toolbar.h"
 #include "varnook/common/toolbar/toolbar_command_menu_model.h"
 
@@ -82,7 +86,7 @@ QWidget* toolbarShot(Toolbar::Options options, int width, std::function<void(Too
   return page;
 }
 
-QWidget* frameShot(std::optional<ToolbarAccountUser> user, PageContentView::Parts parts, bool fill) {
+QWidget* frameShot(std::optional<ToolbarAccountUser> user, PageContentView::Parts parts, bool fill, int width = 1280) {
   auto* page = new Canvas;
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +94,63 @@ QWidget* frameShot(std::optional<ToolbarAccountUser> user, PageContentView::Part
   column->addWidget(new Toolbar(app(std::move(user), 1280), page));
   Body body = Body::fromWidget([] { return new Block("Page content", {600, 900}); }, fill, 960);
   column->addWidget(new PageContentView(std::move(body), std::move(parts), "shot", page), 1);
-  page->resize(1280, 720);
+  page->resize(width, 720);
+  return page;
+}
+
+// The left navigation for a kind of user over a stand-in page: docked beside it or floating.
+QWidget* navigationShot(LeftNavUser user, bool docked) {
+  // The feeds outlive the picture; the tool ends right after.
+  static platform::StreamController<routing::RoutePathPtr> routes;
+  static platform::StreamController<std::optional<LeftNavUser>> users;
+  auto* page = new Canvas;
+  auto* bloc = new LeftNavBloc(std::make_shared<routing::DatasetsPath>(routing::ProfilePath("annbee")),
+                               routes.stream(), user, users.stream());
+  QObject::connect(page, &QObject::destroyed, [bloc] {
+    bloc->close();
+    delete bloc;
+  });
+  bloc->toggleExpanded(LeftNavMenuId::analyticsHeader);
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  page->resize(1100, 640);
+  auto* nav = new LeftNavMenuExpanded(bloc, {[](LeftNavMenuId) {}}, user, docked, docked ? 208 : 250, page);
+  if (docked) {
+    row->addWidget(nav);
+    row->addWidget(new Block("Page content", {600, 400}), 1);
+  } else {
+    row->addWidget(new Block("Page content", {600, 400}), 1);
+    nav->setGeometry(0, 0, nav->width(), page->height());
+    nav->raise();
+  }
+  return page;
+}
+
+QWidget* tabsShot() {
+  auto* page = new Canvas;
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto tabs = std::make_shared<std::vector<RightToolbarTabConfig>>();
+  const std::pair<char32_t, const char*> glyphs[] = {{0xF05A, "Guide"}, {0xF15C, "Metadata"}, {0xF086, "Feedback"}};
+  for (const auto& [glyph, label] : glyphs) {
+    RightToolbarTabConfig t;
+    t.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::light);
+    t.selectedIcon = ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::solid);
+    t.label = label;
+    t.isSelected = tabs->empty();
+    tabs->push_back(t);
+  }
+  RightToolbarTabConfig warning;
+  warning.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(0xF071, ostrel_ui_kit::UIKitIconFamily::light);
+  warning.selectedIcon = ostrel_ui_kit::UIKitIcon::fromCodePoint(0xF071, ostrel_ui_kit::UIKitIconFamily::solid);
+  warning.label = "Missing Crop Data";
+  warning.color = 0xFFCB950D;
+  tabs->push_back(warning);
+  row->addWidget(new Block("Viewer", {300, 300}), 1);
+  row->addWidget(new RightToolbarVerticalTabs(tabs, page));
+  page->resize(420, 300);
   return page;
 }
 
@@ -148,7 +208,19 @@ int main(int argc, char** argv) {
          parts.rightPanel = RightPanel{[] { return new Block("Right panel", {300, 400}); }, 360, "Details"};
          return frameShot(customer(), std::move(parts), true);
        }},
+      {"frame-right-panel-floating",
+       [header] {
+         PageContentView::Parts parts;
+         parts.header = header();
+         parts.rightPanel = RightPanel{[] { return new Block("Right panel", {300, 400}); }, 360, "Details"};
+         return frameShot(customer(), std::move(parts), true, 820);
+       }},
       {"frame-signed-out", [] { return frameShot(std::nullopt, {}, false); }},
+      {"navigation-customer-docked",
+       [] { return navigationShot({{"u1", "annbee", "annbee", true}, ostrel_api::UserType::customer}, true); }},
+      {"navigation-coworker-overlay",
+       [] { return navigationShot({{"u2", "cydee", "cydee", false}, ostrel_api::UserType::coworker}, false); }},
+      {"right-toolbar-tabs", [] { return tabsShot(); }},
   };
   int written = 0;
   for (bool dark : {true, false}) {
@@ -156,7 +228,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, make] : shots) {
       std::unique_ptr<QWidget> page(make());
       page->show();
-      QApplication::processEvents();
+      // Layouts that follow a state holder settle over a few turns of the loop.
+      for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
       if (QString(name) == "toolbar-account-menu") {
         // Open the account menu over the page.
         if (auto* trigger = page->findChild<QWidget*>("jx-toolbar-account-trigger")) {

@@ -10,6 +10,7 @@
 
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
+#include "ostrel_ui_kit/components/scroll/ui_kit_scrollbar.h"
 #include "ostrel_ui_kit/components/toolbar/ui_kit_web_base_toolbar_button.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -167,7 +168,7 @@ CustomerNavigationPanel::CustomerNavigationPanel(Options options, QWidget* paren
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
-  outer->addWidget(scroll_);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   auto* list = new QWidget;
   list->setAutoFillBackground(false);
@@ -185,6 +186,8 @@ CustomerNavigationPanel::CustomerNavigationPanel(Options options, QWidget* paren
     column->addLayout(footerBox);
   }
   scroll_->setWidget(list);
+  // The kit's thin floating scrollbar instead of the platform's.
+  outer->addWidget(new ostrel_ui_kit::UIKitScrollbar(scroll_, {}, this));
 }
 
 QWidget* CustomerNavigationPanel::build(const LeftNavEntry& entry, QWidget* parent) {

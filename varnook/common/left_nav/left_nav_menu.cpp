@@ -216,6 +216,7 @@ void LeftNavMenuExpanded::rebuild() {
   panel->setScrollOffset(scrollOffset_);
   panel_ = panel;
   layout()->addWidget(panel);
+  panel->show();
   setFixedWidth(panel->width() + (isDocked_ ? 0 : 24));
 }
 

@@ -1,7 +1,6 @@
 #include "varnook/common/page/page_content_view.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMetaObject>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "varnook/common/right_panel/right_panel_view.h"
 #include "varnook/routing/route_path.h"
 
 namespace varnook {
@@ -134,16 +134,15 @@ PageContentView::PageContentView(Body body, Parts parts, QString key, QWidget* p
     cubit_ = ownCubit_.get();
   }
   if (enabledPanel && parts_.rightPanel->build) {
-    panel_ = new QWidget(this);
-    panel_->setObjectName("jx-page-right-panel");
-    panel_->setAutoFillBackground(true);
-    auto* panelColumn = new QVBoxLayout(panel_);
-    if (!parts_.rightPanel->title.isEmpty()) panelColumn->addWidget(new QLabel(parts_.rightPanel->title, panel_));
-    if (QWidget* child = parts_.rightPanel->build()) {
-      child->setParent(panel_);
-      panelColumn->addWidget(child, 1);
-    }
-    panel_->hide();
+    auto* panel = new RightPanelView(cubit_, parts_.rightPanel->build(), parts_.rightPanel->title, this);
+    // Floating, the panel shows the body behind it blurred.
+    panel->setBackdropSource([this](const QRect& area) {
+      QWidget* viewport = scroll_->viewport();
+      const QRect inViewport(viewport->mapFrom(this, area.topLeft()), area.size());
+      return viewport->grab(inViewport).toImage();
+    });
+    panel->hide();
+    panel_ = panel;
   }
   cubitSubscription_ = cubit_->listen([this](const RightPanelCubitState&) { relayout(); });
   rebuildBody(0);
@@ -189,6 +188,7 @@ void PageContentView::relayout() {
     const QRect area = scroll_->geometry();
     panel_->setGeometry(area.right() + 1 - px(placement_.shownWidth), area.top(), px(placement_.shownWidth),
                         area.height());
+    panel_->setDocked(placement_.docked);
     panel_->raise();
   }
   if (enabled) {

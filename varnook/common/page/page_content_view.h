@@ -21,6 +21,7 @@ namespace varnook {
 namespace routing {
 class RoutePath;
 }
+class RightPanelView;
 
 // A page body. Only fromWidgetResponsiveToPanelOverlap hears how far a floating panel covers it.
 class Body {
@@ -124,6 +125,7 @@ class PageContentView : public QWidget {
   RightPanelCubit* rightPanelCubit() const { return cubit_; }
   const RightPanelPlacement& placement() const { return placement_; }
   QScrollArea* scrollArea() const { return scroll_; }
+  RightPanelView* rightPanelView() const { return panel_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -143,7 +145,7 @@ class PageContentView : public QWidget {
   QVBoxLayout* bodyColumn_ = nullptr;
   QPointer<QWidget> bodyWidget_;
   QWidget* dockSpacer_ = nullptr;
-  QWidget* panel_ = nullptr;
+  RightPanelView* panel_ = nullptr;
   double builtOverlap_ = -1;
 };
 
