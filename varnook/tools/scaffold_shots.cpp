@@ -16,6 +16,8 @@
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "varnook/common/left_nav/left_nav_menu.h"
 #include "varnook/common/page/page_content_view.h"
+#include "varnook/common/page/page_header.h"
+#include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "varnook/common/right_panel/right_panel_view.h"
 #include "varnook/routing/routes/profile_routes.h"
 #include "varnook/common/toolbar/toolbar.h"
@@ -127,6 +129,37 @@ QWidget* navigationShot(LeftNavUser user, bool docked) {
   return page;
 }
 
+// An entity header with an identity, two actions and four tabs, the second selected.
+Header entityHeader(int windowWidth) {
+  return Header::page([windowWidth] {
+    PageHeader::Options o;
+    o.identity = [windowWidth] {
+      auto* title = new QLabel("Street scenes");
+      ostrel_ui_kit::osStyleLabel(title, pageHeaderTitleStyle(nullptr, windowWidth),
+                                  ostrel_ui_kit::OstrelTokenTheme::of(nullptr).textPrimary);
+      return title;
+    };
+    auto action = [](const char* text) {
+      return [text] { return new ToolbarTitle(text); };
+    };
+    o.actions = {action("Share"), action("Export")};
+    const std::pair<char32_t, const char*> tabs[] = {
+        {0xF05A, "Overview"}, {0xF1C0, "Items"}, {0xF493, "Projects"}, {0xF013, "Settings"}};
+    for (const auto& [glyph, title] : tabs) {
+      PageHeaderTab t;
+      t.title = title;
+      t.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::light);
+      t.selectedIcon = ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::solid);
+      t.isSelected = QString(title) == "Items";
+      t.onTap = [] {};
+      if (QString(title) == "Projects") t.badge = "12";
+      o.tabs.push_back(t);
+    }
+    o.fitTabsToText = true;
+    return new PageHeader(std::move(o));
+  });
+}
+
 QWidget* tabsShot() {
   auto* page = new Canvas;
   auto* row = new QHBoxLayout(page);
@@ -216,6 +249,9 @@ int main(int argc, char** argv) {
          return frameShot(customer(), std::move(parts), true, 820);
        }},
       {"frame-signed-out", [] { return frameShot(std::nullopt, {}, false); }},
+      {"frame-page-header", [] { return frameShot(customer(), {.header = entityHeader(1280)}, true); }},
+      {"frame-page-header-compact",
+       [] { return frameShot(customer(), {.header = entityHeader(560)}, true, 560); }},
       {"navigation-customer-docked",
        [] { return navigationShot({{"u1", "annbee", "annbee", true}, ostrel_api::UserType::customer}, true); }},
       {"navigation-coworker-overlay",
