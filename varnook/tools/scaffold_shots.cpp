@@ -3,6 +3,7 @@
 //   varnook_scaffold_shots <output folder>   ->   <folder>/<name>-<dark|light>.png
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include "varnook/common/page/page_header.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "varnook/common/right_panel/right_panel_view.h"
+#include "varnook/common/settings_layout/settings_page_layout.h"
 #include "varnook/routing/routes/profile_routes.h"
 #include "varnook/common/toolbar/toolbar.h"
 #include "varnook/common/toolbar/toolbar_command_menu_model.h"
@@ -160,6 +162,22 @@ Header entityHeader(int windowWidth) {
   });
 }
 
+// The settings layout with its section list beside the content, or in the open drawer.
+QWidget* settingsShot(int width, bool drawerOpen) {
+  auto* page = new Canvas;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* layout = new SettingsPageLayout([](std::function<void()>) { return new Block("Sections", {200, 300}); },
+                                        new Block("Account switcher", {200, 56}), new Block("Section content", {300, 300}),
+                                        page);
+  column->addWidget(layout);
+  page->resize(width, 640);
+  if (drawerOpen) {
+    QTimer::singleShot(0, layout, [layout] { layout->openDrawer(); });
+  }
+  return page;
+}
+
 QWidget* tabsShot() {
   auto* page = new Canvas;
   auto* row = new QHBoxLayout(page);
@@ -257,6 +275,8 @@ int main(int argc, char** argv) {
       {"navigation-coworker-overlay",
        [] { return navigationShot({{"u2", "cydee", "cydee", false}, ostrel_api::UserType::coworker}, false); }},
       {"right-toolbar-tabs", [] { return tabsShot(); }},
+      {"settings-layout", [] { return settingsShot(1280, false); }},
+      {"settings-layout-drawer", [] { return settingsShot(700, true); }},
   };
   int written = 0;
   for (bool dark : {true, false}) {
