@@ -16,6 +16,7 @@
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "varnook/common/left_nav/left_nav_menu.h"
+#include "varnook/common/overview/overview_stats_row.h"
 #include "varnook/common/page/page_content_view.h"
 #include "varnook/common/page/page_header.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
@@ -178,6 +179,26 @@ QWidget* settingsShot(int width, bool drawerOpen) {
   return page;
 }
 
+// The statistics row in its fixed and adaptive forms.
+QWidget* statsShot() {
+  auto* page = new Canvas;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(24, 24, 24, 24);
+  std::vector<OverviewStatItem> items;
+  const std::tuple<char32_t, const char*, const char*> figures[] = {
+      {0xF1C0, "12,408", "Items"}, {0xF02B, "38", "Labels"}, {0xF493, "4", "Projects"}, {0xF0C0, "17", "Members"}};
+  for (const auto& [glyph, value, label] : figures) {
+    items.push_back({ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::light), value,
+                     label});
+  }
+  column->addWidget(new OverviewStatsRow(items, false, page));
+  column->addSpacing(32);
+  column->addWidget(new OverviewStatsRow(items, true, page));
+  column->addStretch(1);
+  page->resize(1000, 360);
+  return page;
+}
+
 QWidget* tabsShot() {
   auto* page = new Canvas;
   auto* row = new QHBoxLayout(page);
@@ -276,6 +297,7 @@ int main(int argc, char** argv) {
        [] { return navigationShot({{"u2", "cydee", "cydee", false}, ostrel_api::UserType::coworker}, false); }},
       {"right-toolbar-tabs", [] { return tabsShot(); }},
       {"settings-layout", [] { return settingsShot(1280, false); }},
+      {"overview-stats-row", [] { return statsShot(); }},
       {"settings-layout-drawer", [] { return settingsShot(700, true); }},
   };
   int written = 0;
