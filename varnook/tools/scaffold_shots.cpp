@@ -25,6 +25,7 @@
 #include "varnook/routing/routes/profile_routes.h"
 #include "varnook/common/toolbar/toolbar.h"
 #include "varnook/common/toolbar/toolbar_command_menu_model.h"
+#include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 
 using namespace varnook;
 
@@ -264,6 +265,15 @@ int main(int argc, char** argv) {
          o.leftItems = {new ToolbarTitle("a long project title in the toolbar")};
          o.rightItems = {new ToolbarTitle("page action one"), new ToolbarTitle("page action two")};
          return toolbarShot(std::move(o), 900);
+       }},
+      {"toolbar-thumbnail-controls",
+       [] {
+         static ToolbarSliderCubit size(ToolbarSliderState{true, 300});
+         static ToolbarAspectRatioButtonCubit aspect(ToolbarAspectRatioButtonState{true, true});
+         auto o = app(customer(), 1280);
+         o.customer = true;
+         o.rightItems = {new ToolbarThumbnailControls(&size, &aspect)};
+         return toolbarShot(std::move(o), 1280);
        }},
       {"toolbar-account-menu",
        [] {
