@@ -16,6 +16,8 @@
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "varnook/common/left_nav/left_nav_menu.h"
+#include "ostrel_ui_kit/components/menu/popup_menu.h"
+#include "varnook/common/multi_filters/multi_choice_dropdown_menu.h"
 #include "varnook/common/overview/overview_stats_row.h"
 #include "varnook/common/page/page_content_view.h"
 #include "varnook/common/page/page_header.h"
@@ -308,6 +310,16 @@ int main(int argc, char** argv) {
       {"right-toolbar-tabs", [] { return tabsShot(); }},
       {"settings-layout", [] { return settingsShot(1280, false); }},
       {"overview-stats-row", [] { return statsShot(); }},
+      {"multi-choice-dropdown",
+       [] {
+         auto* page = new Canvas;
+         auto* menu = new MultiChoiceDropdownMenu("Severity", {"Critical", "Major", "Minor"}, {"Critical", "Minor"},
+                                                  [](const QStringList&) {}, page);
+         menu->move(24, 24);
+         page->resize(420, 260);
+         QTimer::singleShot(0, menu, [menu] { menu->controller()->showMenu(); });
+         return page;
+       }},
       {"settings-layout-drawer", [] { return settingsShot(700, true); }},
   };
   int written = 0;
