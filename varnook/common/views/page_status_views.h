@@ -7,6 +7,10 @@
 class QLabel;
 class QPushButton;
 
+namespace ostrel_ui_kit {
+class UIKitButton;
+}
+
 namespace varnook {
 
 // A small centred busy indicator, 32 logical pixels by default.
@@ -23,11 +27,11 @@ class RetryableErrorView : public QWidget {
   RetryableErrorView(QString buttonKey, std::function<void()> onRetry, QString message = {},
                      QString buttonLabel = {}, QWidget* parent = nullptr);
   QLabel* messageLabel() const { return message_; }
-  QPushButton* retryButton() const { return button_; }
+  ostrel_ui_kit::UIKitButton* retryButton() const { return button_; }
 
  private:
   QLabel* message_;
-  QPushButton* button_;
+  ostrel_ui_kit::UIKitButton* button_;
 };
 
 // Centred not-found view: icon, "Not Found", "This page is not available." and "Go Home".
@@ -35,10 +39,10 @@ class UniversalNotFoundView : public QWidget {
   Q_OBJECT
  public:
   explicit UniversalNotFoundView(std::function<void()> onGoHome, QWidget* parent = nullptr);
-  QPushButton* goHomeButton() const { return button_; }
+  ostrel_ui_kit::UIKitButton* goHomeButton() const { return button_; }
 
  private:
-  QPushButton* button_;
+  ostrel_ui_kit::UIKitButton* button_;
 };
 
 }  // namespace varnook
