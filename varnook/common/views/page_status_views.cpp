@@ -18,7 +18,8 @@ namespace varnook {
 
 namespace {
 
-// A column as small as its content, centred in a vertical scroller inset 24, at most `maxWidth`.
+}  // namespace
+
 QVBoxLayout* centredBlock(QWidget* host, int maxWidth) {
   auto* outer = new QVBoxLayout(host);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -40,6 +41,8 @@ QVBoxLayout* centredBlock(QWidget* host, int maxWidth) {
   scroll->setWidget(area);
   return column;
 }
+
+namespace {
 
 QVBoxLayout* centredColumn(QWidget* host) {
   auto* column = new QVBoxLayout(host);

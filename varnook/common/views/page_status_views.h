@@ -11,7 +11,13 @@ namespace ostrel_ui_kit {
 class UIKitButton;
 }
 
+class QVBoxLayout;
+
 namespace varnook {
+
+// A column as small as its content, at most `maxWidth`, centred in a vertical scroller inset 24
+// that fills `host`; the block is the column's widget.
+QVBoxLayout* centredBlock(QWidget* host, int maxWidth);
 
 // A small centred busy indicator, 32 logical pixels by default.
 class JxProgressIndicator : public QWidget {

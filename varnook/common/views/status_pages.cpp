@@ -1,7 +1,6 @@
 #include "varnook/common/views/status_pages.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
@@ -63,23 +62,9 @@ void WaitListPageState::buildPage() {
   auto t = [s](QString (i18n::S::*message)() const, const char* english) {
     return s ? (s->*message)() : QString::fromUtf8(english);
   };
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
-  outer->addWidget(scroll);
-  auto* area = new QWidget;
-  area->setAutoFillBackground(false);
-  auto* centring = new QVBoxLayout(area);
-  centring->setContentsMargins(24, 24, 24, 24);
-  auto* block = new QWidget(area);
+  auto* column = centredBlock(this, 520);
+  QWidget* block = column->parentWidget();
   block->setObjectName("jx-waitlist");
-  block->setMaximumWidth(520);
-  auto* column = new QVBoxLayout(block);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
   column->addWidget(new ostrel_ui_kit::OsIconView(
                         ostrel_ui_kit::UIKitIcon::fromCodePoint(0xF017, ostrel_ui_kit::UIKitIconFamily::light), 40,
                         tokens.textSecondary, block),
@@ -127,8 +112,6 @@ void WaitListPageState::buildPage() {
       block);
   logout->setObjectName("jx-waitlist-logout");
   column->addWidget(logout, 0, Qt::AlignCenter);
-  centring->addWidget(block, 0, Qt::AlignCenter);
-  scroll->setWidget(area);
   refresh();
 }
 
