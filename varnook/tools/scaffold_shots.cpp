@@ -26,6 +26,7 @@
 #include "varnook/common/settings_layout/settings_page_layout.h"
 #include "varnook/routing/routes/profile_routes.h"
 #include "varnook/common/toolbar/toolbar.h"
+#include "varnook/common/toolbar/toolbar_center_dataset_detail.h"
 #include "varnook/common/toolbar/toolbar_command_menu_model.h"
 #include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 
@@ -275,6 +276,22 @@ int main(int argc, char** argv) {
          auto o = app(customer(), 1280);
          o.customer = true;
          o.rightItems = {new ToolbarThumbnailControls(&size, &aspect)};
+         return toolbarShot(std::move(o), 1280);
+       }},
+      {"toolbar-item-detail-centre",
+       [] {
+         struct Owner {
+           bool operator==(const Owner&) const = default;
+         };
+         static ToolbarCenterDatasetItemDetailCubit<Owner> centre;
+         centre.setLeftButtonHandler(makeToolbarAction([] {}));
+         centre.setRightButtonHandler(makeToolbarAction([] {}));
+         centre.setFilename(QStringLiteral("front_camera_0042.jpg"), true, true,
+                            std::optional<QString>(QStringLiteral("2024/paris/front")));
+         auto o = app(customer(), 1280);
+         o.centerItems = {new ToolbarCenterDatasetDetail(
+             {.ownerHandle = "annbee", .slug = "cars", .name = QStringLiteral("Cars of Paris"), .windowWidth = 1280},
+             &centre)};
          return toolbarShot(std::move(o), 1280);
        }},
       {"toolbar-account-menu",
