@@ -19,6 +19,7 @@
 #include "ostrel_ui_kit/components/menu/popup_menu.h"
 #include "varnook/common/multi_filters/multi_choice_dropdown_menu.h"
 #include "varnook/common/overview/overview_stats_row.h"
+#include "varnook/common/readme/readme_editor.h"
 #include "varnook/common/page/page_content_view.h"
 #include "varnook/common/page/page_header.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
@@ -327,6 +328,26 @@ int main(int argc, char** argv) {
       {"right-toolbar-tabs", [] { return tabsShot(); }},
       {"settings-layout", [] { return settingsShot(1280, false); }},
       {"overview-stats-row", [] { return statsShot(); }},
+      {"readme-editor",
+       [] {
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(0, 0, 0, 0);
+         ReadmeEditor::Config c;
+         c.keyPrefix = "jx-dataset-readme";
+         c.strings = ReadmeEditorStrings::dataset(nullptr);
+         c.draft = "# About this dataset\n\nStreet scenes of **Paris**, front camera.\n\n## Known limitations\n\n- night "
+                   "frames are few";
+         c.characterCount = c.draft.size();
+         c.isDirty = true;
+         c.hasSaveError = true;
+         c.onSave = [] {};
+         c.onRevert = [] {};
+         column->addWidget(new ReadmeEditor(c, page));
+         column->addStretch(1);
+         page->resize(1100, 720);
+         return page;
+       }},
       {"multi-choice-dropdown",
        [] {
          auto* page = new Canvas;
