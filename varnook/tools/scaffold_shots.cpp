@@ -20,6 +20,7 @@
 #include "varnook/common/multi_filters/multi_choice_dropdown_menu.h"
 #include "varnook/common/overview/overview_stats_row.h"
 #include "varnook/common/readme/readme_editor.h"
+#include "varnook/common/s3_auth/s3_auth_method_fields.h"
 #include "varnook/common/page/page_content_view.h"
 #include "varnook/common/page/page_header.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
@@ -328,6 +329,22 @@ int main(int argc, char** argv) {
       {"right-toolbar-tabs", [] { return tabsShot(); }},
       {"settings-layout", [] { return settingsShot(1280, false); }},
       {"overview-stats-row", [] { return statsShot(); }},
+      {"s3-auth-method-fields",
+       [] {
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(24, 24, 24, 24);
+         S3AuthMethodFields::Config c;
+         c.width = 900;
+         c.accountId = "123456789012";
+         c.externalId = "ostrel-org-7f3a";
+         c.setupInfoLoaded = true;
+         auto* fields = new S3AuthMethodFields(c, page);
+         column->addWidget(fields);
+         column->addStretch(1);
+         page->resize(948, 820);
+         return page;
+       }},
       {"readme-editor",
        [] {
          auto* page = new Canvas;
