@@ -30,6 +30,7 @@
 #include "varnook/common/toolbar/toolbar.h"
 #include "varnook/common/toolbar/toolbar_center_dataset_detail.h"
 #include "varnook/common/toolbar/toolbar_command_menu_model.h"
+#include "varnook/common/toolbar/toolbar_project_builder.h"
 #include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 
 using namespace varnook;
@@ -294,6 +295,15 @@ int main(int argc, char** argv) {
          o.centerItems = {new ToolbarCenterDatasetDetail(
              {.ownerHandle = "annbee", .slug = "cars", .name = QStringLiteral("Cars of Paris"), .windowWidth = 1280},
              &centre)};
+         return toolbarShot(std::move(o), 1280);
+       }},
+      {"toolbar-project-builder",
+       [] {
+         static platform::StreamController<std::vector<bool>> lines;
+         static ToolbarRightProjectBuilderCubit right(lines.stream());
+         right.setState({.lastSaveTime = QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30))});
+         auto o = app(customer(), 1280);
+         o.rightItems = {new ToolbarRightProjectBuilder({.onPublish = [] {}}, &right)};
          return toolbarShot(std::move(o), 1280);
        }},
       {"toolbar-account-menu",
