@@ -19,6 +19,7 @@
 #include "platform/app_services/clipboard.h"
 #include "varnook/common/views/page_status_views.h"
 #include "varnook/i18n/generated/l10n.h"
+#include "varnook/common/views/rebuilt_content.h"
 
 namespace varnook {
 
@@ -175,19 +176,12 @@ QWidget* S3AuthMethodFields::readOnlyValue(const QString& identifier, const QStr
 }
 
 void S3AuthMethodFields::rebuild() {
-  if (content_) {
-    content_->hide();
-    content_->setParent(nullptr);
-    content_->deleteLater();
-  }
   const auto tokens = OstrelTokenTheme::of(this);
   const auto* s = i18n::S::maybeOf(this);
   auto t = [s](QString (i18n::S::*message)() const, const char* english) {
     return s ? (s->*message)() : QString::fromUtf8(english);
   };
-  auto* content = new QWidget(this);
-  content_ = content;
-  layout()->addWidget(content);
+  QWidget* content = replaceRebuiltContent(this, content_);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

@@ -1,4 +1,5 @@
 #include "varnook/common/toolbar/toolbar_center_dataset_detail.h"
+#include "varnook/common/views/rebuilt_content.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,15 +71,7 @@ void ToolbarCenterDatasetDetail::setValues(ToolbarCenterDetailValues values) {
 }
 
 void ToolbarCenterDatasetDetail::rebuild() {
-  if (row_) {
-    // Later, out of the tree at once: a press on one of its buttons may be what rebuilds.
-    row_->hide();
-    row_->setParent(nullptr);
-    row_->deleteLater();
-  }
-  auto* row = new QWidget(this);
-  row_ = row;
-  layout()->addWidget(row);
+  QWidget* row = replaceRebuiltContent(this, row_);
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(0);

@@ -11,6 +11,7 @@
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "varnook/i18n/generated/l10n.h"
+#include "varnook/common/views/rebuilt_content.h"
 
 namespace varnook {
 
@@ -104,14 +105,7 @@ QWidget* ToolbarRightProjectBuilder::statusRow() const {
 }
 
 void ToolbarRightProjectBuilder::rebuild() {
-  if (row_) {
-    row_->hide();
-    row_->setParent(nullptr);
-    row_->deleteLater();
-  }
-  auto* row = new QWidget(this);
-  row_ = row;
-  layout()->addWidget(row);
+  QWidget* row = replaceRebuiltContent(this, row_);
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 1, 8, 1);
   h->setSpacing(0);
