@@ -1,5 +1,4 @@
 #include "varnook/common/toolbar/toolbar_center_dataset_detail.h"
-#include "varnook/common/views/rebuilt_content.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "platform/app_services/clipboard.h"
 #include "platform/providers/registry.h"
+#include "varnook/common/views/rebuilt_content.h"
 
 namespace varnook {
 
