@@ -30,6 +30,7 @@
 #include "varnook/common/toolbar/toolbar.h"
 #include "varnook/common/toolbar/toolbar_center_dataset_detail.h"
 #include "varnook/common/toolbar/toolbar_command_menu_model.h"
+#include "varnook/common/toolbar/toolbar_center_project_builder.h"
 #include "varnook/common/toolbar/toolbar_project_builder.h"
 #include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 
@@ -303,6 +304,9 @@ int main(int argc, char** argv) {
          static ToolbarRightProjectBuilderCubit right(lines.stream());
          right.setState({.lastSaveTime = QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30))});
          auto o = app(customer(), 1280);
+         static ToolbarCenterProjectCubit centre;
+         centre.init(true, "Untitled-3-1-26-10-20-30-AM");
+         o.centerItems = {new ToolbarCenterProjectBuilder({.ownerName = "annbee"}, &centre)};
          o.rightItems = {new ToolbarRightProjectBuilder({.onPublish = [] {}}, &right)};
          return toolbarShot(std::move(o), 1280);
        }},
