@@ -11,6 +11,7 @@
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "varnook/i18n/generated/l10n.h"
+#include "varnook/common/views/access_views.h"
 #include "varnook/common/views/rebuilt_content.h"
 
 namespace varnook {
@@ -121,10 +122,13 @@ void ToolbarRightProjectBuilder::rebuild() {
   };
   if (options_.onPriceEstimate) {
     // Only while price estimation is switched on in the developer settings.
-    if (options_.priceEstimationEnabled) {
-      button(t(&i18n::S::projectPriceEstimate, "Price Estimate"), 140, options_.onPriceEstimate,
-             "jx-project-builder-action");
-    }
+    const QString label = t(&i18n::S::projectPriceEstimate, "Price Estimate");
+    h->addWidget(PriceEstimationSettingBasedBuilder::separateBuilders(options_.debug, [label, action = options_.onPriceEstimate] {
+      auto* b = new ostrel_ui_kit::UIKitButton(
+          {.label = label, .size = ostrel_ui_kit::UIKitButtonSize::lg, .action = action, .width = 140});
+      b->setObjectName("jx-project-builder-action");
+      return b;
+    }, {}, row));
     return;
   }
   if (!cubit_ || !alive_) return;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "platform/state/stream.h"
 #include "platform/state/subscription.h"
 #include "platform/state/value_notifier.h"
+
+namespace ostrel_common {
+class DebugCubit;
+}
 
 namespace varnook {
 
@@ -96,7 +101,8 @@ class ToolbarRightProjectBuilder : public QWidget {
     std::function<void()> onPublish;
     std::function<void()> onRetrySave;
     std::function<void()> onPriceEstimate;
-    bool priceEstimationEnabled = false;
+    // The developer settings whose price-estimation switch shows Price Estimate.
+    std::shared_ptr<ostrel_common::DebugCubit> debug;
   };
   ToolbarRightProjectBuilder(Options options, ToolbarRightProjectBuilderCubit* cubit, QWidget* parent = nullptr);
   QWidget* actionButton() const;  // Publish, Retry or Price Estimate; null when none shows

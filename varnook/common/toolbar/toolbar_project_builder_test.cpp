@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ostrel_common/debug/debug_cubit.h"
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
 #include "platform/testing/qt_test_env.h"
 
@@ -90,12 +91,18 @@ TEST_F(ProjectBuilderRightTest, PublishFollowsTheLineAndTheSave) {
   cubit.close();
 }
 
-TEST_F(ProjectBuilderRightTest, PriceEstimateOnlyWhenSwitchedOn) {
-  ToolbarRightProjectBuilder off({.onPriceEstimate = [] {}, .priceEstimationEnabled = false}, nullptr);
-  EXPECT_EQ(off.actionButton(), nullptr);
-  ToolbarRightProjectBuilder on({.onPriceEstimate = [] {}, .priceEstimationEnabled = true}, nullptr);
-  ASSERT_NE(on.actionButton(), nullptr);
-  EXPECT_EQ(dynamic_cast<ostrel_ui_kit::UIKitButton*>(on.actionButton())->config().label, "Price Estimate");
+TEST_F(ProjectBuilderRightTest, PriceEstimateOnlyWhileSwitchedOn) {
+  auto debug = std::make_shared<ostrel_common::DebugCubit>();
+  ToolbarRightProjectBuilder view({.onPriceEstimate = [] {}, .debug = debug}, nullptr);
+  EXPECT_EQ(view.actionButton(), nullptr);
+  debug->togglePriceEstimationEnabled();
+  pumpEvents(0);
+  ASSERT_NE(view.actionButton(), nullptr);
+  EXPECT_EQ(dynamic_cast<ostrel_ui_kit::UIKitButton*>(view.actionButton())->config().label, "Price Estimate");
+  debug->togglePriceEstimationEnabled();
+  pumpEvents(20);
+  EXPECT_EQ(view.actionButton(), nullptr);
+  debug->close();
 }
 
 }  // namespace
