@@ -14,6 +14,7 @@
 #include "platform/app_services/clipboard.h"
 #include "platform/providers/registry.h"
 #include "varnook/common/views/rebuilt_content.h"
+#include "varnook/common/views/small_views.h"
 
 namespace varnook {
 
@@ -106,11 +107,12 @@ void ToolbarCenterDatasetDetail::rebuild() {
     }
   }
   if (!options_.hideOwner) {
-    auto* avatar = new ostrel_ui_kit::UIKitAvatar(
-        {.identity = options_.ownerHandle, .radius = 12, .displayName = options_.ownerHandle}, row);
+    auto* avatar = new ClickableWidget(
+        new ostrel_ui_kit::UIKitAvatar(
+            {.identity = options_.ownerHandle, .radius = 12, .displayName = options_.ownerHandle}),
+        options_.onOwnerPressed, row);
     avatar->setObjectName("jx-toolbar-center-owner");
     avatar->setToolTip(QStringLiteral("@") + options_.ownerHandle);
-    if (options_.onOwnerPressed) avatar->setCursor(Qt::PointingHandCursor);
     h->addWidget(avatar, 0, Qt::AlignVCenter);
     h->addSpacing(16);
   }

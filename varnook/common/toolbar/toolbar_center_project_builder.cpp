@@ -11,6 +11,7 @@
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "varnook/common/views/rebuilt_content.h"
+#include "varnook/common/views/small_views.h"
 #include "varnook/routing/routes/profile_routes.h"
 
 namespace varnook {
@@ -100,8 +101,15 @@ void ToolbarCenterProjectBuilder::rebuild() {
   h->setSpacing(0);
   const auto go = options_.go;
   const auto owner = QString::fromStdString(options_.ownerName);
-  auto* avatar = new ostrel_ui_kit::UIKitAvatar({.identity = owner, .radius = 12, .displayName = owner}, row);
+  auto* avatar = new ClickableWidget(
+      new ostrel_ui_kit::UIKitAvatar({.identity = owner, .radius = 12, .displayName = owner}),
+      go ? std::function<void()>([go, slug = options_.organizationSlug, name = options_.ownerName] {
+        go(ownerRoute(slug, name));
+      })
+         : std::function<void()>(),
+      row);
   avatar->setObjectName("jx-toolbar-center-project-owner");
+  avatar->setToolTip(QStringLiteral("@") + owner);
   h->addWidget(avatar, 0, Qt::AlignVCenter);
   h->addSpacing(16);
   auto* projects = new ostrel_ui_kit::UIKitButton(

@@ -61,6 +61,19 @@ TEST_F(ToolbarCenterProjectBuilderTest, ANewHolderNeverGetsTheOldEdit) {
   second.close();
 }
 
+TEST_F(ToolbarCenterProjectBuilderTest, OwnerAndProjectsLeadToTheOrganization) {
+  ToolbarCenterProjectCubit cubit;
+  cubit.init(true, "A");
+  std::vector<std::string> went;
+  ToolbarCenterProjectBuilder view(
+      {.ownerName = "ann", .organizationSlug = "acme", .go = [&](routing::RoutePathPtr p) { went.push_back(p->fullUrl()); }},
+      &cubit);
+  view.show();
+  QTest::mouseClick(view.findChild<QWidget*>("jx-toolbar-center-project-owner"), Qt::LeftButton);
+  EXPECT_EQ(went, std::vector<std::string>{"/@acme"});
+  cubit.close();
+}
+
 TEST_F(ToolbarCenterProjectBuilderTest, PublishedProjectsShowThePlainTitle) {
   ToolbarCenterProjectCubit cubit;
   ToolbarCenterProjectBuilder view({.ownerName = "ann"}, &cubit);
