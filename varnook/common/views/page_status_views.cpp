@@ -1,12 +1,13 @@
 #include "varnook/common/views/page_status_views.h"
 
 #include <QLabel>
-#include <QProgressBar>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
+#include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -15,10 +16,6 @@
 #include "varnook/i18n/generated/l10n.h"
 
 namespace varnook {
-
-namespace {
-
-}  // namespace
 
 QVBoxLayout* centredBlock(QWidget* host, int maxWidth) {
   auto* outer = new QVBoxLayout(host);
@@ -42,24 +39,58 @@ QVBoxLayout* centredBlock(QWidget* host, int maxWidth) {
   return column;
 }
 
-namespace {
-
-QVBoxLayout* centredColumn(QWidget* host) {
-  auto* column = new QVBoxLayout(host);
-  column->setAlignment(Qt::AlignCenter);
-  column->setSpacing(16);
-  return column;
+JxProgressIndicator::JxProgressIndicator(QWidget* parent, int size, QString text, bool boxed)
+    : QWidget(parent), boxed_(boxed) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setAlignment(Qt::AlignCenter);
+  column_ = new QWidget(this);
+  auto* column = new QVBoxLayout(column_);
+  column->setContentsMargins(boxed ? 16 : 0, boxed ? 12 : 0, boxed ? 16 : 0, boxed ? 12 : 0);
+  column->setSpacing(8);
+  column->addWidget(new ostrel_ui_kit::UIKitLoadingIndicator(size, std::nullopt, 4,
+                                                             text.isEmpty() ? std::nullopt : std::optional(text),
+                                                             column_),
+                    0, Qt::AlignCenter);
+  if (!text.isEmpty()) {
+    const auto tokens = ostrel_ui_kit::OstrelTokenTheme::of(parent ? parent : this);
+    column->addWidget(ostrel_ui_kit::osMakeLabel(text, tokens.bodySmall, tokens.textPrimary, column_), 0,
+                      Qt::AlignCenter);
+  }
+  outer->addWidget(column_, 0, Qt::AlignCenter);
 }
 
-}  // namespace
+void JxProgressIndicator::paintEvent(QPaintEvent*) {
+  if (!boxed_) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgba(
+      ostrel_ui_kit::osWithAlpha(ostrel_ui_kit::UIKitColor::getWebCanvasColor(this), 0.8)));
+  p.drawRoundedRect(QRectF(column_->geometry()), 4, 4);
+}
 
-JxProgressIndicator::JxProgressIndicator(QWidget* parent, int size) : QWidget(parent) {
-  auto* column = centredColumn(this);
-  auto* bar = new QProgressBar(this);
-  bar->setRange(0, 0);  // busy
-  bar->setTextVisible(false);
-  bar->setFixedSize(size, size);
-  column->addWidget(bar, 0, Qt::AlignCenter);
+QWidget* makeJxDisabledActionIndicator(const QString& label, QWidget* parent, double size, double strokeWidth) {
+  auto* indicator = new ostrel_ui_kit::UIKitLoadingIndicator(
+      size, ostrel_ui_kit::OstrelTokenTheme::of(parent).textPrimary, strokeWidth, label, parent);
+  indicator->setAccessibleName(label);
+  return indicator;
+}
+
+QWidget* makeErrorIconView(QWidget* parent, double size) {
+  return new ostrel_ui_kit::OsIconView(
+      ostrel_ui_kit::UIKitIcon::fromCodePoint(0xF06A, ostrel_ui_kit::UIKitIconFamily::light), size,
+      ostrel_ui_kit::OstrelTokenTheme::of(parent).danger, parent);
+}
+
+QWidget* makeNetworkImageError(QWidget* parent, int size) {
+  auto* box = new QWidget(parent);
+  box->setFixedSize(size, size);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(new ostrel_ui_kit::OsIconView(ostrel_ui_kit::UIKitIconFromString::defaultIcon(), 16,
+                                                  ostrel_ui_kit::OstrelTokenTheme::of(parent).textSecondary, box),
+                    0, Qt::AlignCenter);
+  return box;
 }
 
 RetryableErrorView::RetryableErrorView(QString buttonKey, std::function<void()> onRetry, QString message,

@@ -19,12 +19,29 @@ namespace varnook {
 // that fills `host`; the block is the column's widget.
 QVBoxLayout* centredBlock(QWidget* host, int maxWidth);
 
-// A small centred busy indicator, 32 logical pixels by default.
+// The app's busy indicator, centred: the kit's spinner of `size` with an optional text below,
+// optionally on a translucent box.
 class JxProgressIndicator : public QWidget {
   Q_OBJECT
  public:
-  explicit JxProgressIndicator(QWidget* parent = nullptr, int size = 32);
+  explicit JxProgressIndicator(QWidget* parent = nullptr, int size = 32, QString text = {}, bool boxed = false);
+  bool isBoxed() const { return boxed_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QWidget* column_ = nullptr;
+  bool boxed_ = false;
 };
+
+// A small spinner in the primary text colour shown in place of a running action's icon.
+QWidget* makeJxDisabledActionIndicator(const QString& label, QWidget* parent = nullptr, double size = 16,
+                                       double strokeWidth = 2);
+// The red circled exclamation.
+QWidget* makeErrorIconView(QWidget* parent = nullptr, double size = 16);
+// The crossed-out image in a square box, where a network image failed.
+QWidget* makeNetworkImageError(QWidget* parent = nullptr, int size = 50);
 
 // A centred message with a retry button.
 class RetryableErrorView : public QWidget {

@@ -81,3 +81,25 @@ TEST_F(StatusPagesTest, RetryViewDefaults) {
 
 }  // namespace
 }  // namespace varnook
+
+namespace varnook {
+namespace {
+
+class SmallStatusViewsTest : public platform::testing::QtTest {};
+
+TEST_F(SmallStatusViewsTest, ProgressIndicatorTextAndBox) {
+  JxProgressIndicator plain(nullptr, 32);
+  EXPECT_FALSE(plain.isBoxed());
+  EXPECT_EQ(plain.findChildren<QLabel*>().size(), 0);
+  JxProgressIndicator labelled(nullptr, 32, "Loading items", true);
+  EXPECT_TRUE(labelled.isBoxed());
+  ASSERT_EQ(labelled.findChildren<QLabel*>().size(), 1);
+  EXPECT_EQ(labelled.findChild<QLabel*>()->text(), "Loading items");
+  std::unique_ptr<QWidget> error(makeNetworkImageError());
+  EXPECT_EQ(error->size(), QSize(50, 50));
+  std::unique_ptr<QWidget> running(makeJxDisabledActionIndicator("Loading: Approve"));
+  EXPECT_EQ(running->accessibleName(), "Loading: Approve");
+}
+
+}  // namespace
+}  // namespace varnook
