@@ -18,6 +18,7 @@
 #include "varnook/common/left_nav/left_nav_menu.h"
 #include "ostrel_ui_kit/components/menu/popup_menu.h"
 #include "varnook/common/multi_filters/multi_choice_dropdown_menu.h"
+#include "varnook/common/overview/overview_section.h"
 #include "varnook/common/overview/overview_stats_row.h"
 #include "varnook/common/readme/readme_editor.h"
 #include "varnook/common/s3_auth/s3_auth_method_fields.h"
@@ -201,7 +202,8 @@ QWidget* statsShot() {
   }
   column->addWidget(new OverviewStatsRow(items, false, page));
   column->addSpacing(32);
-  column->addWidget(new OverviewStatsRow(items, true, page));
+  column->addWidget(new OverviewSection("jx-overview-statistics", "Statistics", new OverviewStatsRow(items, true),
+                                        std::nullopt, true, page));
   column->addStretch(1);
   page->resize(1000, 360);
   return page;
