@@ -27,6 +27,7 @@
 #include "ostrel_common/maintenance/maintenance_cubit.h"
 #include "ostrel_common/notifications/os_notification.h"
 #include "platform/async/detached.h"
+#include "varnook/common/left_nav/app_left_nav.h"
 #include "varnook/context/active_context_cubit.h"
 #include "varnook/datasets/dataset_repository.h"
 #include "varnook/industries/industries_cubit.h"
@@ -193,6 +194,8 @@ void provideStateHolders(Registry& r) {
             s.read<AuthenticationBloc>(), s.read<OrganizationsListCubit>(), s.read<CurrentUserRepository>());
       },
       std::function(closeHolder<routing::CurrentRouteBloc>));
+  r.provideLazy<LeftNavBloc>([](Registry& s) { return makeAppLeftNavBloc(s); },
+                             std::function(closeHolder<LeftNavBloc>));
   r.provideLazy<routing::NavigationHistoryCubit>([] { return std::make_shared<routing::NavigationHistoryCubit>(); }, std::function(closeHolder<routing::NavigationHistoryCubit>));
   r.provideLazy<LicensesCubit>([](Registry& s) { return std::make_shared<LicensesCubit>(s.read<LicensesRepository>()); },
                                std::function(closeHolder<LicensesCubit>));

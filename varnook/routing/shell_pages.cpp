@@ -1,5 +1,6 @@
 #include "varnook/routing/shell_pages.h"
 
+#include "varnook/common/views/status_pages.h"
 #include "varnook/onboarding/handle_picker/handle_picker_page.h"
 #include "varnook/routing/known_routes.h"
 #include "varnook/routing/page_frame/demo_pages.h"
@@ -20,6 +21,7 @@ void registerShellPages() {
   map.registerPage<NonScrollablePageFrameDemoPath>(pageOf<NonScrollablePageFrameDemoPageContent>());
   map.registerPage<ScrollablePageFrameDemoPath>(pageOf<ScrollablePageFrameDemoPageContent>());
   map.registerPage<MultiWindowsDemoPath>(pageOf<MultiWindowsDemoPageContent>());
+  registerStatusPages();
 }
 
 }  // namespace varnook::routing

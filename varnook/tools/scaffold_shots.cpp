@@ -3,6 +3,8 @@
 //   varnook_scaffold_shots <output folder>   ->   <folder>/<name>-<dark|light>.png
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -13,9 +15,25 @@
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "varnook/common/left_nav/left_nav_menu.h"
+#include "ostrel_ui_kit/components/menu/popup_menu.h"
+#include "varnook/common/multi_filters/multi_choice_dropdown_menu.h"
+#include "varnook/common/overview/overview_section.h"
+#include "varnook/common/overview/overview_stats_row.h"
+#include "varnook/common/readme/readme_editor.h"
+#include "varnook/common/s3_auth/s3_auth_method_fields.h"
 #include "varnook/common/page/page_content_view.h"
+#include "varnook/common/page/page_header.h"
+#include "ostrel_ui_kit/components/common/os_icon_view.h"
+#include "varnook/common/right_panel/right_panel_view.h"
+#include "varnook/common/settings_layout/settings_page_layout.h"
+#include "varnook/routing/routes/profile_routes.h"
 #include "varnook/common/toolbar/toolbar.h"
+#include "varnook/common/toolbar/toolbar_center_dataset_detail.h"
 #include "varnook/common/toolbar/toolbar_command_menu_model.h"
+#include "varnook/common/toolbar/toolbar_center_project_builder.h"
+#include "varnook/common/toolbar/toolbar_project_builder.h"
+#include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 
 using namespace varnook;
 
@@ -82,7 +100,7 @@ QWidget* toolbarShot(Toolbar::Options options, int width, std::function<void(Too
   return page;
 }
 
-QWidget* frameShot(std::optional<ToolbarAccountUser> user, PageContentView::Parts parts, bool fill) {
+QWidget* frameShot(std::optional<ToolbarAccountUser> user, PageContentView::Parts parts, bool fill, int width = 1280) {
   auto* page = new Canvas;
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +108,131 @@ QWidget* frameShot(std::optional<ToolbarAccountUser> user, PageContentView::Part
   column->addWidget(new Toolbar(app(std::move(user), 1280), page));
   Body body = Body::fromWidget([] { return new Block("Page content", {600, 900}); }, fill, 960);
   column->addWidget(new PageContentView(std::move(body), std::move(parts), "shot", page), 1);
-  page->resize(1280, 720);
+  page->resize(width, 720);
+  return page;
+}
+
+// The left navigation for a kind of user over a stand-in page: docked beside it or floating.
+QWidget* navigationShot(LeftNavUser user, bool docked) {
+  // The feeds outlive the picture; the tool ends right after.
+  static platform::StreamController<routing::RoutePathPtr> routes;
+  static platform::StreamController<std::optional<LeftNavUser>> users;
+  auto* page = new Canvas;
+  auto* bloc = new LeftNavBloc(std::make_shared<routing::DatasetsPath>(routing::ProfilePath("annbee")),
+                               routes.stream(), user, users.stream());
+  QObject::connect(page, &QObject::destroyed, [bloc] {
+    bloc->close();
+    delete bloc;
+  });
+  bloc->toggleExpanded(LeftNavMenuId::analyticsHeader);
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  page->resize(1100, 640);
+  auto* nav = new LeftNavMenuExpanded(bloc, {[](LeftNavMenuId) {}}, user, docked, docked ? 208 : 250, page);
+  if (docked) {
+    row->addWidget(nav);
+    row->addWidget(new Block("Page content", {600, 400}), 1);
+  } else {
+    row->addWidget(new Block("Page content", {600, 400}), 1);
+    nav->setGeometry(0, 0, nav->width(), page->height());
+    nav->raise();
+  }
+  return page;
+}
+
+// An entity header with an identity, two actions and four tabs, the second selected.
+Header entityHeader(int windowWidth) {
+  return Header::page([windowWidth] {
+    PageHeader::Options o;
+    o.identity = [windowWidth] {
+      auto* title = new QLabel("Street scenes");
+      ostrel_ui_kit::osStyleLabel(title, pageHeaderTitleStyle(nullptr, windowWidth),
+                                  ostrel_ui_kit::OstrelTokenTheme::of(nullptr).textPrimary);
+      return title;
+    };
+    auto action = [](const char* text) {
+      return [text] { return new ToolbarTitle(text); };
+    };
+    o.actions = {action("Share"), action("Export")};
+    const std::pair<char32_t, const char*> tabs[] = {
+        {0xF05A, "Overview"}, {0xF1C0, "Items"}, {0xF493, "Projects"}, {0xF013, "Settings"}};
+    for (const auto& [glyph, title] : tabs) {
+      PageHeaderTab t;
+      t.title = title;
+      t.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::light);
+      t.selectedIcon = ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::solid);
+      t.isSelected = QString(title) == "Items";
+      t.onTap = [] {};
+      if (QString(title) == "Projects") t.badge = "12";
+      o.tabs.push_back(t);
+    }
+    o.fitTabsToText = true;
+    return new PageHeader(std::move(o));
+  });
+}
+
+// The settings layout with its section list beside the content, or in the open drawer.
+QWidget* settingsShot(int width, bool drawerOpen) {
+  auto* page = new Canvas;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* layout = new SettingsPageLayout([](std::function<void()>) { return new Block("Sections", {200, 300}); },
+                                        new Block("Account switcher", {200, 56}), new Block("Section content", {300, 300}),
+                                        page);
+  column->addWidget(layout);
+  page->resize(width, 640);
+  if (drawerOpen) {
+    QTimer::singleShot(0, layout, [layout] { layout->openDrawer(); });
+  }
+  return page;
+}
+
+// The statistics row in its fixed and adaptive forms.
+QWidget* statsShot() {
+  auto* page = new Canvas;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(24, 24, 24, 24);
+  std::vector<OverviewStatItem> items;
+  const std::tuple<char32_t, const char*, const char*> figures[] = {
+      {0xF1C0, "12,408", "Items"}, {0xF02B, "38", "Labels"}, {0xF493, "4", "Projects"}, {0xF0C0, "17", "Members"}};
+  for (const auto& [glyph, value, label] : figures) {
+    items.push_back({ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::light), value,
+                     label});
+  }
+  column->addWidget(new OverviewStatsRow(items, false, page));
+  column->addSpacing(32);
+  column->addWidget(new OverviewSection("jx-overview-statistics", "Statistics", new OverviewStatsRow(items, true),
+                                        std::nullopt, true, page));
+  column->addStretch(1);
+  page->resize(1000, 360);
+  return page;
+}
+
+QWidget* tabsShot() {
+  auto* page = new Canvas;
+  auto* row = new QHBoxLayout(page);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto tabs = std::make_shared<std::vector<RightToolbarTabConfig>>();
+  const std::pair<char32_t, const char*> glyphs[] = {{0xF05A, "Guide"}, {0xF15C, "Metadata"}, {0xF086, "Feedback"}};
+  for (const auto& [glyph, label] : glyphs) {
+    RightToolbarTabConfig t;
+    t.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::light);
+    t.selectedIcon = ostrel_ui_kit::UIKitIcon::fromCodePoint(glyph, ostrel_ui_kit::UIKitIconFamily::solid);
+    t.label = label;
+    t.isSelected = tabs->empty();
+    tabs->push_back(t);
+  }
+  RightToolbarTabConfig warning;
+  warning.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(0xF071, ostrel_ui_kit::UIKitIconFamily::light);
+  warning.selectedIcon = ostrel_ui_kit::UIKitIcon::fromCodePoint(0xF071, ostrel_ui_kit::UIKitIconFamily::solid);
+  warning.label = "Missing Crop Data";
+  warning.color = 0xFFCB950D;
+  tabs->push_back(warning);
+  row->addWidget(new Block("Viewer", {300, 300}), 1);
+  row->addWidget(new RightToolbarVerticalTabs(tabs, page));
+  page->resize(420, 300);
   return page;
 }
 
@@ -133,6 +275,43 @@ int main(int argc, char** argv) {
          o.rightItems = {new ToolbarTitle("page action one"), new ToolbarTitle("page action two")};
          return toolbarShot(std::move(o), 900);
        }},
+      {"toolbar-thumbnail-controls",
+       [] {
+         static ToolbarSliderCubit size(ToolbarSliderState{true, 300});
+         static ToolbarAspectRatioButtonCubit aspect(ToolbarAspectRatioButtonState{true, true});
+         auto o = app(customer(), 1280);
+         o.customer = true;
+         o.rightItems = {new ToolbarThumbnailControls(&size, &aspect)};
+         return toolbarShot(std::move(o), 1280);
+       }},
+      {"toolbar-item-detail-centre",
+       [] {
+         struct Owner {
+           bool operator==(const Owner&) const = default;
+         };
+         static ToolbarCenterDatasetItemDetailCubit<Owner> centre;
+         centre.setLeftButtonHandler(makeToolbarAction([] {}));
+         centre.setRightButtonHandler(makeToolbarAction([] {}));
+         centre.setFilename(QStringLiteral("front_camera_0042.jpg"), true, true,
+                            std::optional<QString>(QStringLiteral("2024/paris/front")));
+         auto o = app(customer(), 1280);
+         o.centerItems = {new ToolbarCenterDatasetDetail(
+             {.ownerHandle = "annbee", .slug = "cars", .name = QStringLiteral("Cars of Paris"), .windowWidth = 1280},
+             &centre)};
+         return toolbarShot(std::move(o), 1280);
+       }},
+      {"toolbar-project-builder",
+       [] {
+         static platform::StreamController<std::vector<bool>> lines;
+         static ToolbarRightProjectBuilderCubit right(lines.stream());
+         right.setState({.lastSaveTime = QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30))});
+         auto o = app(customer(), 1280);
+         static ToolbarCenterProjectCubit centre;
+         centre.init(true, "Untitled-3-1-26-10-20-30-AM");
+         o.centerItems = {new ToolbarCenterProjectBuilder({.ownerName = "annbee"}, &centre)};
+         o.rightItems = {new ToolbarRightProjectBuilder({.onPublish = [] {}}, &right)};
+         return toolbarShot(std::move(o), 1280);
+       }},
       {"toolbar-account-menu",
        [] {
          auto* page = toolbarShot(app(customer(), 1280), 1280);
@@ -148,7 +327,71 @@ int main(int argc, char** argv) {
          parts.rightPanel = RightPanel{[] { return new Block("Right panel", {300, 400}); }, 360, "Details"};
          return frameShot(customer(), std::move(parts), true);
        }},
+      {"frame-right-panel-floating",
+       [header] {
+         PageContentView::Parts parts;
+         parts.header = header();
+         parts.rightPanel = RightPanel{[] { return new Block("Right panel", {300, 400}); }, 360, "Details"};
+         return frameShot(customer(), std::move(parts), true, 820);
+       }},
       {"frame-signed-out", [] { return frameShot(std::nullopt, {}, false); }},
+      {"frame-page-header", [] { return frameShot(customer(), {.header = entityHeader(1280)}, true); }},
+      {"frame-page-header-compact",
+       [] { return frameShot(customer(), {.header = entityHeader(560)}, true, 560); }},
+      {"navigation-customer-docked",
+       [] { return navigationShot({{"u1", "annbee", "annbee", true}, ostrel_api::UserType::customer}, true); }},
+      {"navigation-coworker-overlay",
+       [] { return navigationShot({{"u2", "cydee", "cydee", false}, ostrel_api::UserType::coworker}, false); }},
+      {"right-toolbar-tabs", [] { return tabsShot(); }},
+      {"settings-layout", [] { return settingsShot(1280, false); }},
+      {"overview-stats-row", [] { return statsShot(); }},
+      {"s3-auth-method-fields",
+       [] {
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(24, 24, 24, 24);
+         S3AuthMethodFields::Config c;
+         c.width = 900;
+         c.accountId = "123456789012";
+         c.externalId = "ostrel-org-7f3a";
+         c.setupInfoLoaded = true;
+         auto* fields = new S3AuthMethodFields(c, page);
+         column->addWidget(fields);
+         column->addStretch(1);
+         page->resize(948, 820);
+         return page;
+       }},
+      {"readme-editor",
+       [] {
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(0, 0, 0, 0);
+         ReadmeEditor::Config c;
+         c.keyPrefix = "jx-dataset-readme";
+         c.strings = ReadmeEditorStrings::dataset(nullptr);
+         c.draft = "# About this dataset\n\nStreet scenes of **Paris**, front camera.\n\n## Known limitations\n\n- night "
+                   "frames are few";
+         c.characterCount = c.draft.size();
+         c.isDirty = true;
+         c.hasSaveError = true;
+         c.onSave = [] {};
+         c.onRevert = [] {};
+         column->addWidget(new ReadmeEditor(c, page));
+         column->addStretch(1);
+         page->resize(1100, 720);
+         return page;
+       }},
+      {"multi-choice-dropdown",
+       [] {
+         auto* page = new Canvas;
+         auto* menu = new MultiChoiceDropdownMenu("Severity", {"Critical", "Major", "Minor"}, {"Critical", "Minor"},
+                                                  [](const QStringList&) {}, page);
+         menu->move(24, 24);
+         page->resize(420, 260);
+         QTimer::singleShot(0, menu, [menu] { menu->controller()->showMenu(); });
+         return page;
+       }},
+      {"settings-layout-drawer", [] { return settingsShot(700, true); }},
   };
   int written = 0;
   for (bool dark : {true, false}) {
@@ -156,7 +399,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, make] : shots) {
       std::unique_ptr<QWidget> page(make());
       page->show();
-      QApplication::processEvents();
+      // Layouts that follow a state holder settle over a few turns of the loop.
+      for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
       if (QString(name) == "toolbar-account-menu") {
         // Open the account menu over the page.
         if (auto* trigger = page->findChild<QWidget*>("jx-toolbar-account-trigger")) {

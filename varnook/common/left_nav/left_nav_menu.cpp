@@ -1,10 +1,13 @@
 #include "varnook/common/left_nav/left_nav_menu.h"
 
 #include <QEnterEvent>
-#include <QLabel>
-#include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ostrel_ui_kit/components/common/os_text_line.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "platform/app_services/package_info.h"
+#include "varnook/common/left_nav/customer_navigation_panel.h"
 #include "varnook/common/views/guarded_action.h"
 #include "varnook/i18n/generated/l10n.h"
 
@@ -55,6 +58,7 @@ std::optional<LeftNavEntry> LeftNavItemFactory::groupHeaderItem(std::vector<std:
   entry.showAdminLabel = showAdminLabel;
   entry.isActive = group->isActive;
   entry.isExpanded = group->isExpanded;
+  entry.color = ostrel_ui_kit::OstrelTokenTheme::of(nullptr).textPrimary;
   entry.onExpandToggle = [bloc = bloc_, alive = bloc_->aliveToken(), id](bool) {
     if (alive && !bloc->isClosed()) bloc->toggleExpanded(id);
   };
@@ -66,7 +70,10 @@ std::vector<LeftNavEntry> LeftNavItemFactory::buildNavItemsTree(bool isCustomer,
     return s_ ? (s_->*message)() : QString::fromUtf8(english);
   };
   std::vector<std::optional<LeftNavEntry>> rows;
-  rows.push_back(simpleItem(Id::home, 0xF015, t(&i18n::S::leftMenuHomeTitle, "Home"), 0xF015, go(Id::home)));
+  if (auto home = simpleItem(Id::home, 0xF015, t(&i18n::S::leftMenuHomeTitle, "Home"), 0xF015, go(Id::home))) {
+    home->padding = QMargins(16, 0, 16, 0);
+    rows.push_back(std::move(home));
+  }
   if (isCoworker) {
     rows.push_back(simpleItem(Id::helpCenter, 0xF059, t(&i18n::S::leftMenuHelpCenter, "Help Center"), 0xF059,
                               go(Id::helpCenter)));
@@ -124,76 +131,93 @@ LeftNavMenuExpanded::LeftNavMenuExpanded(LeftNavBloc* bloc, LeftNavActions actio
       blocAlive_(bloc ? bloc->aliveToken() : platform::AliveToken()),
       actions_(std::move(actions)),
       user_(std::move(user)),
-      isDocked_(isDocked) {
+      isDocked_(isDocked),
+      width_(width) {
   setObjectName("jx-left-nav");
-  setFixedWidth(static_cast<int>(width.value_or(250)));
-  new QVBoxLayout(this);
+  // The whole panel takes the pointer, the 24-pixel margin of the overlay included.
+  setAttribute(Qt::WA_Hover);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, isDocked_ ? 0 : 24, 0);
+  row->setSpacing(0);
+  if (QWidget* top = parent ? parent->window() : nullptr) windowWidth_ = top->width();
   if (bloc_) subscription_ = bloc_->listen([this](const LeftNavState&) { rebuild(); });
+  connect(&ostrel_ui_kit::OstrelTokenTheme::instance(), &ostrel_ui_kit::OstrelTokenTheme::changed, this,
+          [this] { rebuild(); });
   rebuild();
 }
 
 void LeftNavMenuExpanded::setUser(std::optional<LeftNavUser> user) {
+  if (user == user_) return;
   user_ = std::move(user);
   rebuild();
 }
 
+void LeftNavMenuExpanded::setWindowWidth(double windowWidth) {
+  const bool wasExpanded = windowWidth_ >= 840;
+  windowWidth_ = windowWidth;
+  if (wasExpanded != (windowWidth >= 840)) rebuild();
+}
+
+QString LeftNavMenuExpanded::versionText(const i18n::S* s, const QString& version, const QString& buildNumber) {
+  const QString value = version + QStringLiteral(" (") + buildNumber + QStringLiteral(")");
+  return s ? s->helpButtonItemsVersion(value) : value;
+}
+
 void LeftNavMenuExpanded::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
-  if (!isDocked_ && bloc_ && blocAlive_) bloc_->send<LeftNavMenuOpeningRequested>();
+  if (!isDocked_ && bloc_ && blocAlive_ && !bloc_->isClosed()) bloc_->send<LeftNavMenuOpeningRequested>();
 }
 
 void LeftNavMenuExpanded::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
-  if (!isDocked_ && bloc_ && blocAlive_) bloc_->send<LeftNavMenuClosingRequested>();
+  if (!isDocked_ && bloc_ && blocAlive_ && !bloc_->isClosed()) bloc_->send<LeftNavMenuClosingRequested>();
 }
 
 void LeftNavMenuExpanded::rebuild() {
-  auto* column = static_cast<QVBoxLayout*>(layout());
-  while (auto* item = column->takeAt(0)) {
-    if (auto* w = item->widget()) w->deleteLater();
-    delete item;
+  if (panel_) {
+    if (auto* old = dynamic_cast<CustomerNavigationPanel*>(panel_.data())) scrollOffset_ = old->scrollOffset();
+    delete panel_;
   }
   if (!bloc_ || !blocAlive_) return;
   const bool customer = user_ && user_->isCustomer();
   const bool coworker = user_ && user_->isCoworker();
   const bool staff = user_ && user_->route.isStaff;
-  LeftNavItemFactory factory(bloc_, actions_, i18n::S::maybeOf(this));
-  addEntries(factory.buildNavItemsTree(customer, coworker, staff), 0);
-  column->addStretch(1);
-  addEntries(factory.buildNavItemsFooter(coworker), 0);
-}
+  const i18n::S* s = i18n::S::maybeOf(this);
+  LeftNavItemFactory factory(bloc_, actions_, s);
 
-void LeftNavMenuExpanded::addEntries(const std::vector<LeftNavEntry>& entries, int depth) {
-  auto* column = static_cast<QVBoxLayout*>(layout());
-  for (const auto& entry : entries) {
-    auto* button = new QToolButton(this);
-    const bool group = !entry.children.empty() || entry.onExpandToggle;
-    const QString prefix = group ? QStringLiteral("jx-customer-navigation-section-")
-                                 : QStringLiteral("jx-customer-navigation-destination-");
-    button->setObjectName(prefix + QString::fromUtf8(leftNavMenuIdName(entry.id).data(),
-                                                     static_cast<qsizetype>(leftNavMenuIdName(entry.id).size())));
-    QString text = entry.title;
-    if (entry.showAdminLabel) text += QStringLiteral("  ") + QStringLiteral("Admin");
-    if (group) text += entry.isExpanded ? QStringLiteral("  \u25BE") : QStringLiteral("  \u25B8");
-    button->setText(text);
-    button->setToolTip(entry.title);
-    button->setCheckable(true);
-    button->setChecked(entry.isActive);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setContentsMargins(depth * 12, 0, 0, 0);
-    const bool pressable = entry.isEnabled && (group ? static_cast<bool>(entry.onExpandToggle)
-                                                     : static_cast<bool>(entry.onPressed));
-    button->setEnabled(pressable);
-    if (group) {
-      connect(button, &QToolButton::clicked, this,
-              [toggle = entry.onExpandToggle, expanded = entry.isExpanded] { toggle(!expanded); });
-    } else if (entry.onPressed) {
-      connect(button, &QToolButton::clicked, this, [press = entry.onPressed] { press(); });
+  const auto& package = platform::PackageInfo::current();
+  auto* footer = new QWidget;
+  auto* footerColumn = new QVBoxLayout(footer);
+  footerColumn->setContentsMargins(0, 0, 0, 0);
+  footerColumn->setSpacing(0);
+  const auto tokens = ostrel_ui_kit::OstrelTokenTheme::of(this);
+  const double rowHeight = customerNavigationRowHeight(windowWidth_, 1);
+  if (!customer) {
+    // Everybody else also gets the footer entries above the version line.
+    for (auto& entry : factory.buildNavItemsFooter(coworker)) {
+      footerColumn->addWidget(new CustomerNavigationDestination(std::move(entry), rowHeight, footer));
     }
-    column->addWidget(button);
-    if (entry.isExpanded) addEntries(entry.children, depth + 1);
   }
+  if (!package.version.empty()) {
+    auto* version = new ostrel_ui_kit::OsTextLine(
+        versionText(s, QString::fromStdString(package.version), QString::fromStdString(package.buildNumber)),
+        tokens.bodySmall, tokens.textSecondary, footer);
+    version->setObjectName("jx-left-nav-version");
+    footerColumn->addWidget(version);
+  }
+
+  CustomerNavigationPanel::Options options;
+  options.entries = factory.buildNavItemsTree(customer, coworker, staff);
+  options.adminLabel = s ? s->commonAdminLabel() : QStringLiteral("Admin");
+  options.footer = footer;
+  options.width = width_;
+  options.windowWidth = windowWidth_;
+  auto* panel = new CustomerNavigationPanel(std::move(options), this);
+  panel->setScrollOffset(scrollOffset_);
+  panel_ = panel;
+  layout()->addWidget(panel);
+  panel->show();
+  setFixedWidth(panel->width() + (isDocked_ ? 0 : 24));
 }
 
 }  // namespace varnook

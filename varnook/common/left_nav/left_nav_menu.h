@@ -1,6 +1,7 @@
 #pragma once
 // The entries of the left navigation for the signed-in user's kind, and the panel that shows
 // them and sends the navigation's events.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 #include "platform/state/subscription.h"
 #include "varnook/common/left_nav/left_nav_bloc.h"
+#include "varnook/common/left_nav/left_nav_menu_entry.h"
 
 namespace varnook {
 
@@ -17,19 +19,6 @@ namespace i18n {
 class S;
 }
 
-struct LeftNavEntry {
-  LeftNavMenuId id;
-  char32_t icon = 0;          // light glyph
-  char32_t selectedIcon = 0;  // solid glyph
-  QString title;
-  std::function<void()> onPressed;  // leaves: select, close the overlay, then act
-  std::function<void(bool)> onExpandToggle;
-  std::vector<LeftNavEntry> children;
-  bool showAdminLabel = false;
-  bool isActive = false;
-  bool isExpanded = false;
-  bool isEnabled = true;
-};
 
 // What the entries do besides selecting; each may be empty (the entry then has no action).
 struct LeftNavActions {
@@ -59,8 +48,8 @@ class LeftNavItemFactory {
   const i18n::S* s_;
 };
 
-// The navigation panel: rebuilt on every navigation state. Not docked, the pointer leaving it
-// closes the overlay.
+// The navigation panel: rebuilt on every navigation state. Not docked, it keeps 24 pixels of
+// room at its end edge and the pointer leaving it closes the overlay.
 // No Q_OBJECT: it has no signals, and the API enums it includes are beyond moc's parser.
 class LeftNavMenuExpanded : public QWidget {
  public:
@@ -68,6 +57,11 @@ class LeftNavMenuExpanded : public QWidget {
                       std::optional<double> width = std::nullopt, QWidget* parent = nullptr);
 
   void setUser(std::optional<LeftNavUser> user);
+  // The window width picks the row height; a change of window class rebuilds the rows.
+  void setWindowWidth(double windowWidth);
+  bool isDocked() const { return isDocked_; }
+  // "2.4.1 (311)" behind the localised version prefix.
+  static QString versionText(const i18n::S* s, const QString& version, const QString& buildNumber);
 
  protected:
   void enterEvent(QEnterEvent* event) override;
@@ -75,13 +69,16 @@ class LeftNavMenuExpanded : public QWidget {
 
  private:
   void rebuild();
-  void addEntries(const std::vector<LeftNavEntry>& entries, int depth);
 
   LeftNavBloc* bloc_;
   platform::AliveToken blocAlive_;
   LeftNavActions actions_;
   std::optional<LeftNavUser> user_;
   bool isDocked_;
+  std::optional<double> width_;
+  double windowWidth_ = 0;
+  int scrollOffset_ = 0;  // survives rebuilds
+  QPointer<QWidget> panel_;
   platform::Subscription subscription_;
 };
 

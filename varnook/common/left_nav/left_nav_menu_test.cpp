@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QToolButton>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QTest>
+#include <limits>
+
+#include "ostrel_ui_kit/components/toolbar/ui_kit_web_base_toolbar_button.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "varnook/common/left_nav/customer_navigation_panel.h"
 
 #include "platform/testing/qt_test_env.h"
 #include "varnook/routing/known_routes.h"
@@ -20,6 +27,10 @@ std::vector<Id> ids(const std::vector<LeftNavEntry>& entries) {
     for (Id c : ids(e.children)) out.push_back(c);
   }
   return out;
+}
+
+ostrel_ui_kit::UIKitWebBaseToolbarButton* button(QWidget& root, const char* key) {
+  return root.findChild<ostrel_ui_kit::UIKitWebBaseToolbarButton*>(key);
 }
 
 class LeftNavMenuTest : public platform::testing::QtTest {
@@ -69,19 +80,80 @@ TEST_F(LeftNavMenuTest, PressingSelectsClosesThenActs) {
   b->send<LeftNavMenuOpeningRequested>();
   pumpEvents();
   std::vector<Id> went;
-  LeftNavMenuExpanded panel(b.get(), LeftNavActions{[&](Id id) { went.push_back(id); }}, 
-                            LeftNavUser{{"u", "cw", "cw", false}, ostrel_api::UserType::coworker}, false);
-  auto* help = panel.findChild<QToolButton*>("jx-customer-navigation-destination-helpCenter");
+  LeftNavMenuExpanded panel(b.get(), LeftNavActions{[&](Id id) { went.push_back(id); }},
+                            LeftNavUser{{"u", "cw", "cw", false}, ostrel_api::UserType::coworker}, true);
+  panel.resize(300, 600);
+  panel.show();
+  auto* help = button(panel, "jx-customer-navigation-destination-helpCenter");
   ASSERT_NE(help, nullptr);
-  help->click();
+  QTest::mouseClick(help, Qt::LeftButton);
   pumpEvents();
   EXPECT_EQ(went, (std::vector<Id>{Id::helpCenter}));
   EXPECT_FALSE(b->state().isOpened);
   EXPECT_TRUE(b->state().getMenuItem(Id::helpCenter)->isActive);
-  // The panel was rebuilt from the new state.
-  auto* rebuilt = panel.findChild<QToolButton*>("jx-customer-navigation-destination-helpCenter");
+  // The panel was rebuilt from the new state: the entry now shows selected.
+  auto* rebuilt = panel.findChild<CustomerNavigationDestination*>("jx-customer-navigation-helpCenter");
   ASSERT_NE(rebuilt, nullptr);
-  EXPECT_TRUE(rebuilt->isChecked());
+  EXPECT_TRUE(rebuilt->entry().isActive);
+  EXPECT_EQ(rebuilt->foregroundColor(), ostrel_ui_kit::OstrelTokenTheme::of(&panel).brandText);
+}
+
+TEST_F(LeftNavMenuTest, GroupsOpenInPlaceAndTheFooterIsDisabled) {
+  auto b = bloc();
+  pumpEvents();
+  LeftNavMenuExpanded panel(b.get(), {}, LeftNavUser{{"u", "cw", "cw", false}, ostrel_api::UserType::coworker},
+                            true);
+  panel.show();
+  auto* account = panel.findChild<CustomerNavigationSection*>("jx-customer-navigation-coworkerHeader");
+  ASSERT_NE(account, nullptr);
+  // Collapsed: the row alone; a press opens the group in place.
+  if (account->entry().isExpanded) {
+    QTest::mouseClick(button(panel, "jx-customer-navigation-section-coworkerHeader"), Qt::LeftButton);
+    pumpEvents();
+  }
+  EXPECT_EQ(panel.findChild<QWidget*>("jx-customer-navigation-coworkerLessons"), nullptr);
+  QTest::mouseClick(button(panel, "jx-customer-navigation-section-coworkerHeader"), Qt::LeftButton);
+  pumpEvents();
+  EXPECT_NE(panel.findChild<QWidget*>("jx-customer-navigation-coworkerLessons"), nullptr);
+  // Without an action the destination cannot be pressed and is drawn in the secondary colour.
+  auto* lessons = panel.findChild<CustomerNavigationDestination*>("jx-customer-navigation-coworkerLessons");
+  EXPECT_FALSE(lessons->isPressable());
+  EXPECT_EQ(lessons->foregroundColor(), ostrel_ui_kit::OstrelTokenTheme::of(&panel).textSecondary);
+  auto* ranking = panel.findChild<CustomerNavigationDestination*>("jx-customer-navigation-userRankings");
+  ASSERT_NE(ranking, nullptr);
+  EXPECT_FALSE(ranking->button()->isEnabledButton());
+}
+
+TEST_F(LeftNavMenuTest, OnlyTheOverlayFollowsThePointer) {
+  for (const bool docked : {false, true}) {
+    SCOPED_TRACE(docked);
+    auto b = bloc();
+    pumpEvents();
+    LeftNavMenuExpanded panel(b.get(), {}, std::nullopt, docked);
+    EXPECT_EQ(panel.width(), 250 + (docked ? 0 : 24));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&panel, &enter);
+    pumpEvents();
+    EXPECT_EQ(b->state().isOpened, !docked);
+    QEvent leave(QEvent::Leave);
+    b->send<LeftNavMenuOpeningRequested>();
+    pumpEvents();
+    QApplication::sendEvent(&panel, &leave);
+    pumpEvents();
+    EXPECT_EQ(b->state().isOpened, docked);
+  }
+}
+
+TEST(CustomerNavigationRowHeight, FollowsWindowClassAndTextSize) {
+  EXPECT_EQ(customerNavigationRowHeight(840, 1), 40);
+  EXPECT_EQ(customerNavigationRowHeight(839, 1), 48);
+  EXPECT_EQ(customerNavigationRowHeight(400, 1), 48);
+  EXPECT_NEAR(customerNavigationRowHeight(1200, 2), 13 * 2 * 1.43 + 16, 1e-9);
+  EXPECT_EQ(customerNavigationRowHeight(1200, std::numeric_limits<double>::quiet_NaN()), 40);
+}
+
+TEST(LeftNavVersionText, EnglishIsVersionAndBuild) {
+  EXPECT_EQ(LeftNavMenuExpanded::versionText(nullptr, "2.4.1", "311"), "2.4.1 (311)");
 }
 
 }  // namespace

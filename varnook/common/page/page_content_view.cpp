@@ -1,7 +1,6 @@
 #include "varnook/common/page/page_content_view.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMetaObject>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "varnook/common/right_panel/right_panel_view.h"
 #include "varnook/routing/route_path.h"
 
 namespace varnook {
@@ -84,11 +84,14 @@ PageContentView::PageContentView(Body body, Parts parts, QString key, QWidget* p
   };
   sideColumn(parts_.leftToolbar, "jx-page-left-toolbar");
 
+  auto* middle = new QVBoxLayout();
+  middle->setSpacing(0);
+  row->addLayout(middle, 1);
   scroll_ = new QScrollArea(this);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  row->addWidget(scroll_, 1);
+  middle->addWidget(scroll_, 1);
   sideColumn(parts_.rightToolbar, "jx-page-right-toolbar");
 
   content_ = new QWidget(scroll_);
@@ -97,12 +100,25 @@ PageContentView::PageContentView(Body body, Parts parts, QString key, QWidget* p
   segments->setSpacing(0);
   if (parts_.header) {
     if (QWidget* header = parts_.header->build()) {
-      header->setParent(content_);
-      const double height = parts_.header->mode() == Header::Mode::page
-                                ? pageHeaderHeight(width(), window() ? window()->height() : 0, false)
-                                : parts_.header->height();
-      header->setFixedHeight(std::max(0, px(height)));
-      segments->addWidget(header);
+      header_ = header;
+      if (parts_.header->mode() == Header::Mode::ignoresScroll) {
+        // Pinned: the body scrolls underneath it.
+        header->setParent(this);
+        header->setFixedHeight(std::max(0, px(parts_.header->height())));
+        middle->insertWidget(0, header);
+      } else {
+        // Floating over the top of the scroll view; a spacer of its height starts the content.
+        header->setParent(scroll_->viewport());
+        // The header's height follows the scroll view's width.
+        scroll_->viewport()->installEventFilter(this);
+        headerSpacer_ = new QWidget(content_);
+        segments->addWidget(headerSpacer_);
+        connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int offset) {
+          headerShift_ = floatingHeaderShift(headerShift_, offset - lastOffset_, offset, header_->height());
+          lastOffset_ = offset;
+          header_->move(0, -px(headerShift_));
+        });
+      }
     }
   }
   auto* bodyRow = new QHBoxLayout();
@@ -134,16 +150,15 @@ PageContentView::PageContentView(Body body, Parts parts, QString key, QWidget* p
     cubit_ = ownCubit_.get();
   }
   if (enabledPanel && parts_.rightPanel->build) {
-    panel_ = new QWidget(this);
-    panel_->setObjectName("jx-page-right-panel");
-    panel_->setAutoFillBackground(true);
-    auto* panelColumn = new QVBoxLayout(panel_);
-    if (!parts_.rightPanel->title.isEmpty()) panelColumn->addWidget(new QLabel(parts_.rightPanel->title, panel_));
-    if (QWidget* child = parts_.rightPanel->build()) {
-      child->setParent(panel_);
-      panelColumn->addWidget(child, 1);
-    }
-    panel_->hide();
+    auto* panel = new RightPanelView(cubit_, parts_.rightPanel->build(), parts_.rightPanel->title, this);
+    // Floating, the panel shows the body behind it blurred.
+    panel->setBackdropSource([this](const QRect& area) {
+      QWidget* viewport = scroll_->viewport();
+      const QRect inViewport(viewport->mapFrom(this, area.topLeft()), area.size());
+      return viewport->grab(inViewport).toImage();
+    });
+    panel->hide();
+    panel_ = panel;
   }
   cubitSubscription_ = cubit_->listen([this](const RightPanelCubitState&) { relayout(); });
   rebuildBody(0);
@@ -175,7 +190,32 @@ void PageContentView::rebuildBody(double overlap) {
   }
 }
 
+double floatingHeaderShift(double shift, double delta, double offset, double height) {
+  const double h = std::isfinite(height) ? std::max(height, 0.0) : 0;
+  if (!std::isfinite(delta) || !std::isfinite(offset) || offset <= 0) return 0;
+  // Any move towards the top brings the whole header back.
+  if (delta < 0) return 0;
+  return std::clamp(shift + delta, 0.0, h);
+}
+
+bool PageContentView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) placeFloatingHeader();
+  return QWidget::eventFilter(watched, event);
+}
+
+void PageContentView::placeFloatingHeader() {
+  if (!header_ || !headerSpacer_) return;
+  const double height = parts_.header->mode() == Header::Mode::page
+                            ? pageHeaderHeight(scroll_->viewport()->width(), window() ? window()->height() : 0, false)
+                            : parts_.header->height();
+  const int h = std::max(0, px(height));
+  headerSpacer_->setFixedHeight(h);
+  header_->setGeometry(0, -px(headerShift_), scroll_->viewport()->width(), h);
+  header_->raise();
+}
+
 void PageContentView::relayout() {
+  placeFloatingHeader();
   const bool enabled = parts_.rightPanel && parts_.rightPanel->isEnabled;
   const double w = scroll_->viewport()->width();
   placement_ = rightPanelPlacement(w, enabled, cubit_->state(), cubit_->minPanelWidth);
@@ -189,6 +229,7 @@ void PageContentView::relayout() {
     const QRect area = scroll_->geometry();
     panel_->setGeometry(area.right() + 1 - px(placement_.shownWidth), area.top(), px(placement_.shownWidth),
                         area.height());
+    panel_->setDocked(placement_.docked);
     panel_->raise();
   }
   if (enabled) {

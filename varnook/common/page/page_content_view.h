@@ -21,6 +21,7 @@ namespace varnook {
 namespace routing {
 class RoutePath;
 }
+class RightPanelView;
 
 // A page body. Only fromWidgetResponsiveToPanelOverlap hears how far a floating panel covers it.
 class Body {
@@ -101,6 +102,10 @@ struct RightPanelPlacement {
   double overlap = 0;
   bool operator==(const RightPanelPlacement&) const = default;
 };
+// How far a floating header is pushed up after the content scrolled by `delta` to `offset`:
+// it leaves with the content and comes back whole on any scroll towards the top.
+double floatingHeaderShift(double shift, double delta, double offset, double height);
+
 RightPanelPlacement rightPanelPlacement(double contentWidth, bool enabled, const RightPanelCubitState& state,
                                         double minPanelWidth);
 
@@ -124,13 +129,17 @@ class PageContentView : public QWidget {
   RightPanelCubit* rightPanelCubit() const { return cubit_; }
   const RightPanelPlacement& placement() const { return placement_; }
   QScrollArea* scrollArea() const { return scroll_; }
+  QWidget* header() const { return header_; }
+  RightPanelView* rightPanelView() const { return panel_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void relayout();
   void rebuildBody(double overlap);
+  void placeFloatingHeader();
 
   Body body_;
   Parts parts_;
@@ -143,8 +152,12 @@ class PageContentView : public QWidget {
   QVBoxLayout* bodyColumn_ = nullptr;
   QPointer<QWidget> bodyWidget_;
   QWidget* dockSpacer_ = nullptr;
-  QWidget* panel_ = nullptr;
+  RightPanelView* panel_ = nullptr;
   double builtOverlap_ = -1;
+  QPointer<QWidget> header_;
+  QWidget* headerSpacer_ = nullptr;
+  double headerShift_ = 0;
+  int lastOffset_ = 0;
 };
 
 }  // namespace varnook

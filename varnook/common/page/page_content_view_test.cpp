@@ -4,6 +4,8 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <limits>
 
 #include "platform/testing/qt_test_env.h"
 #include "varnook/routing/known_routes.h"
@@ -86,6 +88,70 @@ TEST_F(PageContentViewTest, APagesOwnHolderIsUsedAndNotClosed) {
     EXPECT_TRUE(view.placement().docked);
   }
   EXPECT_FALSE(own.isClosed());
+}
+
+}  // namespace
+}  // namespace varnook
+
+namespace varnook {
+namespace {
+
+using platform::testing::pumpEvents;
+
+TEST(FloatingHeader, LeavesWithTheContentAndComesBackWhole) {
+  EXPECT_EQ(floatingHeaderShift(0, 50, 50, 192), 50);
+  EXPECT_EQ(floatingHeaderShift(50, 500, 550, 192), 192);
+  EXPECT_EQ(floatingHeaderShift(192, -1, 549, 192), 0);
+  EXPECT_EQ(floatingHeaderShift(0, 30, 579, 192), 30);
+  EXPECT_EQ(floatingHeaderShift(30, std::numeric_limits<double>::quiet_NaN(), 0, 192), 0);
+}
+
+class HeaderModesTest : public platform::testing::QtTest {
+ protected:
+  static Body tallBody() {
+    return Body::fromWidget([] {
+      auto* w = new QWidget;
+      w->setMinimumHeight(3000);
+      return w;
+    });
+  }
+};
+
+TEST_F(HeaderModesTest, PageHeaderFollowsTheWidthAndFloats) {
+  QWidget window;
+  window.resize(1000, 800);
+  auto* view = new PageContentView(tallBody(), {.header = Header::page([] { return new QWidget; })}, "k", &window);
+  view->resize(1000, 800);
+  window.show();
+  pumpEvents(20);
+  QWidget* header = view->header();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->height(), 192);
+  QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+  bar->setValue(400);
+  EXPECT_LE(header->geometry().bottom(), 0);
+  bar->setValue(399);
+  EXPECT_EQ(header->y(), 0);
+  view->resize(800, 800);
+  pumpEvents(20);
+  EXPECT_EQ(header->height(), 256);
+}
+
+TEST_F(HeaderModesTest, PinnedHeaderStaysWhileTheBodyScrolls) {
+  auto* view = new PageContentView(tallBody(), {.header = Header::ignoresScroll([] { return new QWidget; }, 64)}, "k");
+  std::unique_ptr<QWidget> owner(view);
+  view->resize(1000, 700);
+  view->show();
+  pumpEvents(20);
+  QWidget* header = view->header();
+  ASSERT_NE(header, nullptr);
+  const QRect before = header->geometry();
+  QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  pumpEvents(20);
+  EXPECT_EQ(header->geometry(), before);
+  EXPECT_EQ(header->height(), 64);
+  EXPECT_GE(view->scrollArea()->y(), 64);
 }
 
 }  // namespace

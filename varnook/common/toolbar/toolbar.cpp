@@ -290,7 +290,12 @@ QWidget* Toolbar::appItem(ToolbarAppItem kind, QWidget* parent) {
         c.chevron = true;
         c.size = QSize(68, 51);
       }
-      c.action = env.toggleNavigation;
+      if (composition_.menuNavigationDocked) {
+        c.action = env.toggleSidebar;
+      } else {
+        c.action = env.toggleNavigation;
+        c.onHover = env.hoverNavigation;
+      }
       auto* b = new ToolbarButton(c, parent);
       if (composition_.menuNavigationDocked) b->setProperty("navigationDocked", *composition_.menuNavigationDocked);
       return b;

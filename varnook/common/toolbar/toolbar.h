@@ -60,7 +60,11 @@ struct ToolbarEnvironment {
   ToolbarCreateActions createActions;
   std::function<bool()> accountContextCurrent;
   std::function<bool()> createContextCurrent;
+  // The main menu button: opens or closes the overlay navigation (and follows the pointer),
+  // or, while the navigation is docked, shows or hides the docked panel.
   std::function<void()> toggleNavigation;
+  std::function<void(bool)> hoverNavigation;
+  std::function<void()> toggleSidebar;
   std::function<void()> goHome;
   std::function<void()> goBack, goForward;
   std::function<void()> openSearch;  // asked only while the page is current

@@ -1,5 +1,6 @@
 #include "varnook/common/toolbar/toolbar_buttons.h"
 
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -113,6 +114,16 @@ void ToolbarButton::focusInEvent(QFocusEvent* event) {
   // The outline is for keyboard users; a click or the window's first focus shows none.
   keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   QAbstractButton::focusInEvent(event);
+}
+
+void ToolbarButton::enterEvent(QEnterEvent* event) {
+  QAbstractButton::enterEvent(event);
+  if (auto hover = config_.onHover) hover(true);
+}
+
+void ToolbarButton::leaveEvent(QEvent* event) {
+  QAbstractButton::leaveEvent(event);
+  if (auto hover = config_.onHover) hover(false);
 }
 
 QString toolbarAvatarInitials(const QString& name) {

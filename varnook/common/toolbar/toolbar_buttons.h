@@ -33,6 +33,7 @@ struct ToolbarButtonConfig {
   bool leftAligned = false;  // menu rows
   QSize size{51, 51};
   std::function<void()> action;  // none: shown disabled
+  std::function<void(bool)> onHover;  // the pointer entered (true) or left (false)
 };
 
 class ToolbarButton : public QAbstractButton {
@@ -45,6 +46,8 @@ class ToolbarButton : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent*) override;
   void focusInEvent(QFocusEvent*) override;
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
 
  private:
   ToolbarButtonConfig config_;

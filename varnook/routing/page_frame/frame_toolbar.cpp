@@ -42,14 +42,19 @@ std::optional<ToolbarAccountUser> accountUser(platform::Registry& r) {
 }  // namespace
 
 QWidget* makeFrameToolbar(const std::shared_ptr<platform::Registry>& registry, const RoutePageFrameConfig& config,
-                          const RoutePathPtr& routePath, QWidget* parent) {
-  (void)routePath;
-  if (config.isPlaceholder) return nullptr;
+                          FrameToolbarItems items, const FrameToolbarNavigation& navigation, QWidget* parent) {
+  if (config.isPlaceholder) {
+    for (auto* list : {&items.left, &items.center, &items.right}) {
+      for (QWidget* w : *list) delete w;
+    }
+    return nullptr;
+  }
   auto& r = *registry;
   Toolbar::Options options;
-  options.leftItems = ToolbarConfig::build(config.toolbarConfig.left);
-  options.centerItems = ToolbarConfig::build(config.toolbarConfig.center);
-  options.rightItems = ToolbarConfig::build(config.toolbarConfig.right);
+  options.leftItems = std::move(items.left);
+  options.centerItems = std::move(items.center);
+  options.rightItems = std::move(items.right);
+  options.flags.navigationDocked = navigation.docked;
   options.applicationItems = true;
   options.scrollableRegions = config.toolbarConfig.scrollableRegionsForCustomers;
   options.flags.showAddNewButton = config.showAddNewButton;
@@ -68,6 +73,9 @@ QWidget* makeFrameToolbar(const std::shared_ptr<platform::Registry>& registry, c
   auto debug = r.maybeRead<ostrel_common::DebugCubit>();
   if (debug) env.account.debug = debug->state();
 
+  env.toggleNavigation = navigation.toggle;
+  env.hoverNavigation = navigation.hover;
+  env.toggleSidebar = navigation.toggleSidebar;
   env.goHome = action(registry, [](platform::Registry& s) { navigation::go(s, HomePath()); });
   env.goBack = action(registry, [](platform::Registry& s) { navigation::back(s); });
   env.goForward = action(registry, [](platform::Registry& s) { navigation::forward(s); });

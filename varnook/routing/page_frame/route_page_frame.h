@@ -16,9 +16,16 @@
 class QBoxLayout;
 class QLabel;
 class QFrame;
+class QShortcut;
 
 namespace platform {
 class Registry;
+}
+
+namespace varnook {
+class KeyboardShortcutsCubit;
+class LeftNavBloc;
+class LeftNavMenuExpanded;
 }
 
 namespace varnook::routing {
@@ -41,6 +48,11 @@ class RoutePageFrame : public QWidget {
   void setRoutePath(RoutePathPtr path);
   const RoutePathPtr& routePath() const { return routePath_; }
 
+  // The registry of the shortcuts the pages in this frame offer; Shift with slash anywhere in
+  // the frame shows them. `keyboardShortcutsOf` finds the frame's registry from inside it.
+  KeyboardShortcutsCubit* keyboardShortcuts() const { return shortcuts_.get(); }
+  static KeyboardShortcutsCubit* keyboardShortcutsOf(QWidget* context);
+
   // Where the container puts the stack of live pages.
   QWidget* body() const { return body_; }
 
@@ -52,15 +64,24 @@ class RoutePageFrame : public QWidget {
   // Widgets of the current toolbar regions (tests).
   QWidget* toolbar() const { return toolbar_; }
   QLabel* borderBannerLabel() const { return borderBanner_; }
+  // The left navigation as shown now: docked beside the body, or over it; null when absent.
+  QWidget* dockedNavigation() const;
+  QWidget* overlayNavigation() const;
 
  protected:
   // A new language re-texts the toolbar and the banners.
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuild();
   void rebuildToolbar(const RoutePageFrameConfig& config);
   void rebuildBanners();
+  // Docks, overlays or removes the left navigation for the bound page, the route, the user,
+  // the width and the navigation state.
+  void updateNavigation();
+  double navigationDockRule() const;
+  void placeOverlay();
 
   std::shared_ptr<platform::Registry> registry_;
   RoutePathPtr routePath_;
@@ -76,7 +97,19 @@ class RoutePageFrame : public QWidget {
   QWidget* toolbar_ = nullptr;
   QPointer<QWidget> currentToolbar_;
   QWidget* body_ = nullptr;
+  QWidget* navRow_ = nullptr;  // the docked navigation, then the body
   std::vector<QPointer<QWidget>> bannerWidgets_;
+
+  std::shared_ptr<KeyboardShortcutsCubit> shortcuts_;
+  std::shared_ptr<LeftNavBloc> leftNav_;
+  platform::Subscription leftNavSubscription_;
+  QPointer<LeftNavMenuExpanded> dockedNav_;
+  QPointer<LeftNavMenuExpanded> overlayNav_;
+  QShortcut* closeOverlay_ = nullptr;
+  bool toolbarHasPageItems_ = false;
+  double dockRule_ = 0;  // the docked width the page, route, user and width allow
+  double dockedWidth_ = 0;
+  bool sidebarCollapsed_ = false;
 };
 
 }  // namespace varnook::routing

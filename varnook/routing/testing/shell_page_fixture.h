@@ -11,6 +11,7 @@
 #include "platform/providers/registry.h"
 #include "varnook/authentication/bloc/authentication_bloc.h"
 #include "varnook/authentication/testing/auth_fixture.h"
+#include "varnook/common/left_nav/app_left_nav.h"
 #include "varnook/i18n/localization_scope.h"
 #include "varnook/organizations/organizations_list/organizations_list_cubit.h"
 #include "varnook/organizations/repository/organization_repository.h"
@@ -58,6 +59,8 @@ class ShellPageFixture : public AuthFixture {
     registry->provide<ostrel_common::DebugCubit>(debug);
     registry->provide<platform::TimerService>(std::shared_ptr<platform::TimerService>(&timers, [](auto*) {}));
     registry->provide<platform::UrlLauncher>(launcher);
+    registry->provideLazy<LeftNavBloc>([](platform::Registry& r) { return makeAppLeftNavBloc(r); },
+                                       std::function([](LeftNavBloc& b) { b.close(); }));
     authBloc->add(AuthenticationCheckRequested{});
     ASSERT_TRUE(platform::testing::waitUntil(
         [&] { return !std::holds_alternative<AuthenticationUnknown>(authBloc->state()); }));

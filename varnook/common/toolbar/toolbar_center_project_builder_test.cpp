@@ -1,0 +1,91 @@
+#include "varnook/common/toolbar/toolbar_center_project_builder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/testing/qt_test_env.h"
+
+namespace varnook {
+namespace {
+
+using platform::testing::pumpEvents;
+
+class ToolbarCenterProjectBuilderTest : public platform::testing::QtTest {};
+
+TEST(ToolbarCenterProjectRoutes, OrganizationOrOwner) {
+  EXPECT_EQ(ToolbarCenterProjectBuilder::projectsRoute("acme", "ann")->fullUrl(), "/@acme/projects");
+  EXPECT_EQ(ToolbarCenterProjectBuilder::projectsRoute(std::nullopt, "ann")->fullUrl(), "/@ann/projects");
+  EXPECT_EQ(ToolbarCenterProjectBuilder::ownerRoute(std::nullopt, "ann")->fullUrl(), "/@ann");
+}
+
+TEST_F(ToolbarCenterProjectBuilderTest, TitleCommitsOnceAfterThePauseWithItsValidity) {
+  ToolbarCenterProjectCubit cubit;
+  cubit.init(true, "Untitled-1");
+  ToolbarCenterProjectBuilder view({.ownerName = "ann"}, &cubit);
+  view.show();
+  QLineEdit* field = view.titleField();
+  ASSERT_NE(field, nullptr);
+  field->selectAll();
+  QTest::keyClicks(field, "My project");
+  EXPECT_TRUE(cubit.titleEditing().value());
+  EXPECT_EQ(cubit.getTitle(), "Untitled-1");  // not yet
+  pumpEvents(ToolbarCenterProjectBuilder::kTitleDebounceMs + 150);
+  EXPECT_EQ(cubit.getTitle(), "My project");
+  EXPECT_FALSE(std::get<ToolbarCenterProjectInited>(cubit.state()).titleValid);
+  EXPECT_FALSE(cubit.titleEditing().value());
+  EXPECT_EQ(view.titleField(), field);  // the field (and its cursor) stayed
+  QTest::keyClick(field, Qt::Key_Backspace);
+  field->setText("My-project");
+  Q_EMIT field->textEdited(field->text());
+  pumpEvents(ToolbarCenterProjectBuilder::kTitleDebounceMs + 150);
+  EXPECT_TRUE(std::get<ToolbarCenterProjectInited>(cubit.state()).titleValid);
+  cubit.close();
+}
+
+TEST_F(ToolbarCenterProjectBuilderTest, ANewHolderNeverGetsTheOldEdit) {
+  ToolbarCenterProjectCubit first, second;
+  first.init(true, "A");
+  second.init(true, "B");
+  ToolbarCenterProjectBuilder view({.ownerName = "ann"}, &first);
+  view.show();
+  QTest::keyClicks(view.titleField(), "xyz");
+  EXPECT_TRUE(first.titleEditing().value());
+  view.setCubit(&second);
+  pumpEvents(ToolbarCenterProjectBuilder::kTitleDebounceMs + 150);
+  EXPECT_EQ(second.getTitle(), "B");
+  EXPECT_EQ(first.getTitle(), "A");
+  EXPECT_FALSE(first.titleEditing().value());
+  first.close();
+  second.close();
+}
+
+TEST_F(ToolbarCenterProjectBuilderTest, OwnerAndProjectsLeadToTheOrganization) {
+  ToolbarCenterProjectCubit cubit;
+  cubit.init(true, "A");
+  std::vector<std::string> went;
+  ToolbarCenterProjectBuilder view(
+      {.ownerName = "ann", .organizationSlug = "acme", .go = [&](routing::RoutePathPtr p) { went.push_back(p->fullUrl()); }},
+      &cubit);
+  view.show();
+  QTest::mouseClick(view.findChild<QWidget*>("jx-toolbar-center-project-owner"), Qt::LeftButton);
+  EXPECT_EQ(went, std::vector<std::string>{"/@acme"});
+  cubit.close();
+}
+
+TEST_F(ToolbarCenterProjectBuilderTest, PublishedProjectsShowThePlainTitle) {
+  ToolbarCenterProjectCubit cubit;
+  ToolbarCenterProjectBuilder view({.ownerName = "ann"}, &cubit);
+  EXPECT_EQ(view.findChild<QWidget*>("jx-toolbar-center-project-title"), nullptr);  // not inited: nothing
+  cubit.init(false, "Cars", QString("active"), true);
+  pumpEvents(0);
+  EXPECT_EQ(view.titleField(), nullptr);
+  auto* title = view.findChild<QLabel*>("jx-toolbar-center-project-title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "Cars");
+  cubit.close();
+}
+
+}  // namespace
+}  // namespace varnook
