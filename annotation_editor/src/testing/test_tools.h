@@ -52,8 +52,11 @@ class TestToolState : public ClonableToolState<TestToolState, FigureToolCubitSta
 };
 
 inline Value<ToolCubitState> testState(Value<Figure> f, std::vector<Value<ToolAction>> actions = {},
-                                       std::vector<Value<Handle>> handles = {}, ToolStateOptions options = {}) {
-  return makeValue<TestToolState>(std::move(actions), std::move(f), std::move(handles), std::move(options));
+                                       std::vector<Value<Handle>> handles = {}, ToolStateOptions options = {},
+                                       bool store = false) {
+  auto state = std::make_shared<TestToolState>(std::move(actions), std::move(f), std::move(handles), std::move(options));
+  state->store = store;
+  return Value<ToolCubitState>(std::shared_ptr<const ToolCubitState>(std::move(state)));
 }
 
 // Records every input it gets; answers `accept` to the input operations that answer.
@@ -78,7 +81,8 @@ class TestFigureTool : public FigureToolCubit {
 
   // Publishes a state with the figure changed to `value`.
   void edit(int value, bool valid = true) {
-    emit(testState(makeValue<TestFigure>(figureState().figure()->uid(), value, valid), actions_, handles_, options_));
+    emit(testState(makeValue<TestFigure>(figureState().figure()->uid(), value, valid), actions_,
+                   state()->handles(), options_, storeEdits));
   }
 
   void onTap(QPointF g, QPointF l) override {
@@ -118,6 +122,7 @@ class TestFigureTool : public FigureToolCubit {
   bool accept = true;
   bool acceptKeys = false;
   bool canAdd = true;
+  bool storeEdits = false;
 
  private:
   ToolStateOptions options_;

@@ -435,8 +435,18 @@ void EditorCubit::restoreState(const EditorCubitState& recorded) {
     (*it)->restoreState(nonFigure);
     followNonFigureTool(**it);
   }
+  // A figure tool the recorded state does not hold is let go: its later states would otherwise
+  // bring back a figure the restored document already holds.
+  auto* current = getActiveFigureToolForCurrentStateSafe();
+  auto* target = recorded.activeFigureToolState
+                     ? &toolForFigureType(recorded.activeFigureToolState->figure()->figureType())
+                     : nullptr;
+  if (current && current != target) {
+    stopFollowingFigureTool();
+    current->onDeactivated();
+  }
   if (const auto& figureState = recorded.activeFigureToolState) {
-    auto& tool = toolForFigureType(figureState->figure()->figureType());
+    auto& tool = *target;
     stopFollowingFigureTool();
     tool.restoreState(figureState);
     followFigureTool(tool);
