@@ -32,7 +32,11 @@ class PanTool : public TestFigureTool {
 std::vector<Value<Figure>> manyFigures() {
   std::vector<Value<Figure>> figures;
   figures.reserve(kFigures);
-  for (int i = 0; i < kFigures; ++i) figures.push_back(figure("f" + std::to_string(i)));
+  for (int i = 0; i < kFigures; ++i) {
+    std::string uid = "f";  // appended, not concatenated: GCC 12 warns falsely on "f" + string
+    uid += std::to_string(i);
+    figures.push_back(figure(uid));
+  }
   return figures;
 }
 
