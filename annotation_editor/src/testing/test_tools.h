@@ -96,7 +96,30 @@ class TestFigureTool : public FigureToolCubit {
   }
   void onPointerDown(PointerType t, QPointF p, QPointF l) override {
     log.push_back("pointerDown");
+    pointerTypes.push_back(t);
     ToolCubit::onPointerDown(t, p, l);
+  }
+  void onPointerUp(PointerType t, QPointF p) override {
+    log.push_back("pointerUp");
+    pointerTypes.push_back(t);
+    ToolCubit::onPointerUp(t, p);
+  }
+  void onDoubleTap(QPointF l) override {
+    log.push_back("doubleTap");
+    lastDoubleTap = l;
+    ToolCubit::onDoubleTap(l);
+  }
+  void onPanStart(QPointF g, QPointF l) override {
+    log.push_back("panStart");
+    ToolCubit::onPanStart(g, l);
+  }
+  void onPanEnd() override {
+    log.push_back("panEnd");
+    ToolCubit::onPanEnd();
+  }
+  void onHoverPointerMove(QPointF p, QPointF l) override {
+    log.push_back("hover");
+    ToolCubit::onHoverPointerMove(p, l);
   }
   bool onKeyEvent(const EditorKeyEvent& e, const LogicalKeySet& keys) override {
     log.push_back("key");
@@ -119,6 +142,8 @@ class TestFigureTool : public FigureToolCubit {
   std::vector<std::string> log;
   std::vector<std::pair<PointerType, QPointF>> moves;
   QPointF lastPan;
+  QPointF lastDoubleTap;
+  std::vector<PointerType> pointerTypes;
   bool accept = true;
   bool acceptKeys = false;
   bool canAdd = true;
