@@ -9,6 +9,7 @@
 
 #include "annotation_editor/src/common/utils/programming_errors.h"
 #include "ostrel_telemetry/telemetry.h"
+#include "platform/async/detached.h"
 
 namespace annotation_editor {
 
@@ -688,7 +689,9 @@ void EditorCubit::onEditorActionTriggered(const std::string& actionId) {
   auto it = std::find_if(editorActions_.begin(), editorActions_.end(),
                          [&](const auto& action) { return action->state()->id() == actionId; });
   if (it == editorActions_.end()) throw std::logic_error("No editor action with id " + actionId);
-  (*it)->onTriggered();
+  // The action runs on; its states reach the editor through its stream.
+  auto running = (*it)->onTriggered();
+  platform::runDetached(std::move(running));
 }
 
 }  // namespace annotation_editor

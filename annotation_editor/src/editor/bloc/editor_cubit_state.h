@@ -60,14 +60,24 @@ struct NonSelectedStateCorrections {
   friend bool operator==(const NonSelectedStateCorrections&, const NonSelectedStateCorrections&) = default;
 };
 
-// The state of one editor action, as the editor shows it.
+// The state of one editor action. Concrete states add their own fields and a clone.
 class EditorActionCubitState : public ValueObject {
  public:
   EditorActionCubitState(std::string id, bool isAvailable) : id_(std::move(id)), isAvailable_(isAvailable) {}
+  // Identifies the action in the editor; constant per action kind.
   const std::string& id() const { return id_; }
   bool isAvailable() const { return isAvailable_; }
+  // This state with another availability; the id is kept.
+  Value<EditorActionCubitState> copyWithAvailable(bool isAvailable) const {
+    auto copy = clone();
+    copy->isAvailable_ = isAvailable;
+    return Value<EditorActionCubitState>(std::move(copy));
+  }
 
  protected:
+  virtual std::shared_ptr<EditorActionCubitState> clone() const {
+    return std::make_shared<EditorActionCubitState>(*this);
+  }
   bool sameFields(const ValueObject& other) const override {
     const auto& o = sameClass<EditorActionCubitState>(other);
     return id_ == o.id_ && isAvailable_ == o.isAvailable_;
