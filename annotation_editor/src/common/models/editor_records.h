@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "annotation_editor/src/common/models/figure.h"
+#include "ostrel_common/models/drawing_config/polygon_paint_config.h"
 
 namespace annotation_editor {
 
@@ -56,10 +57,7 @@ struct PanListenerConfig {
 };
 
 // An activity shown over the editor.
-struct ActivityIndicatorConfig {
-  std::string text;
-  friend bool operator==(const ActivityIndicatorConfig&, const ActivityIndicatorConfig&) = default;
-};
+using ActivityIndicatorConfig = ostrel_common::ActivityIndicatorConfig;
 
 // How often a classification is answered.
 enum class AnnotationScope { sequence, frame, asset };
