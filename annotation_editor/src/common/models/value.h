@@ -55,7 +55,10 @@ class Value {
     return Value<U>(std::dynamic_pointer_cast<const U>(object_));
   }
   bool sameObject(const Value& other) const { return object_ == other.object_; }
-  std::type_index type() const { return typeid(*object_); }
+  std::type_index type() const {
+    const T& object = *object_;
+    return typeid(object);
+  }
 
   friend bool operator==(const Value& a, const Value& b) {
     if (a.object_ == b.object_) return true;

@@ -19,7 +19,7 @@ std::string describePoint(QPointF p) {
   return "Offset(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")";
 }
 
-std::string stateType(const ToolCubit& tool) { return typeName(typeid(*tool.state())); }
+std::string stateType(const ToolCubit& tool) { return typeName(tool.state().type()); }
 
 template <typename F>
 auto printAndRethrow(F&& f) {
@@ -382,7 +382,8 @@ void EditorCubit::activateNonFigureTool(std::type_index toolType) {
   stopFollowingNonFigureTool();
   if (auto* active = getActiveNonFigureToolForCurrentStateSafe()) active->reset();
   auto it = std::find_if(nonFigureTools_.begin(), nonFigureTools_.end(),
-                         [&](const auto& tool) { return std::type_index(typeid(*tool)) == toolType; });
+                         [&](const auto& tool) { const NonFigureToolCubit& t = *tool;
+                           return std::type_index(typeid(t)) == toolType; });
   if (it == nonFigureTools_.end()) throw std::logic_error("No non-figure tool of type " + typeName(toolType));
   auto& tool = **it;
   tool.activate();

@@ -77,7 +77,7 @@ void ToolCubit::checkSingleUid(const char* operation, const Value<Handle>& handl
 void ToolCubit::checkOffersAction(const Value<ToolAction>& action) const {
   if (!state()->offersAction(action)) {
     reportProgrammingError("Action not supported by state. Action: " + action->describe() +
-                           ". State: " + typeName(typeid(*state())));
+                           ". State: " + typeName(state().type()));
   }
 }
 

@@ -9,7 +9,7 @@ namespace annotation_editor {
 
 namespace {
 
-std::string stateType(const ToolStateValue& state) { return typeName(typeid(*state)); }
+std::string stateType(const ToolStateValue& state) { return typeName(state.type()); }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void ToolCubitWithCallbackHandlers::bindTo(EditorCubit& editor) {
 
 EditorCallbacksHandler* ToolCubitWithCallbackHandlers::getCurrentStateCallbackHandler() const {
   if (!handlers_) return nullptr;
-  const auto it = handlers_->find(typeid(*state()));
+  const auto it = handlers_->find(state().type());
   return it == handlers_->end() ? nullptr : it->second.get();
 }
 
