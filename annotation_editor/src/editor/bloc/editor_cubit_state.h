@@ -1,5 +1,6 @@
 #pragma once
 // The one immutable state every view of an annotation surface draws from.
+#include <QColor>
 #include <QPointF>
 #include <memory>
 #include <optional>
@@ -57,6 +58,13 @@ struct NonSelectedStateCorrections {
   std::set<FigureType> hiddenFigureTypes;
 
   bool isFigureTypeVisible(FigureType type) const { return !hiddenFigureTypes.contains(type); }
+  // The colour with its opacity scaled by the modifier; unchanged when the modifier is exactly 1.
+  QColor applyToColor(const QColor& color) const {
+    if (extraOpacityModifier == 1.0) return color;
+    QColor dimmed = color;
+    dimmed.setAlphaF(static_cast<float>(color.alphaF() * extraOpacityModifier));
+    return dimmed;
+  }
   friend bool operator==(const NonSelectedStateCorrections&, const NonSelectedStateCorrections&) = default;
 };
 

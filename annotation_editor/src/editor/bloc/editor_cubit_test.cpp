@@ -1,4 +1,5 @@
 #include "annotation_editor/src/editor/bloc/editor_cubit.h"
+#include "annotation_editor/src/editor/bloc/editor_cubit_listeners.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,41 @@ TEST(EditorCubitQueries, CanSelectDependsOnTheRegisteredTools) {
   EXPECT_FALSE(editor.hasToolFor(typeid(OtherFigure)));
   // A type without tool is idle and cannot add figures.
   EXPECT_EQ(editor.state().supportedFigureTypes[1].second, FigureToolState::idle(false));
+}
+
+}  // namespace
+}  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+using namespace annotation_editor::testing;
+
+class FigureCountListener : public EditorCubitListener {
+ public:
+  void listen(const EditorCubitState& state) override { counts.push_back(state.figures.size()); }
+  bool listenWhen(const EditorCubitState& previous, const EditorCubitState& current) const override {
+    return previous.figures.size() != current.figures.size();
+  }
+  std::vector<std::size_t> counts;
+};
+
+TEST(EditorCubitListeners, ListenWhenFiltersAndCorrectionsDim) {
+  EditorCubit editor(emptyEditorState({typeid(TestFigure)}), {}, {}, {});
+  auto listener = std::make_shared<FigureCountListener>();
+  auto sub = attachListener(editor, listener);
+  editor.addFigure(figure("a"));
+  editor.changeNonSelectedFiguresOpacity(0.5);
+  editor.addFigure(figure("b"));
+  EXPECT_EQ(listener->counts, (std::vector<std::size_t>{1, 2}));
+
+  const QColor opaque(10, 20, 30);
+  EXPECT_EQ(NonSelectedStateCorrections{}.applyToColor(opaque), opaque);
+  const auto dimmed = editor.state().nonSelectedStateCorrections.applyToColor(opaque);
+  EXPECT_EQ(dimmed.rgb(), opaque.rgb());
+  EXPECT_NEAR(dimmed.alphaF(), 0.5, 0.01);
+  auto noOp = CallbackBasedEditorCubitListener::noOp();
+  noOp.listen(editor.state());  // does nothing, fails nothing
 }
 
 }  // namespace
