@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "annotation_editor/src/common/utils/programming_errors.h"
+#include "ostrel_common/models/support/model_errors.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/async/detached.h"
 
@@ -243,6 +244,57 @@ void EditorCubit::setOverlayFigures(const FigureList& figures) {
   auto next = state();
   next.overlayFigures = figures;
   emit(std::move(next));
+}
+
+bool EditorCubit::replaceActiveFigureDocumentAtomically(const Value<Figure>& activatedFigure, const FigureList& figures,
+                                                        const Value<Figure>& expectedActiveFigure) {
+  const auto& active = state().activeFigureToolState;
+  if (isClosed() || !active || !active->figure().sameObject(expectedActiveFigure)) return false;
+  std::set<std::string> uids;
+  bool holdsActivated = false;
+  for (const auto& f : figures) {
+    if (!uids.insert(f->uid()).second) {
+      throw ostrel_common::StateError("An atomic figure transaction produced duplicate figure UIDs.");
+    }
+    holdsActivated = holdsActivated || f.sameObject(activatedFigure);
+  }
+  if (!holdsActivated) {
+    throw ostrel_common::StateError(
+        "The figure activated after an atomic transaction must belong to the resulting document.");
+  }
+  const auto cuboidType = cuboidTrackFigureType();
+  auto* tool = getActiveFigureToolForCurrentStateSafe();
+  if (!cuboidType || !tool || !hasToolFor(*cuboidType) || tool != &toolForFigureType(*cuboidType) ||
+      active->canDeactivate().as<FigureIsNotCompleteDeactivationResult>()) {
+    return false;
+  }
+  stopFollowingFigureTool();
+  try {
+    tool->onDeactivated();
+    tool->activate(activatedFigure);
+  } catch (...) {
+    const auto failure = std::current_exception();
+    try {
+      tool->activate(expectedActiveFigure);
+    } catch (...) {
+      followFigureTool(*tool);
+      throw;
+    }
+    followFigureTool(*tool);
+    std::rethrow_exception(failure);
+  }
+  std::vector<Value<Figure>> rest;
+  rest.reserve(figures.size());
+  for (const auto& f : figures) {
+    if (!f.sameObject(activatedFigure)) rest.push_back(f);
+  }
+  auto next = state();
+  next.figures = std::move(rest);
+  next.activeFigureToolState = tool->state().cast<FigureToolCubitState>();
+  next.supportedFigureTypes = updatedFigureToolStatus(*cuboidType);
+  emit(std::move(next));
+  followFigureTool(*tool);
+  return true;
 }
 
 // ---- Tools ----

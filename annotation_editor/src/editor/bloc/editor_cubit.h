@@ -61,6 +61,12 @@ class EditorCubit : public platform::Cubit<EditorCubitState> {
   void setNonEditableFigures(const FigureList& figures);
   void bulkUpdateNonEditableFigure(const Value<Figure>& figure, const Value<Figure>& removedFigure);
   void setOverlayFigures(const FigureList& figures);
+  // Replaces the whole document and the cuboid track being edited in one step. False when the
+  // editor is closed, the active figure is not `expectedActiveFigure` (by identity) or the
+  // cuboid track tool cannot be left; fails for duplicate uids or an activated figure that is not
+  // part of `figures`.
+  bool replaceActiveFigureDocumentAtomically(const Value<Figure>& activatedFigure, const FigureList& figures,
+                                             const Value<Figure>& expectedActiveFigure);
 
   // Tools.
   bool onFigureActivated(const Value<Figure>& figure, bool createFigureIfNotInList = false);
@@ -118,6 +124,8 @@ class EditorCubit : public platform::Cubit<EditorCubitState> {
   PointerType handleMovePointerType() const { return handleMovePointerType_; }
 
  protected:
+  // The figure type of cuboid tracks, whose tool takes atomic document replacements; none here.
+  virtual std::optional<FigureType> cuboidTrackFigureType() const { return std::nullopt; }
   // A callback run after each figure tool finish; none here.
   virtual std::function<void()> afterFigureToolFinished() const { return {}; }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "annotation_editor/src/testing/test_tools.h"
+#include "ostrel_common/models/support/model_errors.h"
 #include "platform/testing/task_runner.h"
 
 namespace annotation_editor {
@@ -210,6 +211,51 @@ TEST(EditorCubitListeners, ListenWhenFiltersAndCorrectionsDim) {
   EXPECT_NEAR(dimmed.alphaF(), 0.5, 0.01);
   auto noOp = CallbackBasedEditorCubitListener::noOp();
   noOp.listen(editor.state());  // does nothing, fails nothing
+}
+
+}  // namespace
+}  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+using namespace annotation_editor::testing;
+
+// An editor whose test figures play the cuboid tracks.
+class TrackEditor : public EditorCubit {
+ public:
+  using EditorCubit::EditorCubit;
+
+ protected:
+  std::optional<FigureType> cuboidTrackFigureType() const override { return FigureType(typeid(TestFigure)); }
+};
+
+TEST(EditorAtomicDocument, ReplacesTheDocumentAndTheEditedTrackInOneStep) {
+  auto tool = std::make_shared<TestFigureTool>();
+  TrackEditor editor(emptyEditorState({typeid(TestFigure)}, {figure("a"), figure("b")}), {}, {{typeid(TestFigure), tool}}, {});
+  editor.onFigureActivated(editor.state().figures[0]);
+  const auto active = editor.state().activeFigureToolState->figure();
+
+  const auto a2 = figure("a", 2);
+  const auto c = figure("c");
+  EXPECT_FALSE(editor.replaceActiveFigureDocumentAtomically(a2, FigureList({a2, c}), figure("a")));  // not the very figure
+  EXPECT_THROW(editor.replaceActiveFigureDocumentAtomically(a2, FigureList({a2, figure("a")}), active),
+               ostrel_common::StateError);
+  EXPECT_THROW(editor.replaceActiveFigureDocumentAtomically(a2, FigureList({c}), active), ostrel_common::StateError);
+
+  int published = 0;
+  auto sub = editor.listen([&](const EditorCubitState&) { ++published; });
+  EXPECT_TRUE(editor.replaceActiveFigureDocumentAtomically(a2, FigureList({c, a2}), active));
+  EXPECT_EQ(published, 1);
+  EXPECT_EQ(editor.state().activeFigureToolState->figure(), a2);
+  EXPECT_EQ(uids(editor.state().figures), std::vector<std::string>{"c"});
+  tool->edit(5);
+  EXPECT_EQ(editor.state().activeFigureToolState->figure(), figure("a", 5));
+
+  EditorCubit plain(emptyEditorState({typeid(TestFigure)}, {figure("x")}), {}, {{typeid(TestFigure), std::make_shared<TestFigureTool>()}}, {});
+  plain.onFigureActivated(figure("x"));
+  const auto x = figure("x", 1);
+  EXPECT_FALSE(plain.replaceActiveFigureDocumentAtomically(x, FigureList({x}), plain.state().activeFigureToolState->figure()));
 }
 
 }  // namespace
