@@ -3,7 +3,10 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <stdexcept>
+
+#include "ostrel_common/models/support/uuid_util.h"
 
 namespace annotation_editor {
 
@@ -99,6 +102,120 @@ ClassificationForest FigureClassificationResultForestUtils::getForFrameOrSequenc
     }
     return false;
   });
+}
+
+namespace {
+
+bool triggeredBy(const FigureClassificationResult& child, const FigureClassificationLabel& label) {
+  const auto& filter = child.stationConfig->upstreamLabelsFilter();
+  return filter.empty() || std::any_of(filter.begin(), filter.end(),
+                                       [&](const LabelRef& l) { return l->labelUid == label.labelUid; });
+}
+
+ClassificationForest triggeredChildren(const ClassificationForest& children, const FigureClassificationLabel& label) {
+  ClassificationForest out;
+  for (const auto& c : children) {
+    if (triggeredBy(c, label)) out.push_back(c);
+  }
+  return out;
+}
+
+// Folds the answer (for frame `key`) into the snapshot of the latest answers seen.
+void updateResultTreeWithFrameResults(const std::string& key, const FigureClassificationResult& result,
+                                      ClassificationForest& list) {
+  const auto scope = result.stationConfig->scope();
+  if (scope == AnnotationScope::asset || (scope == AnnotationScope::frame && result.frameKeyString != key)) return;
+  auto entry = std::find_if(list.begin(), list.end(), [&](const FigureClassificationResult& e) {
+    return classificationUid(e) == classificationUid(result);
+  });
+  auto children = entry == list.end() ? ClassificationForest{} : triggeredChildren(entry->childResults, *result.label);
+  for (const auto& child : result.childResults) updateResultTreeWithFrameResults(key, child, children);
+  auto updated = result.copyWith(std::move(children));
+  if (entry == list.end()) {
+    list.push_back(std::move(updated));
+  } else {
+    *entry = std::move(updated);
+  }
+}
+
+// Gives frame `key` the snapshot's answers it lacks.
+void applySnapshotToFrame(const std::string& key, ClassificationForest& resultsToUpdate,
+                          const ClassificationForest& snapshot) {
+  for (const auto& s : snapshot) {
+    auto existing = std::find_if(resultsToUpdate.begin(), resultsToUpdate.end(), [&](const FigureClassificationResult& e) {
+      return classificationName(e) == classificationName(s) &&
+             (e.stationConfig->scope() == AnnotationScope::sequence || e.frameKeyString == key);
+    });
+    if (existing == resultsToUpdate.end()) {
+      ClassificationForest children;
+      applySnapshotToFrame(key, children, s.childResults);
+      const auto frameKey = s.stationConfig->scope() == AnnotationScope::frame ? std::optional<std::string>(key)
+                                                                               : s.frameKeyString;
+      resultsToUpdate.push_back(FigureClassificationResult{s.label, std::move(children), frameKey, s.stationConfig});
+      continue;
+    }
+    auto children = existing->childResults;
+    applySnapshotToFrame(key, children, triggeredChildren(s.childResults, *existing->label));
+    *existing = existing->copyWith(std::move(children));
+  }
+}
+
+std::string stationKey(const FigureClassificationResult& r) {
+  static const char* const names[] = {"sequence", "frame", "asset"};
+  return ostrel_common::uuidToText(classificationUid(r)) + "/" + names[static_cast<int>(r.stationConfig->scope())];
+}
+
+}  // namespace
+
+ClassificationForest FigureClassificationResultForestUtils::fillBlankValues(
+    const ClassificationForest& forest, std::vector<ostrel_common::LidarFrameKey> frames) {
+  ClassificationForest resultsToUpdate = forest;
+  ClassificationForest snapshot;
+  std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+  const auto runPass = [&](auto begin, auto end) {
+    snapshot.clear();
+    for (auto frame = begin; frame != end; ++frame) {
+      for (const auto& result : forest) updateResultTreeWithFrameResults(frame->key, result, snapshot);
+      applySnapshotToFrame(frame->key, resultsToUpdate, snapshot);
+    }
+  };
+  runPass(frames.begin(), frames.end());
+  runPass(frames.rbegin(), frames.rend());
+  return resultsToUpdate;
+}
+
+ClassificationForest FigureClassificationResultForestUtils::fillBlankValuesForwardFromExistingFrameValues(
+    const ClassificationForest& forest, const std::vector<ostrel_common::LidarFrameKey>& frames,
+    const std::set<std::string>& frameKeys) {
+  if (frameKeys.empty()) return forest;
+  std::map<std::string, std::int64_t> indexOf;
+  for (const auto& f : frames) indexOf[f.key] = f.index;
+  std::set<std::pair<std::string, std::string>> existing;
+  std::map<std::string, std::set<std::int64_t>> indicesOfStation;
+  const std::function<void(const ClassificationForest&)> registerExisting = [&](const ClassificationForest& level) {
+    for (const auto& r : level) {
+      if (r.frameKeyString && indexOf.contains(*r.frameKeyString)) {
+        existing.emplace(*r.frameKeyString, stationKey(r));
+        indicesOfStation[stationKey(r)].insert(indexOf[*r.frameKeyString]);
+      }
+      registerExisting(r.childResults);
+    }
+  };
+  registerExisting(forest);
+  const std::function<ClassificationForest(const ClassificationForest&)> prune = [&](const ClassificationForest& level) {
+    ClassificationForest out;
+    for (const auto& r : level) {
+      if (r.frameKeyString && !existing.contains({*r.frameKeyString, stationKey(r)})) {
+        const auto index = indexOf.find(*r.frameKeyString);
+        if (index == indexOf.end() || !frameKeys.contains(*r.frameKeyString)) continue;
+        const auto& before = indicesOfStation[stationKey(r)];
+        if (before.empty() || *before.begin() >= index->second) continue;
+      }
+      out.push_back(r.copyWith(prune(r.childResults)));
+    }
+    return out;
+  };
+  return prune(fillBlankValues(forest, frames));
 }
 
 const FigureClassificationResult* ResultFinder::findResultForClassificationNonRecursive(

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "annotation_editor/src/common/models/figure_classification_result.h"
+#include "ostrel_common/models/lidar_frame_key/lidar_frame_key.h"
 
 namespace annotation_editor {
 
@@ -21,6 +22,14 @@ struct FigureClassificationResultForestUtils {
                                                        const std::set<std::string>& frameKeys);
   // Sequence answers and the answers of that frame, recursively.
   static ClassificationForest getForFrameOrSequence(const ClassificationForest& forest, const std::string& frameKey);
+  // Gives every listed frame the answers it lacks, from the nearest earlier frame that has them,
+  // or the nearest later one before the first. Existing answers stay.
+  static ClassificationForest fillBlankValues(const ClassificationForest& forest,
+                                              std::vector<ostrel_common::LidarFrameKey> frames);
+  // Only the frames of `frameKeys`, and only forward from a frame that had an answer before.
+  static ClassificationForest fillBlankValuesForwardFromExistingFrameValues(
+      const ClassificationForest& forest, const std::vector<ostrel_common::LidarFrameKey>& frames,
+      const std::set<std::string>& frameKeys);
 };
 
 struct ResultFinder {

@@ -79,3 +79,44 @@ TEST(ClassificationForests, TrafficLightColours) {
 
 }  // namespace
 }  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+using namespace annotation_editor::testing;
+
+std::vector<ostrel_common::LidarFrameKey> framesOneToFour() {
+  return {{"k4", 4}, {"k1", 1}, {"k2", 2}, {"k3", 3}};
+}
+
+TEST(ClassificationForests, FillingBlankFramesFromTheirNeighbours) {
+  Tree t;
+  const ClassificationForest forest = {t.bulbAt("k3", 1)};
+  const auto filled = FigureClassificationResultForestUtils::fillBlankValues(forest, framesOneToFour());
+  EXPECT_EQ(keys(filled), (std::vector<std::string>{"k3", "k4", "k2", "k1"}));
+  for (const auto& r : filled) EXPECT_EQ(r.label->labelName, "off");
+
+  const auto forward =
+      FigureClassificationResultForestUtils::fillBlankValuesForwardFromExistingFrameValues(forest, framesOneToFour(), {"k1", "k2", "k4"});
+  EXPECT_EQ(keys(forward), (std::vector<std::string>{"k3", "k4"}));
+  EXPECT_EQ(FigureClassificationResultForestUtils::fillBlankValuesForwardFromExistingFrameValues(forest, framesOneToFour(), {}),
+            forest);
+}
+
+TEST(ClassificationForests, FillingCarriesOnlyChildrenTheParentsLabelTriggers) {
+  Tree t;
+  // Blink only applies while the bulb is on.
+  const auto onlyWhenOn = std::make_shared<const FigureClassificationStationConfig>(
+      t.blink, AnnotationScope::frame, std::vector<LabelRef>{t.bulb->labelsConfig[0]}, std::vector<StationRef>{});
+  const FigureClassificationResult blink{t.blink->labelsConfig[0], {}, "k1", onlyWhenOn};
+  // Frame 1: on and blinking; frame 2: off.
+  const ClassificationForest forest = {t.colourWith({t.bulbAt("k1", 0, {blink}), t.bulbAt("k2", 1)})};
+  const auto filled = FigureClassificationResultForestUtils::fillBlankValues(forest, {{"k1", 1}, {"k2", 2}});
+  const auto& bulbs = filled[0].childResults;
+  ASSERT_EQ(bulbs.size(), 2u);
+  EXPECT_EQ(bulbs[1].frameKeyString, "k2");
+  EXPECT_TRUE(bulbs[1].childResults.empty());  // "off" does not trigger blink
+}
+
+}  // namespace
+}  // namespace annotation_editor
