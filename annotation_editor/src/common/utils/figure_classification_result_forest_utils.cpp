@@ -218,6 +218,77 @@ ClassificationForest FigureClassificationResultForestUtils::fillBlankValuesForwa
   return prune(fillBlankValues(forest, frames));
 }
 
+namespace {
+
+ClassificationForest rebuildWithLabel(const std::vector<StationRef>& stations, const ClassificationForest& results,
+                                      const FigureClassificationBy& target, const std::optional<std::string>& frameKey,
+                                      const LabelRef& label) {
+  ClassificationForest out;
+  for (const auto& station : stations) {
+    const auto& uid = station->classificationBy()->classificationByUid;
+    const bool isTarget = uid == target.classificationByUid;
+    ClassificationForest existing;
+    for (const auto& r : results) {
+      if (classificationUid(r) == uid) existing.push_back(r);
+    }
+    const auto fresh = [&] {
+      if (station->scope() == AnnotationScope::asset) throw std::logic_error("Not supported");
+      const bool frameScope = station->scope() == AnnotationScope::frame;
+      if (frameScope && !frameKey) throw std::invalid_argument("A frame key is needed for a frame-scope classification");
+      return FigureClassificationResult{label, {}, frameScope ? frameKey : std::nullopt, station};
+    };
+    const auto sameLabel = [&](const FigureClassificationResult& r) { return label && *r.label == *label; };
+    if (existing.empty()) {
+      if (isTarget && label) out.push_back(fresh());
+      continue;
+    }
+    switch (station->scope()) {
+      case AnnotationScope::asset:
+        throw std::logic_error("Not supported");
+      case AnnotationScope::frame: {
+        bool hadFrame = false;
+        for (const auto& r : existing) {
+          if (isTarget && r.frameKeyString == frameKey) {
+            hadFrame = true;
+            if (!label) continue;
+            out.push_back(sameLabel(r) ? r : fresh());
+          } else if (!isTarget && (!frameKey || r.frameKeyString == frameKey)) {
+            out.push_back(r.copyWith(rebuildWithLabel(station->children(), r.childResults, target, frameKey, label)));
+          } else {
+            out.push_back(r);
+          }
+        }
+        if (isTarget && !hadFrame && label) out.push_back(fresh());
+        break;
+      }
+      case AnnotationScope::sequence: {
+        if (existing.size() > 1) throw std::logic_error("Got a few existing results for sequence scoped station");
+        const auto& r = existing.front();
+        if (!isTarget) {
+          out.push_back(r.copyWith(rebuildWithLabel(station->children(), r.childResults, target, frameKey, label)));
+        } else if (label) {
+          out.push_back(sameLabel(r) ? r : fresh());
+        }
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+ClassificationForest FigureClassificationResultForestUtils::replaceClassificationLabel(
+    const ClassificationForest& forest, const FigureClassificationBy& classificationBy,
+    const ostrel_common::ObjectClassificationPipelineConfiguration& configuration,
+    const std::optional<std::string>& frameKey, const LabelRef& label) {
+  std::vector<StationRef> roots;
+  for (const auto& station : configuration.stations) {
+    if (auto own = std::dynamic_pointer_cast<const FigureClassificationStationConfig>(station)) roots.push_back(own);
+  }
+  return rebuildWithLabel(roots, forest, classificationBy, frameKey, label);
+}
+
 const FigureClassificationResult* ResultFinder::findResultForClassificationNonRecursive(
     const ClassificationForest& forest, const FigureClassificationStationConfig& station,
     const std::optional<std::string>& frameKey) {

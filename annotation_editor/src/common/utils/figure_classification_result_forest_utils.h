@@ -26,6 +26,13 @@ struct FigureClassificationResultForestUtils {
   // or the nearest later one before the first. Existing answers stay.
   static ClassificationForest fillBlankValues(const ClassificationForest& forest,
                                               std::vector<ostrel_common::LidarFrameKey> frames);
+  // Rebuilds the forest along the configuration's stations with the answer of `classificationBy`
+  // (for `frameKey` when it is of frame scope) set to `label`, or removed without one. A changed
+  // answer loses the answers beneath it.
+  static ClassificationForest replaceClassificationLabel(
+      const ClassificationForest& forest, const FigureClassificationBy& classificationBy,
+      const ostrel_common::ObjectClassificationPipelineConfiguration& configuration,
+      const std::optional<std::string>& frameKey, const LabelRef& label);
   // Only the frames of `frameKeys`, and only forward from a frame that had an answer before.
   static ClassificationForest fillBlankValuesForwardFromExistingFrameValues(
       const ClassificationForest& forest, const std::vector<ostrel_common::LidarFrameKey>& frames,

@@ -120,3 +120,33 @@ TEST(ClassificationForests, FillingCarriesOnlyChildrenTheParentsLabelTriggers) {
 
 }  // namespace
 }  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+using namespace annotation_editor::testing;
+
+TEST(ClassificationForests, ReplacingAnAnswerKeepsTheTreeConsistent) {
+  Tree t;
+  const ClassificationForest forest = {t.colourWith({t.bulbAt("1", 0), t.bulbAt("2", 0)})};
+  const auto other = std::make_shared<const FigureClassificationLabel>(FigureClassificationLabel{kOff, "other"});
+  const auto changed = Forest::replaceClassificationLabel(forest, *t.colour, t.configuration, std::nullopt, other);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].label, other);
+  EXPECT_TRUE(changed[0].childResults.empty());  // a changed answer loses what was beneath it
+  EXPECT_EQ(Forest::replaceClassificationLabel(forest, *t.colour, t.configuration, std::nullopt, t.colour->labelsConfig[0]),
+            forest);
+  EXPECT_TRUE(Forest::replaceClassificationLabel(forest, *t.colour, t.configuration, std::nullopt, nullptr).empty());
+
+  // A frame answer: frame 2 turns off, frame 3 is added, frame 1 stays.
+  auto frames = Forest::replaceClassificationLabel(forest, *t.bulb, t.configuration, "2", t.bulb->labelsConfig[1]);
+  frames = Forest::replaceClassificationLabel(frames, *t.bulb, t.configuration, "3", t.bulb->labelsConfig[0]);
+  EXPECT_EQ(keys(frames[0].childResults), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(frames[0].childResults[1].label->labelName, "off");
+
+  const ClassificationForest twice = {t.colourWith({}), t.colourWith({})};
+  EXPECT_THROW(Forest::replaceClassificationLabel(twice, *t.colour, t.configuration, std::nullopt, other), std::logic_error);
+}
+
+}  // namespace
+}  // namespace annotation_editor
