@@ -14,6 +14,7 @@ namespace varnook {
 namespace {
 
 using platform::testing::pumpEvents;
+using platform::testing::waitUntil;
 
 TEST(RightPanelPlacement, DocksWhenThereIsRoomElseFloats) {
   const RightPanelCubitState open{false, 500};
@@ -52,7 +53,8 @@ TEST_F(PageContentViewTest, FloatingPanelTellsTheBodyItsOverlapAndLimitsFollowTh
   EXPECT_FALSE(view->objectName().isEmpty());
   view->resize(800, 600);
   view->show();
-  pumpEvents(20);
+  // Layout settles over a few event-loop turns, more under load.
+  ASSERT_TRUE(waitUntil([&] { return !overlaps.empty() && overlaps.back() == 560; }));
   const double viewport = view->scrollArea()->viewport()->width();
   EXPECT_FALSE(view->placement().docked);
   EXPECT_EQ(view->rightPanelCubit()->state().panelWidth, 560);  // the frame's own limit
@@ -60,15 +62,17 @@ TEST_F(PageContentViewTest, FloatingPanelTellsTheBodyItsOverlapAndLimitsFollowTh
   EXPECT_EQ(overlaps.back(), 560);
 
   view->resize(1000 + (800 - static_cast<int>(viewport)), 600);  // a 1000-wide content area
-  pumpEvents(20);
+  ASSERT_TRUE(waitUntil([&] {
+    return view->placement().docked && overlaps.back() == 0 &&
+           view->rightPanelCubit()->limits() == RightPanelWidthLimits{320, 400};
+  }));
   EXPECT_TRUE(view->placement().docked);
   EXPECT_EQ(view->rightPanelCubit()->limits(), (RightPanelWidthLimits{320, 400}));
   EXPECT_EQ(view->placement().shownWidth, 400);
   EXPECT_EQ(overlaps.back(), 0);
 
   view->rightPanelCubit()->onClosed();
-  pumpEvents(10);
-  EXPECT_FALSE(view->placement().open);
+  ASSERT_TRUE(waitUntil([&] { return !view->placement().open; }));
   EXPECT_EQ(view->findChild<QWidget*>("jx-page-right-panel")->isVisible(), false);
 }
 

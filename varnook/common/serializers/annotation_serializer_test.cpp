@@ -287,7 +287,9 @@ TEST(AnnotationSerializer, AnnotationNodes) {
 TEST(AnnotationSerializer, DeepNestingIsRefusedNotFollowed) {
   PrintCapture capture;
   json entry = {{"type", "classification"}, {"data", "leaf"}, {"object", "x"}};
-  for (int i = 0; i < 5000; ++i) {
+  // Far past the cap, yet shallow enough for the JSON library's own recursive copies under the
+  // sanitizers' larger stack frames.
+  for (int i = 0; i < 1000; ++i) {
     entry = json{{"type", "classification"}, {"data", "v"}, {"object", "x"}, {"items", json::array({std::move(entry)})}};
   }
   const auto list = AnnotationSerializer::fromExportSnippet(snippet(json::array({entry})), std::nullopt);
