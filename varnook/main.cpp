@@ -20,6 +20,7 @@
 #include "varnook/app/main_window.h"
 #include "varnook/app/startup.h"
 #include "ostrel_common/shared/money.h"
+#include "ostrel_video_player/ostrel_video_player.h"
 #include "varnook/env/env.h"
 #include "varnook/utils/window_channel.h"
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   env.windowChannel = &windowChannel;
   env.timers = &platform::QtTimerService::instance();
   env.initializeCurrencies = [] { ostrel_common::CurrenciesInitializer::init(); };
+  env.initializeVideoLibrary = [] { ostrel_video_player::OstrelVideoPlayer::ensureInitialized(); };
   env.openSyncPreferences = []() -> QCoro::Task<std::shared_ptr<platform::SyncPreferenceStore>> {
     co_return std::make_shared<platform::IniPreferenceStore>(platform::IniPreferenceStore::defaultFilePath());
   };
