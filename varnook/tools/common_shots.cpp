@@ -11,6 +11,7 @@
 #include <memory>
 #include <tuple>
 
+#include "varnook/tools/shots_support.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
@@ -211,12 +212,11 @@ QWidget* tableCells() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  varnook::tools::preferOffscreen();
   QApplication app(argc, argv);
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  if (!QDir().mkpath(out)) {
-    std::fprintf(stderr, "cannot create %s\n", qPrintable(out));
-    return 1;
-  }
+  const auto folder = varnook::tools::prepareShots(argc, argv);
+  if (!folder) return 2;
+  const QString out = *folder;
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> shots = {
       {"graph-board", [] { return new GraphBoard; }},
       {"root-classifications",
@@ -246,14 +246,8 @@ int main(int argc, char** argv) {
       page->show();
       QApplication::processEvents();
       const QImage image = page->grab().toImage();
-      const QString path = QStringLiteral("%1/%2-%3.png").arg(out, name, dark ? "dark" : "light");
-      if (image.save(path)) {
-        ++written;
-      } else {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-      }
+      varnook::tools::saveShot(image, out, name, dark, written);
     }
   }
-  std::printf("wrote %d pictures to %s\n", written, qPrintable(out));
-  return written > 0 ? 0 : 1;
+  return varnook::tools::finishShots(written, out);
 }

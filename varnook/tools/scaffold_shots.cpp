@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "varnook/tools/shots_support.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -239,19 +240,11 @@ QWidget* tabsShot() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  varnook::tools::preferOffscreen();
   QApplication qapp(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-    return 2;
-  }
-  const QString out = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(out)) {
-    std::fprintf(stderr, "cannot create %s\n", argv[1]);
-    return 1;
-  }
-  ostrel_ui_kit::loadOstrelFonts();
-  ostrel_ui_kit::OsMotion::instance().setReduced(true);
+  const auto folder = varnook::tools::prepareShots(argc, argv);
+  if (!folder) return 2;
+  const QString out = *folder;
   auto header = [] { return Header::page([] { return new Block("Page header", {400, 120}); }); };
   const std::pair<const char*, std::function<QWidget*()>> shots[] = {
       {"toolbar-signed-out", [] { return toolbarShot(app(std::nullopt, 1280), 1280); }},
@@ -414,14 +407,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
       }
       const QImage image = page->grab().toImage();
-      const QString path = QStringLiteral("%1/%2-%3.png").arg(out, name, dark ? "dark" : "light");
-      if (image.save(path)) {
-        ++written;
-      } else {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-      }
+      varnook::tools::saveShot(image, out, name, dark, written);
     }
   }
-  std::printf("wrote %d pictures to %s\n", written, qPrintable(out));
-  return written > 0 ? 0 : 1;
+  return varnook::tools::finishShots(written, out);
 }

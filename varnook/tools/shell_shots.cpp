@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "varnook/tools/shots_support.h"
 #include "ostrel_api/client/api_client.h"
 #include "ostrel_common/debug/debug_cubit.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
@@ -169,19 +170,11 @@ std::unique_ptr<Window> handlePicker(Services& s, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  varnook::tools::preferOffscreen();
   QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-    return 2;
-  }
-  const QString out = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(out)) {
-    std::fprintf(stderr, "cannot create %s\n", argv[1]);
-    return 1;
-  }
-  ostrel_ui_kit::loadOstrelFonts();
-  ostrel_ui_kit::OsMotion::instance().setReduced(true);
+  const auto folder = varnook::tools::prepareShots(argc, argv);
+  if (!folder) return 2;
+  const QString out = *folder;
   routing::registerShellPages();
   Services services;
 
@@ -278,14 +271,8 @@ int main(int argc, char** argv) {
       window->root->show();
       pump(60);
       const QImage image = window->root->grab().toImage();
-      const QString path = QStringLiteral("%1/%2-%3.png").arg(out, name, dark ? "dark" : "light");
-      if (image.save(path)) {
-        ++written;
-      } else {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-      }
+      varnook::tools::saveShot(image, out, name, dark, written);
     }
   }
-  std::printf("wrote %d pictures to %s\n", written, qPrintable(out));
-  return written > 0 ? 0 : 1;
+  return varnook::tools::finishShots(written, out);
 }
