@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
+#include "ostrel_ui_kit/components/login/login_split_screen.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_login_colors.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -26,6 +27,13 @@ void openMakerSite(const QString& path) {
   if (!path.isEmpty()) url.setPath(path);
   platform::DesktopUrlLauncher launcher;
   launcher.launch(url);
+}
+
+bool isNarrowLoginWindow(const QWidget* widget) {
+  const QWidget* window = widget ? widget->window() : nullptr;
+  // Before the page stands in a window, its width is not known: the wide layout is assumed.
+  if (!window || window == widget || window->width() <= 0) return false;
+  return !loginSplitIsWide(window->width());
 }
 
 QLabel* styledLabel(const QString& text, const OsTextStyle& style, QRgb color, QWidget* parent) {

@@ -20,6 +20,9 @@ QUrl makerSiteUrl();
 // Opens an address of the maker's site in the system browser.
 void openMakerSite(const QString& path = {});
 
+// Whether the window around `widget` is narrower than the login frame's wide layout.
+bool isNarrowLoginWindow(const QWidget* widget);
+
 // A label in a kit text style and colour.
 QLabel* styledLabel(const QString& text, const ostrel_ui_kit::OsTextStyle& style, QRgb color, QWidget* parent);
 

@@ -8,6 +8,7 @@
 
 #include "ostrel_api/client/generated/swagger.h"
 #include "ostrel_common/notifications/os_notification.h"
+#include "ostrel_ui_kit/components/login/login_split_screen.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -25,7 +26,6 @@
 #include "varnook/login/email_login_form.h"
 #include "varnook/login/login_form_kit.h"
 #include "varnook/login/login_pixel_cover.h"
-#include "varnook/login/login_split_screen.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
 #include "varnook/routing/known_routes.h"
 #include "varnook/routing/page_map.h"
@@ -132,8 +132,12 @@ class LoginPageState final : public BareLoginPageState {
       static platform::DesktopUrlLauncher desktop;
       Auth0SocialLogin(provider.connection, social).login(launcher ? *launcher : desktop, *auth->redirect());
     };
-    LoginSplitScreenConfig config;
+    const bool narrow = isNarrowLoginWindow(this);
+    LoginSplitScreen::Config config;
     config.loginType = LoginType::customer;
+    config.content = new CustomerLoginContent(std::move(content), narrow);
+    config.languageSelector = languageSelectorOf(registry);
+    config.onLogoTap = [] { openMakerSite(); };
     config.onSwitchLoginType = [this] { go(this->registry(), CoworkerPath(currentRedirect(this->registry()))); };
     config.switchLoginTypeLabel = s.login_switchToCoworker();
     config.switchLoginTypeDescription = s.login_switchToCoworkerDesc();
@@ -142,12 +146,8 @@ class LoginPageState final : public BareLoginPageState {
     config.heroSubtitle = s.login_customer_heroSubtitle();
     config.footerText = s.login_customer_footerText();
     config.productHero = true;
-    config.pixelCover = [](QWidget* parent) -> QWidget* {
-      return new LoginPixelCover(loginCoverPictures(), {}, parent);
-    };
-    const bool narrow = isNarrowLoginWindow(this);
-    setView(new LoginSplitScreen(std::move(config), new CustomerLoginContent(std::move(content), narrow),
-                                 languageSelectorOf(registry), this));
+    config.pixelCover = new LoginPixelCover(loginCoverPictures());
+    setView(new LoginSplitScreen(std::move(config), this));
   }
 };
 

@@ -25,7 +25,6 @@
 #include "varnook/login/login_form_kit.h"
 #include "varnook/login/login_pages.h"
 #include "varnook/login/login_pixel_cover.h"
-#include "varnook/login/login_split_screen.h"
 #include "varnook/login/otp_login_form.h"
 #include "varnook/login/phone_input.h"
 #include "varnook/login/phone_number_dialogs.h"
@@ -259,33 +258,6 @@ TEST_F(LoginViewsTest, PhoneSignupDialogCollectsTheAccountFields) {
   EXPECT_TRUE(dialog.submitting());
   EXPECT_EQ(dialog.createButton()->text(), "Creating account…");
   EXPECT_TRUE(dialog.createButton()->disabled());
-}
-
-TEST_F(LoginViewsTest, SplitScreenLayoutAndHeroTitle) {
-  LoginSplitScreenConfig config;
-  config.loginType = LoginType::coworker;
-  config.heroTitle = "Contribute to our\nPeople-First AI Mission";
-  config.heroTitleHighlight = "People-First AI Mission";
-  LoginSplitScreen frame(config, new QWidget, nullptr);
-  frame.show();
-  frame.resize(1024, 700);
-  EXPECT_TRUE(frame.isWide());
-  frame.resize(1023, 700);
-  EXPECT_FALSE(frame.isWide());
-  EXPECT_TRUE(frame.heroPanel()->isHidden());
-  const QString html = frame.heroTitleHtml();
-  EXPECT_TRUE(html.contains("#f7e5ff\">People-First AI Mission")) << html.toStdString();
-  EXPECT_TRUE(html.startsWith("<span style=\"color:#ffffff\">Contribute to our<br>"));
-
-  config.heroTitle = "models that improve. First";
-  config.heroTitleHighlight = "models that improve.";
-  config.loginType = LoginType::customer;
-  LoginSplitScreen starts(config, new QWidget, nullptr);
-  EXPECT_TRUE(starts.heroTitleHtml().startsWith("<span style=\"color:"));
-  EXPECT_EQ(starts.heroTitleHtml().count("<span"), 2);
-  config.heroTitle = "No highlight here";
-  LoginSplitScreen whole(config, new QWidget, nullptr);
-  EXPECT_EQ(whole.heroTitleHtml(), "<span style=\"color:#ffffff\">No highlight here</span>");
 }
 
 TEST_F(LoginViewsTest, CustomerContentOffersOneKeyedButtonPerProvider) {
