@@ -121,24 +121,24 @@ void styleLoginField(QLineEdit* field, bool filled, int padding) {
   field->setPalette(palette);
 }
 
-QLabel* termsOfServiceLine(const TermsTexts& texts, QRgb linkColor, QWidget* parent) {
-  const QString color = QColor::fromRgba(linkColor).name();
-  const auto link = [&](const QString& path, const QString& text) {
-    return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none\">%3</a>")
-        .arg(path, color, text.toHtmlEscaped());
-  };
-  auto* label = styledLabel(texts.prefix.toHtmlEscaped() + link(QStringLiteral("/legal/terms"), texts.terms) +
-                                texts.and_.toHtmlEscaped() + link(QStringLiteral("/legal/privacy"), texts.privacy),
-                            UIKitTheme::osBodyExtraSmall(), UIKitColor::getForeground3(parent), parent);
-  label->setObjectName(QStringLiteral("login-terms"));
-  label->setTextFormat(Qt::RichText);
-  label->setAlignment(Qt::AlignCenter);
-  label->setOpenExternalLinks(false);
-  // Only the two fixed pages of the maker's site are ever opened.
-  QObject::connect(label, &QLabel::linkActivated, label, [](const QString& path) {
-    if (path == QLatin1String("/legal/terms") || path == QLatin1String("/legal/privacy")) openMakerSite(path);
-  });
-  return label;
+TermsOfService::Config loginTermsConfig(const TermsTexts& texts, QRgb linkColor) {
+  TermsOfService::Config config;
+  config.linkColor = linkColor;
+  config.leadText = texts.prefix;
+  config.termsText = texts.terms;
+  config.joinText = texts.and_;
+  config.privacyText = texts.privacy;
+  // Only these two fixed pages of the maker's site are ever opened.
+  config.termsUrl = makerSiteUrl();
+  config.termsUrl.setPath(QStringLiteral("/legal/terms"));
+  config.privacyUrl = makerSiteUrl();
+  config.privacyUrl.setPath(QStringLiteral("/legal/privacy"));
+  config.openUrl = [](const QUrl& url) { platform::DesktopUrlLauncher().launch(url); };
+  return config;
+}
+
+TermsOfService* termsOfServiceLine(const TermsTexts& texts, QRgb linkColor, QWidget* parent) {
+  return new TermsOfService(loginTermsConfig(texts, linkColor), parent);
 }
 
 }  // namespace varnook::login

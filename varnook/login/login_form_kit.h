@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_push_button.h"
+#include "ostrel_ui_kit/components/platform_specific/web/auth/terms_of_service.h"
 #include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
 
 
@@ -58,6 +59,7 @@ struct TermsTexts {
   QString prefix, terms, and_, privacy;
 };
 // "By continuing, you agree to …" with links to the maker's terms and privacy pages.
-QLabel* termsOfServiceLine(const TermsTexts& texts, QRgb linkColor, QWidget* parent);
+ostrel_ui_kit::TermsOfService::Config loginTermsConfig(const TermsTexts& texts, QRgb linkColor);
+ostrel_ui_kit::TermsOfService* termsOfServiceLine(const TermsTexts& texts, QRgb linkColor, QWidget* parent);
 
 }  // namespace varnook::login

@@ -276,6 +276,22 @@ TEST_F(LoginViewsTest, CustomerContentOffersOneKeyedButtonPerProvider) {
   EXPECT_FALSE(empty.findChild<QWidget*>("jx-login-social-google-button"));
 }
 
+TEST_F(LoginViewsTest, TermsLineOpensOnlyTheMakersTwoLegalPages) {
+  auto config = loginTermsConfig({"By continuing, you agree to ", "Terms <b>", " and ", "Privacy"}, 0xFFFF5C00);
+  std::vector<QUrl> opened;
+  config.openUrl = [&](const QUrl& url) { opened.push_back(url); };
+  ostrel_ui_kit::TermsOfService terms(config);
+  for (const char* which : {"terms", "privacy", "https://elsewhere.example/legal/terms", "/legal/terms", "file:///etc/passwd"}) {
+    terms.activateLink(which);
+  }
+  QUrl expectedTerms = makerSiteUrl(), expectedPrivacy = makerSiteUrl();
+  expectedTerms.setPath("/legal/terms");
+  expectedPrivacy.setPath("/legal/privacy");
+  EXPECT_EQ(opened, (std::vector<QUrl>{expectedTerms, expectedPrivacy}));
+  // The texts are shown as text, never as markup.
+  EXPECT_TRUE(terms.label()->text().contains("Terms &lt;b&gt;"));
+}
+
 TEST_F(LoginViewsTest, LanguageSelectorSendsTheChosenLocale) {
   auto bloc = std::make_shared<i18n::I18nBloc>(
       i18n::Locale("en"), std::make_shared<i18n::PreferencesLanguageRepository>(
