@@ -1,6 +1,5 @@
 #include "varnook/login/coworker_login.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/dialogs/os_dialog.h"
@@ -49,17 +48,10 @@ CoworkerLoginForm::CoworkerLoginForm(CoworkerLoginServices services, QWidget* pa
     onEmailTokens(std::move(tokens), std::move(email));
   };
   options.alternativeAction = [this, text = s.login_usePhoneInstead()](QWidget* parent) -> QWidget* {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("jx-login-phone-instead-button"));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(UIKitTheme::osBodyExtraSmall().toFont());
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor::fromRgba(OstrelTokenTheme::of(parent).brandText));
-    button->setPalette(palette);
-    connect(button, &QPushButton::clicked, this, [this] { showSmsLogin(); });
-    phoneInstead_ = button;
-    return button;
+    phoneInstead_ = loginTextButton(QStringLiteral("jx-login-phone-instead-button"), text,
+                                    UIKitTheme::osBodyExtraSmall().withColor(OstrelTokenTheme::of(parent).brandText),
+                                    [this] { showSmsLogin(); }, parent, Qt::AlignLeft);
+    return phoneInstead_;
   };
   email_ = new EmailLoginForm(services_.email, *services_.timers, std::move(options), this);
   column->addWidget(email_);

@@ -4,6 +4,7 @@
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
 #include "ostrel_ui_kit/components/login/login_split_screen.h"
+#include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_text_button.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_login_colors.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -119,6 +120,18 @@ void styleLoginField(QLineEdit* field, bool filled, int padding) {
   QPalette palette = field->palette();
   palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(UIKitColor::getForeground3(field)));
   field->setPalette(palette);
+}
+
+QWidget* loginTextButton(const QString& key, const QString& label, const OsTextStyle& style,
+                         std::function<void()> action, QWidget* parent, Qt::Alignment alignment) {
+  UIKitWebTextButton::Config config;
+  config.label = label;
+  config.textStyle = style;
+  config.alignment = alignment;
+  config.onPressed = std::move(action);
+  auto* button = new UIKitWebTextButton(std::move(config), parent);
+  button->setObjectName(key);
+  return button;
 }
 
 TermsOfService::Config loginTermsConfig(const TermsTexts& texts, QRgb linkColor) {

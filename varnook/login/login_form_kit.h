@@ -55,6 +55,10 @@ class LoginFormButton : public QWidget {
 // focused, corner radius 4; `filled` paints them in the card colour.
 void styleLoginField(QLineEdit* field, bool filled, int padding);
 
+// The forms' text buttons (back, enter the code, the other way to sign in), keyed by `key`.
+QWidget* loginTextButton(const QString& key, const QString& label, const ostrel_ui_kit::OsTextStyle& style,
+                         std::function<void()> action, QWidget* parent, Qt::Alignment alignment = Qt::AlignHCenter);
+
 struct TermsTexts {
   QString prefix, terms, and_, privacy;
 };

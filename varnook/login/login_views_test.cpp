@@ -68,7 +68,8 @@ class LoginViewsTest : public platform::testing::QtTest {
 
 TEST_F(LoginViewsTest, CodeStepReportsSixDigitsOnceAfterAPause) {
   std::vector<QString> codes;
-  CommonEnterCodeForm form(timers, {nullptr, [&](QString code) { codes.push_back(code); }, nullptr});
+  int backs = 0;
+  CommonEnterCodeForm form(timers, {nullptr, [&](QString code) { codes.push_back(code); }, [&] { ++backs; }});
   form.apply({nullptr, false, true, "Send code", std::nullopt, false});
   form.codeField()->setText("12345");
   timers.advance(1s);
@@ -95,6 +96,9 @@ TEST_F(LoginViewsTest, CodeStepReportsSixDigitsOnceAfterAPause) {
   EXPECT_FALSE(form.progress()->isHidden());
   form.apply({nullptr, false, false, "Retry in 30 seconds", std::nullopt, false});
   EXPECT_TRUE(form.resendButton()->disabled());
+  ASSERT_FALSE(form.backButton()->isHidden());
+  QTest::keyClick(form.backButton(), Qt::Key_Space);
+  EXPECT_EQ(backs, 1);
 }
 
 TEST(EmailAddresses, SyntaxCheck) {
@@ -192,6 +196,10 @@ TEST_F(LoginViewsTest, SmsFormSendsTheE164NumberAndBlocksOnlyAfterBlockingFailur
     EXPECT_NE(server.requests().at(0).body.find("\"phone_number\":\"+12015550123\""), std::string::npos);
     EXPECT_FALSE(form.errorBlock()->isHidden());
     EXPECT_EQ(!form.enterCodeButton()->isHidden(), c.offersCode);
+    if (c.offersCode) {  // a user whose message came anyway can still type the code
+      QTest::keyClick(form.enterCodeButton(), Qt::Key_Space);
+      EXPECT_TRUE(form.enterCodeButton()->isHidden());
+    }
     EXPECT_EQ(form.sendButton()->disabled(), c.countdown);
     EXPECT_EQ(form.formCubit().state().timeToRetry > 0s, c.countdown);
   }
