@@ -307,12 +307,16 @@ TEST_F(LoginViewsTest, LanguageSelectorSendsTheChosenLocale) {
                                   std::make_shared<platform::MemoryPreferenceStore>())));
   LoginLanguageSelector selector(bloc);
   ASSERT_EQ(selector.combo()->count(), 10);
-  EXPECT_EQ(selector.combo()->itemText(selector.combo()->findData("ja")), "日本語");
-  selector.choose("ja");
+  EXPECT_EQ(selector.combo()->currentText(), "English");
+  const int japanese = selector.combo()->findText("日本語");
+  ASSERT_GE(japanese, 0);
+  // A choice in the menu, as the user makes it.
+  Q_EMIT selector.combo()->activated(japanese);
   ASSERT_TRUE(waitUntil([&] { return bloc->state().locale.languageCode() == "ja"; }));
-  EXPECT_EQ(selector.combo()->currentData().toString(), "ja");
+  ASSERT_TRUE(waitUntil([&] { return selector.combo()->currentText() == "日本語"; }));
   selector.choose("xx");
   ASSERT_TRUE(waitUntil([&] { return bloc->state().locale.languageCode() == "en"; }));
+  ASSERT_TRUE(waitUntil([&] { return selector.combo()->currentText() == "English"; }));
   bloc->close();
 }
 
