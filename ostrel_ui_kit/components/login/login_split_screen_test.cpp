@@ -142,3 +142,11 @@ TEST_F(LoginSplitTest, FeatureTilesAreSpacedEvenly) {
   EXPECT_GT(first, 0);
   EXPECT_EQ(grid.sizeHint().height(), qCeil(8 + 1 + 32 + 40 + 8 + UIKitTheme::osBodyExtraSmall().lineHeightPx()));
 }
+
+TEST(LoginFeatureGlyphs, TheLoginTilesGlyphsAreDrawnFromTheirOwnPictures) {
+  // Manage, Label, Deploy; Annotate, Learn, Earn.
+  for (char32_t codePoint : {0xF0DBu, 0xF02Cu, 0xF135u, 0xF044u, 0xF19Du, 0xF555u}) {
+    const UIKitIcon icon = UIKitIcon::fromCodePoint(codePoint, UIKitIconFamily::solid);
+    EXPECT_NE(icon.assetPath(), UIKitIconFromString::defaultIcon().assetPath()) << std::hex << uint32_t(codePoint);
+  }
+}
