@@ -1,10 +1,10 @@
 #include "varnook/login/coworker_login.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/dialogs/os_dialog.h"
 #include "ostrel_ui_kit/components/feedback/os_banner.h"
+#include "ostrel_ui_kit/components/login/login_split_screen.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -14,7 +14,6 @@
 #include "varnook/login/id_token_login_cubit.h"
 #include "varnook/login/email_login_form.h"
 #include "varnook/login/login_form_kit.h"
-#include "varnook/login/login_split_screen.h"
 #include "varnook/login/phone_number_dialogs.h"
 #include "varnook/login/sms_login_form.h"
 
@@ -49,17 +48,10 @@ CoworkerLoginForm::CoworkerLoginForm(CoworkerLoginServices services, QWidget* pa
     onEmailTokens(std::move(tokens), std::move(email));
   };
   options.alternativeAction = [this, text = s.login_usePhoneInstead()](QWidget* parent) -> QWidget* {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("jx-login-phone-instead-button"));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(UIKitTheme::osBodyExtraSmall().toFont());
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor::fromRgba(OstrelTokenTheme::of(parent).brandText));
-    button->setPalette(palette);
-    connect(button, &QPushButton::clicked, this, [this] { showSmsLogin(); });
-    phoneInstead_ = button;
-    return button;
+    phoneInstead_ = loginTextButton(QStringLiteral("jx-login-phone-instead-button"), text,
+                                    UIKitTheme::osBodyExtraSmall().withColor(OstrelTokenTheme::of(parent).brandText),
+                                    [this] { showSmsLogin(); }, parent, Qt::AlignLeft);
+    return phoneInstead_;
   };
   email_ = new EmailLoginForm(services_.email, *services_.timers, std::move(options), this);
   column->addWidget(email_);
@@ -194,16 +186,19 @@ QWidget* makeCoworkerLoginContent(CoworkerLoginForm* form, QWidget* languageSele
   column->addSpacing(24);
   form->setParent(panel);
   column->addWidget(form);
-  column->addWidget(makeLoginFeatureGrid({{0xF044, s.login_coworker_featureAnnotate()},
-                                          {0xF19D, s.login_coworker_featureLearn()},
-                                          {0xF555, s.login_coworker_featureEarn()}},
+  column->addWidget(new LoginFeatureGrid({{UIKitIcon::fromCodePoint(0xF044, UIKitIconFamily::solid), s.login_coworker_featureAnnotate()},
+                                          {UIKitIcon::fromCodePoint(0xF19D, UIKitIconFamily::solid), s.login_coworker_featureLearn()},
+                                          {UIKitIcon::fromCodePoint(0xF555, UIKitIconFamily::solid), s.login_coworker_featureEarn()}},
                                          panel));
   column->addSpacing(16);
   column->addWidget(termsOfServiceLine({s.login_tos_prefix(), s.login_tos_terms(), s.login_tos_and(), s.login_tos_privacy()},
                                        OstrelTokenTheme::of(panel).brandText, panel));
 
-  LoginSplitScreenConfig config;
+  LoginSplitScreen::Config config;
   config.loginType = LoginType::coworker;
+  config.content = panel;
+  config.languageSelector = languageSelector;
+  config.onLogoTap = [] { openMakerSite(); };
   config.onSwitchLoginType = std::move(onSwitchToCustomer);
   config.switchLoginTypeLabel = s.login_switchToCustomer();
   config.switchLoginTypeDescription = s.login_switchToCustomerDesc();
@@ -212,7 +207,7 @@ QWidget* makeCoworkerLoginContent(CoworkerLoginForm* form, QWidget* languageSele
   config.heroSubtitle = s.login_coworker_heroSubtitle();
   config.footerText = s.login_coworker_footerText();
   config.productHero = false;
-  return new LoginSplitScreen(std::move(config), panel, languageSelector, parent);
+  return new LoginSplitScreen(std::move(config), parent);
 }
 
 }  // namespace varnook::login

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
+#include "ostrel_ui_kit/components/login/login_split_screen.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_login_colors.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
@@ -13,7 +14,6 @@
 #include "varnook/i18n/texts_of.h"
 #include "varnook/login/login_assets.h"
 #include "varnook/login/login_form_kit.h"
-#include "varnook/login/login_split_screen.h"
 
 namespace varnook::login {
 
@@ -97,9 +97,9 @@ CustomerLoginContent::CustomerLoginContent(CustomerLoginContentConfig config, bo
     pushButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(pushButton);
   }
-  column->addWidget(makeLoginFeatureGrid({{0xF0DB, s.login_customer_featureManage()},
-                                          {0xF02C, s.login_customer_featureLabel()},
-                                          {0xF135, s.login_customer_featureDeploy()}},
+  column->addWidget(new LoginFeatureGrid({{UIKitIcon::fromCodePoint(0xF0DB, UIKitIconFamily::solid), s.login_customer_featureManage()},
+                                          {UIKitIcon::fromCodePoint(0xF02C, UIKitIconFamily::solid), s.login_customer_featureLabel()},
+                                          {UIKitIcon::fromCodePoint(0xF135, UIKitIconFamily::solid), s.login_customer_featureDeploy()}},
                                          this));
   column->addSpacing(16);
   column->addWidget(termsOfServiceLine({s.login_tos_prefix(), s.login_tos_terms(), s.login_tos_and(), s.login_tos_privacy()},

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ostrel_common/login/otp/otp_types.h"
@@ -116,15 +115,11 @@ CommonEnterCodeForm::CommonEnterCodeForm(platform::TimerService& timers, Actions
   resend_ = new LoginFormButton(this);
   column->addWidget(resend_);
   column->addSpacing(8);
-  auto* back = new QPushButton(s.auth_login_back(), this);
-  back->setObjectName(QStringLiteral("login-code-back"));
-  back->setFlat(true);
-  back->setCursor(Qt::PointingHandCursor);
-  back->setFont(UIKitTheme::osBodySmall().toFont());
-  connect(back, &QPushButton::clicked, this, [this] {
-    if (actions_.onBack) actions_.onBack();
-  });
-  back_ = back;
+  back_ = loginTextButton(QStringLiteral("login-code-back"), s.auth_login_back(), UIKitTheme::osBodySmall(),
+                          [this] {
+                            if (actions_.onBack) actions_.onBack();
+                          },
+                          this);
   column->addWidget(back_, 0, Qt::AlignHCenter);
   column->addSpacing(16);
   terms_ = termsOfServiceLine({s.auth_login_termsPrefix(), s.auth_login_termsTerms(), s.auth_login_termsAnd(),

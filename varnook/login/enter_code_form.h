@@ -75,7 +75,7 @@ class CommonEnterCodeForm : public QWidget {
   QWidget* progress_ = nullptr;
   LoginFormButton* resend_ = nullptr;
   QWidget* back_ = nullptr;
-  QLabel* terms_ = nullptr;
+  QWidget* terms_ = nullptr;
   bool hadError_ = false;
 };
 

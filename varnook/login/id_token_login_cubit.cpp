@@ -1,24 +1,9 @@
 #include "varnook/login/id_token_login_cubit.h"
 
 #include "varnook/authentication/token/api_token_manager.h"
+#include "varnook/common/utils/error_sanitizer.h"
 
 namespace varnook::login {
-
-std::string loginErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const LoginException& e) {
-    return e.message();
-  } catch (const MfaHandoffException& e) {
-    return e.what();
-  } catch (const LogoutException& e) {
-    return e.what();
-  } catch (const CredentialStoreException& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "An error occurred. Please try again.";
-}
 
 IdTokenLoginCubit::IdTokenLoginCubit(std::shared_ptr<AuthenticationRepository> repository)
     : Cubit(IdTokenLoginState{}), repository_(std::move(repository)) {}
@@ -46,7 +31,8 @@ QCoro::Task<LoginResult> IdTokenLoginCubit::loginTokens(std::shared_ptr<const os
     co_return LoginResult{LoginOutcome::needsPhone, std::nullopt};
   }
   if (failure) {
-    const std::string text = loginErrorText(failure);
+    // Sign-in refusals carry fixed texts; anything else is cut down to what is safe to show.
+    const std::string text = common::ErrorSanitizer::sanitize(failure);
     emit({LoginStatus::error, text});
     co_return LoginResult{LoginOutcome::failure, text};
   }

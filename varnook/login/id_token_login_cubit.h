@@ -28,10 +28,6 @@ struct LoginResult {
   bool operator==(const LoginResult&) const = default;
 };
 
-// The text a sign-in failure shows: the user-facing texts of sign-in errors as they stand, a
-// generic line for anything else (its own text may carry server or transport detail).
-std::string loginErrorText(const std::exception_ptr& error);
-
 class IdTokenLoginCubit : public platform::Cubit<IdTokenLoginState> {
  public:
   explicit IdTokenLoginCubit(std::shared_ptr<AuthenticationRepository> repository);

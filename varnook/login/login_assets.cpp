@@ -20,28 +20,11 @@ const QHash<QString, QByteArray>& pictures() {
        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M16.4 12.6c0-2.6 2.1-3.8 2.2-3.9-1.2-1.8-3.1-2-3.7-2-1.6-.2-3.1.9-3.9.9s-2-.9-3.4-.9C5.9 6.8 4.3 7.8 3.4 9.3c-1.8 3.1-.5 7.8 1.3 10.3.9 1.2 1.9 2.6 3.2 2.6 1.3-.1 1.8-.8 3.3-.8s2 .8 3.4.8c1.4 0 2.2-1.3 3.1-2.5 1-1.4 1.4-2.8 1.4-2.9 0 0-2.7-1-2.7-4.2zM13.9 4.9c.7-.9 1.2-2 1-3.2-1 0-2.3.7-3 1.6-.7.8-1.2 2-1.1 3.1 1.2.1 2.3-.6 3.1-1.5z"/></svg>)"},
       {QStringLiteral("assets/logos/auth/hugging_face.svg"),
        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><circle cx="12" cy="12" r="11" fill="#FFD21E"/><circle cx="8" cy="10" r="1.6" fill="#3A3B45"/><circle cx="16" cy="10" r="1.6" fill="#3A3B45"/><path d="M7 14.5c1.2 2.2 3 3.2 5 3.2s3.8-1 5-3.2" stroke="#3A3B45" stroke-width="1.6" fill="none"/></svg>)"},
-      // Feature glyphs, drawn in one colour.
-      {QStringLiteral("glyph:f0db"),
-       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><path fill="#000" d="M2 3h16a1 1 0 0 1 1 1v12a1 1 0 0 1-1 1H2a1 1 0 0 1-1-1V4a1 1 0 0 1 1-1zm1 4v8h6V7zm8 0v8h6V7z"/></svg>)"},
-      {QStringLiteral("glyph:f02c"),
-       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><path fill="#000" d="M1 2v7l9 9 7-7-9-9zm4 2.5A1.5 1.5 0 1 1 5 7.5 1.5 1.5 0 0 1 5 4.5z"/></svg>)"},
-      {QStringLiteral("glyph:f135"),
-       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><path fill="#000" d="M18 2c-5 0-8.5 2.5-10.5 6H4l-3 3h4l4 4v4l3-3v-3.5C15.5 10.5 18 7 18 2zM13 5.5A1.5 1.5 0 1 1 13 8.5a1.5 1.5 0 0 1 0-3zM3 14c-1 1-1.5 3-1.5 4.5C3 18.5 5 18 6 17z"/></svg>)"},
-      {QStringLiteral("glyph:f044"),
-       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><path fill="#000" d="M3 4h7v2H4v10h10v-6h2v7a1 1 0 0 1-1 1H3a1 1 0 0 1-1-1V5a1 1 0 0 1 1-1zm12.5-2.5 3 3L10 13H7v-3z"/></svg>)"},
-      {QStringLiteral("glyph:f19d"),
-       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><path fill="#000" d="M10 2 0 7l10 5 8-4v6h2V7zM4 10.5V14c0 1.5 3 3 6 3s6-1.5 6-3v-3.5l-6 3z"/></svg>)"},
-      {QStringLiteral("glyph:f555"),
-       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><path fill="#000" d="M3 3h12v3H3.5a.5.5 0 0 0 0 1H18a1 1 0 0 1 1 1v8a1 1 0 0 1-1 1H3a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2zm12 8a1.5 1.5 0 1 0 0 3 1.5 1.5 0 0 0 0-3z"/></svg>)"},
   };
   return table;
 }
 
 }  // namespace
-
-QString featureGlyphAsset(char32_t codePoint) {
-  return QStringLiteral("glyph:%1").arg(static_cast<uint>(codePoint), 0, 16);
-}
 
 QImage loginAssetImage(const QString& asset, double size, std::optional<QRgb> color, double devicePixelRatio) {
   QString key = asset;

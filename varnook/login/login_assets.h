@@ -1,6 +1,6 @@
 #pragma once
-// Pictures of the login screens: the social providers' logos and the feature tiles' glyphs,
-// drawn from small vector pictures kept with the code.
+// Pictures of the login screens: the social providers' logos, drawn from small vector pictures
+// kept with the code.
 #include <QImage>
 #include <QRgb>
 #include <QString>
@@ -12,8 +12,5 @@ namespace varnook::login {
 // pixels; with `color`, every drawn pixel takes that colour. Null for an unknown asset.
 QImage loginAssetImage(const QString& asset, double size, std::optional<QRgb> color = std::nullopt,
                        double devicePixelRatio = 1.0);
-
-// The feature tiles' glyphs by their icon-font code point.
-QString featureGlyphAsset(char32_t codePoint);
 
 }  // namespace varnook::login

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
+#include "ostrel_ui_kit/components/login/login_split_screen.h"
+#include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_text_button.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_login_colors.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -26,6 +28,13 @@ void openMakerSite(const QString& path) {
   if (!path.isEmpty()) url.setPath(path);
   platform::DesktopUrlLauncher launcher;
   launcher.launch(url);
+}
+
+bool isNarrowLoginWindow(const QWidget* widget) {
+  const QWidget* window = widget ? widget->window() : nullptr;
+  // Before the page stands in a window, its width is not known: the wide layout is assumed.
+  if (!window || window == widget || window->width() <= 0) return false;
+  return !loginSplitIsWide(window->width());
 }
 
 QLabel* styledLabel(const QString& text, const OsTextStyle& style, QRgb color, QWidget* parent) {
@@ -113,24 +122,36 @@ void styleLoginField(QLineEdit* field, bool filled, int padding) {
   field->setPalette(palette);
 }
 
-QLabel* termsOfServiceLine(const TermsTexts& texts, QRgb linkColor, QWidget* parent) {
-  const QString color = QColor::fromRgba(linkColor).name();
-  const auto link = [&](const QString& path, const QString& text) {
-    return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none\">%3</a>")
-        .arg(path, color, text.toHtmlEscaped());
-  };
-  auto* label = styledLabel(texts.prefix.toHtmlEscaped() + link(QStringLiteral("/legal/terms"), texts.terms) +
-                                texts.and_.toHtmlEscaped() + link(QStringLiteral("/legal/privacy"), texts.privacy),
-                            UIKitTheme::osBodyExtraSmall(), UIKitColor::getForeground3(parent), parent);
-  label->setObjectName(QStringLiteral("login-terms"));
-  label->setTextFormat(Qt::RichText);
-  label->setAlignment(Qt::AlignCenter);
-  label->setOpenExternalLinks(false);
-  // Only the two fixed pages of the maker's site are ever opened.
-  QObject::connect(label, &QLabel::linkActivated, label, [](const QString& path) {
-    if (path == QLatin1String("/legal/terms") || path == QLatin1String("/legal/privacy")) openMakerSite(path);
-  });
-  return label;
+QWidget* loginTextButton(const QString& key, const QString& label, const OsTextStyle& style,
+                         std::function<void()> action, QWidget* parent, Qt::Alignment alignment) {
+  UIKitWebTextButton::Config config;
+  config.label = label;
+  config.textStyle = style;
+  config.alignment = alignment;
+  config.onPressed = std::move(action);
+  auto* button = new UIKitWebTextButton(std::move(config), parent);
+  button->setObjectName(key);
+  return button;
+}
+
+TermsOfService::Config loginTermsConfig(const TermsTexts& texts, QRgb linkColor) {
+  TermsOfService::Config config;
+  config.linkColor = linkColor;
+  config.leadText = texts.prefix;
+  config.termsText = texts.terms;
+  config.joinText = texts.and_;
+  config.privacyText = texts.privacy;
+  // Only these two fixed pages of the maker's site are ever opened.
+  config.termsUrl = makerSiteUrl();
+  config.termsUrl.setPath(QStringLiteral("/legal/terms"));
+  config.privacyUrl = makerSiteUrl();
+  config.privacyUrl.setPath(QStringLiteral("/legal/privacy"));
+  config.openUrl = [](const QUrl& url) { platform::DesktopUrlLauncher().launch(url); };
+  return config;
+}
+
+TermsOfService* termsOfServiceLine(const TermsTexts& texts, QRgb linkColor, QWidget* parent) {
+  return new TermsOfService(loginTermsConfig(texts, linkColor), parent);
 }
 
 }  // namespace varnook::login

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ostrel_ui_kit/components/buttons/ui_kit_push_button.h"
+#include "ostrel_ui_kit/components/platform_specific/web/auth/terms_of_service.h"
 #include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
 
 
@@ -19,6 +20,9 @@ namespace varnook::login {
 QUrl makerSiteUrl();
 // Opens an address of the maker's site in the system browser.
 void openMakerSite(const QString& path = {});
+
+// Whether the window around `widget` is narrower than the login frame's wide layout.
+bool isNarrowLoginWindow(const QWidget* widget);
 
 // A label in a kit text style and colour.
 QLabel* styledLabel(const QString& text, const ostrel_ui_kit::OsTextStyle& style, QRgb color, QWidget* parent);
@@ -51,10 +55,15 @@ class LoginFormButton : public QWidget {
 // focused, corner radius 4; `filled` paints them in the card colour.
 void styleLoginField(QLineEdit* field, bool filled, int padding);
 
+// The forms' text buttons (back, enter the code, the other way to sign in), keyed by `key`.
+QWidget* loginTextButton(const QString& key, const QString& label, const ostrel_ui_kit::OsTextStyle& style,
+                         std::function<void()> action, QWidget* parent, Qt::Alignment alignment = Qt::AlignHCenter);
+
 struct TermsTexts {
   QString prefix, terms, and_, privacy;
 };
 // "By continuing, you agree to …" with links to the maker's terms and privacy pages.
-QLabel* termsOfServiceLine(const TermsTexts& texts, QRgb linkColor, QWidget* parent);
+ostrel_ui_kit::TermsOfService::Config loginTermsConfig(const TermsTexts& texts, QRgb linkColor);
+ostrel_ui_kit::TermsOfService* termsOfServiceLine(const TermsTexts& texts, QRgb linkColor, QWidget* parent);
 
 }  // namespace varnook::login

@@ -1,6 +1,5 @@
 #include "varnook/login/login_pages.h"
 
-#include <QComboBox>
 #include <QPointer>
 #include <QHBoxLayout>
 #include <QStackedLayout>
@@ -8,6 +7,8 @@
 
 #include "ostrel_api/client/generated/swagger.h"
 #include "ostrel_common/notifications/os_notification.h"
+#include "ostrel_ui_kit/components/login/login_split_screen.h"
+#include "ostrel_ui_kit/components/platform_specific/web/input/os_form_inputs.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -25,7 +26,6 @@
 #include "varnook/login/email_login_form.h"
 #include "varnook/login/login_form_kit.h"
 #include "varnook/login/login_pixel_cover.h"
-#include "varnook/login/login_split_screen.h"
 #include "varnook/routing/bloc/current_route_bloc.h"
 #include "varnook/routing/known_routes.h"
 #include "varnook/routing/page_map.h"
@@ -132,8 +132,12 @@ class LoginPageState final : public BareLoginPageState {
       static platform::DesktopUrlLauncher desktop;
       Auth0SocialLogin(provider.connection, social).login(launcher ? *launcher : desktop, *auth->redirect());
     };
-    LoginSplitScreenConfig config;
+    const bool narrow = isNarrowLoginWindow(this);
+    LoginSplitScreen::Config config;
     config.loginType = LoginType::customer;
+    config.content = new CustomerLoginContent(std::move(content), narrow);
+    config.languageSelector = languageSelectorOf(registry);
+    config.onLogoTap = [] { openMakerSite(); };
     config.onSwitchLoginType = [this] { go(this->registry(), CoworkerPath(currentRedirect(this->registry()))); };
     config.switchLoginTypeLabel = s.login_switchToCoworker();
     config.switchLoginTypeDescription = s.login_switchToCoworkerDesc();
@@ -142,12 +146,8 @@ class LoginPageState final : public BareLoginPageState {
     config.heroSubtitle = s.login_customer_heroSubtitle();
     config.footerText = s.login_customer_footerText();
     config.productHero = true;
-    config.pixelCover = [](QWidget* parent) -> QWidget* {
-      return new LoginPixelCover(loginCoverPictures(), {}, parent);
-    };
-    const bool narrow = isNarrowLoginWindow(this);
-    setView(new LoginSplitScreen(std::move(config), new CustomerLoginContent(std::move(content), narrow),
-                                 languageSelectorOf(registry), this));
+    config.pixelCover = new LoginPixelCover(loginCoverPictures());
+    setView(new LoginSplitScreen(std::move(config), this));
   }
 };
 
@@ -220,26 +220,36 @@ LoginLanguageSelector::LoginLanguageSelector(std::shared_ptr<i18n::I18nBloc> blo
   setObjectName(QStringLiteral("login-language-selector"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  combo_ = new QComboBox(this);
-  combo_->setFixedWidth(140);
+  rebuild();
+  if (bloc_) subscription_ = bloc_->listen([this](const i18n::I18nState&) { rebuild(); });
+}
+
+QComboBox* LoginLanguageSelector::combo() const { return dropdown_->combo(); }
+
+void LoginLanguageSelector::rebuild() {
+  std::vector<OsDropdown<QString>::Item> items;
   for (const auto& locale : i18n::supportedLocales()) {
     const QString code = locale.languageCode();
     QString name = code;
     for (const auto& [known, shown] : languageNames()) {
       if (known == code) name = shown;
     }
-    combo_->addItem(name, code);
+    items.push_back({code, name});
   }
-  layout->addWidget(combo_);
-  sync();
-  connect(combo_, &QComboBox::activated, this, [this](int index) { choose(combo_->itemData(index).toString()); });
-  if (bloc_) subscription_ = bloc_->listen([this](const i18n::I18nState&) { sync(); });
-}
-
-void LoginLanguageSelector::sync() {
-  if (!bloc_) return;
-  const int index = combo_->findData(bloc_->state().locale.languageCode());
-  if (index >= 0) combo_->setCurrentIndex(index);
+  std::optional<QString> current;
+  if (bloc_) current = bloc_->state().locale.languageCode();
+  auto* fresh = new OsDropdown<QString>({.size = OsDropdownSize::sm}, current, std::move(items),
+                                        [this](const QString& code) { choose(code); }, this);
+  fresh->setFixedWidth(140);
+  if (dropdown_) {
+    // The old menu may be the one whose choice led here: it goes once that choice is handled.
+    layout()->replaceWidget(dropdown_, fresh);
+    dropdown_->hide();
+    dropdown_->deleteLater();
+  } else {
+    layout()->addWidget(fresh);
+  }
+  dropdown_ = fresh;
 }
 
 void LoginLanguageSelector::choose(const QString& languageCode) {

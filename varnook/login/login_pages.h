@@ -10,6 +10,10 @@
 
 class QComboBox;
 
+namespace ostrel_ui_kit {
+class OsDropdownBase;
+}
+
 namespace platform {
 class Registry;
 }
@@ -25,14 +29,15 @@ class LoginLanguageSelector : public QWidget {
   Q_OBJECT
  public:
   explicit LoginLanguageSelector(std::shared_ptr<i18n::I18nBloc> bloc, QWidget* parent = nullptr);
-  QComboBox* combo() const { return combo_; }
+  // The list of the menu shown now (it is built anew for every language state).
+  QComboBox* combo() const;
   // Sends the first supported locale of `languageCode` (English when none matches).
   void choose(const QString& languageCode);
 
  private:
-  void sync();
+  void rebuild();
   std::shared_ptr<i18n::I18nBloc> bloc_;
-  QComboBox* combo_ = nullptr;
+  ostrel_ui_kit::OsDropdownBase* dropdown_ = nullptr;
   platform::Subscription subscription_;
 };
 

@@ -104,7 +104,7 @@ TEST_F(LoginPagesTest, ChoosingALanguageRedrawsTheScreenInIt) {
   ASSERT_TRUE(waitUntil([&] {
     auto* now = view->findChild<LoginLanguageSelector*>("login-language-selector");
     auto* content = view->findChild<QWidget*>("customer-login-content");
-    return !before && now && content && content->isVisible() && now->combo()->currentData().toString() == "de";
+    return !before && now && content && content->isVisible() && now->combo()->currentText() == "Deutsch";
   }));
   EXPECT_EQ(preferences->getString("localeLanguageCode").value_or(""), "de");
 }

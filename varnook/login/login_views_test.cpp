@@ -25,7 +25,6 @@
 #include "varnook/login/login_form_kit.h"
 #include "varnook/login/login_pages.h"
 #include "varnook/login/login_pixel_cover.h"
-#include "varnook/login/login_split_screen.h"
 #include "varnook/login/otp_login_form.h"
 #include "varnook/login/phone_input.h"
 #include "varnook/login/phone_number_dialogs.h"
@@ -69,7 +68,8 @@ class LoginViewsTest : public platform::testing::QtTest {
 
 TEST_F(LoginViewsTest, CodeStepReportsSixDigitsOnceAfterAPause) {
   std::vector<QString> codes;
-  CommonEnterCodeForm form(timers, {nullptr, [&](QString code) { codes.push_back(code); }, nullptr});
+  int backs = 0;
+  CommonEnterCodeForm form(timers, {nullptr, [&](QString code) { codes.push_back(code); }, [&] { ++backs; }});
   form.apply({nullptr, false, true, "Send code", std::nullopt, false});
   form.codeField()->setText("12345");
   timers.advance(1s);
@@ -96,6 +96,9 @@ TEST_F(LoginViewsTest, CodeStepReportsSixDigitsOnceAfterAPause) {
   EXPECT_FALSE(form.progress()->isHidden());
   form.apply({nullptr, false, false, "Retry in 30 seconds", std::nullopt, false});
   EXPECT_TRUE(form.resendButton()->disabled());
+  ASSERT_FALSE(form.backButton()->isHidden());
+  QTest::keyClick(form.backButton(), Qt::Key_Space);
+  EXPECT_EQ(backs, 1);
 }
 
 TEST(EmailAddresses, SyntaxCheck) {
@@ -193,6 +196,10 @@ TEST_F(LoginViewsTest, SmsFormSendsTheE164NumberAndBlocksOnlyAfterBlockingFailur
     EXPECT_NE(server.requests().at(0).body.find("\"phone_number\":\"+12015550123\""), std::string::npos);
     EXPECT_FALSE(form.errorBlock()->isHidden());
     EXPECT_EQ(!form.enterCodeButton()->isHidden(), c.offersCode);
+    if (c.offersCode) {  // a user whose message came anyway can still type the code
+      QTest::keyClick(form.enterCodeButton(), Qt::Key_Space);
+      EXPECT_TRUE(form.enterCodeButton()->isHidden());
+    }
     EXPECT_EQ(form.sendButton()->disabled(), c.countdown);
     EXPECT_EQ(form.formCubit().state().timeToRetry > 0s, c.countdown);
   }
@@ -261,33 +268,6 @@ TEST_F(LoginViewsTest, PhoneSignupDialogCollectsTheAccountFields) {
   EXPECT_TRUE(dialog.createButton()->disabled());
 }
 
-TEST_F(LoginViewsTest, SplitScreenLayoutAndHeroTitle) {
-  LoginSplitScreenConfig config;
-  config.loginType = LoginType::coworker;
-  config.heroTitle = "Contribute to our\nPeople-First AI Mission";
-  config.heroTitleHighlight = "People-First AI Mission";
-  LoginSplitScreen frame(config, new QWidget, nullptr);
-  frame.show();
-  frame.resize(1024, 700);
-  EXPECT_TRUE(frame.isWide());
-  frame.resize(1023, 700);
-  EXPECT_FALSE(frame.isWide());
-  EXPECT_TRUE(frame.heroPanel()->isHidden());
-  const QString html = frame.heroTitleHtml();
-  EXPECT_TRUE(html.contains("#f7e5ff\">People-First AI Mission")) << html.toStdString();
-  EXPECT_TRUE(html.startsWith("<span style=\"color:#ffffff\">Contribute to our<br>"));
-
-  config.heroTitle = "models that improve. First";
-  config.heroTitleHighlight = "models that improve.";
-  config.loginType = LoginType::customer;
-  LoginSplitScreen starts(config, new QWidget, nullptr);
-  EXPECT_TRUE(starts.heroTitleHtml().startsWith("<span style=\"color:"));
-  EXPECT_EQ(starts.heroTitleHtml().count("<span"), 2);
-  config.heroTitle = "No highlight here";
-  LoginSplitScreen whole(config, new QWidget, nullptr);
-  EXPECT_EQ(whole.heroTitleHtml(), "<span style=\"color:#ffffff\">No highlight here</span>");
-}
-
 TEST_F(LoginViewsTest, CustomerContentOffersOneKeyedButtonPerProvider) {
   std::vector<std::string> started;
   CustomerLoginContent content({[] {}, socialLoginProvidersFor({}),
@@ -304,6 +284,22 @@ TEST_F(LoginViewsTest, CustomerContentOffersOneKeyedButtonPerProvider) {
   EXPECT_FALSE(empty.findChild<QWidget*>("jx-login-social-google-button"));
 }
 
+TEST_F(LoginViewsTest, TermsLineOpensOnlyTheMakersTwoLegalPages) {
+  auto config = loginTermsConfig({"By continuing, you agree to ", "Terms <b>", " and ", "Privacy"}, 0xFFFF5C00);
+  std::vector<QUrl> opened;
+  config.openUrl = [&](const QUrl& url) { opened.push_back(url); };
+  ostrel_ui_kit::TermsOfService terms(config);
+  for (const char* which : {"terms", "privacy", "https://elsewhere.example/legal/terms", "/legal/terms", "file:///etc/passwd"}) {
+    terms.activateLink(which);
+  }
+  QUrl expectedTerms = makerSiteUrl(), expectedPrivacy = makerSiteUrl();
+  expectedTerms.setPath("/legal/terms");
+  expectedPrivacy.setPath("/legal/privacy");
+  EXPECT_EQ(opened, (std::vector<QUrl>{expectedTerms, expectedPrivacy}));
+  // The texts are shown as text, never as markup.
+  EXPECT_TRUE(terms.label()->text().contains("Terms &lt;b&gt;"));
+}
+
 TEST_F(LoginViewsTest, LanguageSelectorSendsTheChosenLocale) {
   auto bloc = std::make_shared<i18n::I18nBloc>(
       i18n::Locale("en"), std::make_shared<i18n::PreferencesLanguageRepository>(
@@ -311,12 +307,16 @@ TEST_F(LoginViewsTest, LanguageSelectorSendsTheChosenLocale) {
                                   std::make_shared<platform::MemoryPreferenceStore>())));
   LoginLanguageSelector selector(bloc);
   ASSERT_EQ(selector.combo()->count(), 10);
-  EXPECT_EQ(selector.combo()->itemText(selector.combo()->findData("ja")), "日本語");
-  selector.choose("ja");
+  EXPECT_EQ(selector.combo()->currentText(), "English");
+  const int japanese = selector.combo()->findText("日本語");
+  ASSERT_GE(japanese, 0);
+  // A choice in the menu, as the user makes it.
+  Q_EMIT selector.combo()->activated(japanese);
   ASSERT_TRUE(waitUntil([&] { return bloc->state().locale.languageCode() == "ja"; }));
-  EXPECT_EQ(selector.combo()->currentData().toString(), "ja");
+  ASSERT_TRUE(waitUntil([&] { return selector.combo()->currentText() == "日本語"; }));
   selector.choose("xx");
   ASSERT_TRUE(waitUntil([&] { return bloc->state().locale.languageCode() == "en"; }));
+  ASSERT_TRUE(waitUntil([&] { return selector.combo()->currentText() == "English"; }));
   bloc->close();
 }
 

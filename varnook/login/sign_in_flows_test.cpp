@@ -128,6 +128,15 @@ TEST_F(SignInFlowsTest, SmsCodeOfANewCoworkerAsksForThePhoneThenCreatesTheAccoun
   const auto refused = run(login.loginTokens(confirmed, {"2015550123", "US", "", "Doe", "us"}));
   EXPECT_EQ(refused, (LoginResult{LoginOutcome::failure, "Please enter your first name."}));
   EXPECT_EQ(login.state().error, "Please enter your first name.");
+  // A failing server's own words never reach the screen.
+  server.on("POST", "/api/v1/users/login/",
+            FakeResponse::json(500, R"({"message":"could not connect to postgres://admin:hunter2@10.0.0.5/users"})"));
+  const auto failed = run(login.loginTokens(confirmed, {"2015550123", "US", "Jo", "Doe", "us"}));
+  EXPECT_EQ(failed.outcome, LoginOutcome::failure);
+  ASSERT_TRUE(failed.message && login.state().error);
+  EXPECT_EQ(*login.state().error, *failed.message);
+  EXPECT_FALSE(failed.message->empty());
+  for (const char* leak : {"postgres", "hunter2", "10.0.0.5"}) EXPECT_EQ(failed.message->find(leak), std::string::npos) << leak;
 
   answerLogin("platform-sms", "u1");
   EXPECT_EQ(run(login.loginTokens(confirmed, {"2015550123", "US", "Jo", "Doe", "us"})).outcome, LoginOutcome::success);

@@ -1,7 +1,6 @@
 #include "varnook/login/sms_login_form.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -128,16 +127,13 @@ QWidget* SmsLoginForm::buildPhoneStep(CommonOtpLoginForm* form) {
   auto* errorText = LoginFormUiKit::errorLine(s.auth_sms_sendError(), errorBlock_);
   errorText->setAlignment(Qt::AlignCenter);
   errorColumn->addWidget(errorText);
-  auto* enterCode = new QPushButton(s.auth_otp_enterCodeTitle(), errorBlock_);
-  enterCode->setObjectName(QStringLiteral("sms-enter-code-button"));
-  enterCode->setFlat(true);
-  enterCode->setCursor(Qt::PointingHandCursor);
-  enterCode->setFont(UIKitTheme::osBodySmall().toFont());
-  connect(enterCode, &QPushButton::clicked, this, [this] {
-    formCubit_->onLeftStep();
-    otp_->onEnterCodeManually();
-  });
-  enterCode_ = enterCode;
+  enterCode_ = loginTextButton(QStringLiteral("sms-enter-code-button"), s.auth_otp_enterCodeTitle(),
+                               UIKitTheme::osBodySmall(),
+                               [this] {
+                                 formCubit_->onLeftStep();
+                                 otp_->onEnterCodeManually();
+                               },
+                               errorBlock_);
   errorColumn->addWidget(enterCode_, 0, Qt::AlignHCenter);
   column->addWidget(errorBlock_);
   send_ = new LoginFormButton(step);

@@ -120,6 +120,7 @@ class SwitchLink : public QWidget {
  public:
   SwitchLink(QString description, QString label, std::function<void()> onTap, QWidget* parent)
       : QWidget(parent), description_(std::move(description)), label_(std::move(label)), onTap_(std::move(onTap)) {
+    setObjectName(QStringLiteral("login-switch-type"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -206,6 +207,8 @@ void LoginSplitScreen::buildHero() {
     brandingScroll_ = bareScroll(hero_);
     brandingScroll_->setObjectName(QStringLiteral("login-product-hero-scroll"));
     brandingScroll_->setWidget(branding_);
+    // The scroll area makes its widget fill its background; the gradient must show through.
+    branding_->setAutoFillBackground(false);
   } else {
     branding_->setParent(hero_);
   }
@@ -245,7 +248,7 @@ void LoginSplitScreen::restyle() {
   for (const auto& piece : loginHeroTitlePieces(config_.heroTitle, config_.heroTitleHighlight)) {
     html += QStringLiteral("<span style=\"color:%1\">%2</span>")
                 .arg(QColor::fromRgba(piece.highlighted ? highlight : kWhite).name(QColor::HexRgb),
-                     piece.text.toHtmlEscaped());
+                     piece.text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
   }
   title_->setFont(style.toFont());
   title_->setText(html);

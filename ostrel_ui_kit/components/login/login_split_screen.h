@@ -41,7 +41,7 @@ struct LoginHeroTitlePiece {
   bool operator==(const LoginHeroTitlePiece&) const = default;
 };
 // The title split around the first occurrence of the highlight; the whole title, unhighlighted,
-// when it does not contain it (or the highlight is empty).
+// when it does not contain it (or the highlight is empty). Line breaks in the title are kept.
 std::vector<LoginHeroTitlePiece> loginHeroTitlePieces(const QString& title, const QString& highlight);
 
 class LoginSplitScreen : public QWidget {

@@ -111,11 +111,22 @@ TEST_F(LoginSplitTest, CustomerUnderTheProductPaletteHasNoShadeAndAWhiteHighligh
   EXPECT_FALSE(screen.drawsShade());
   EXPECT_FALSE(screen.heroTitleLabel()->text().contains("#a422e1"));
   EXPECT_NE(screen.findChild<QScrollArea*>("login-product-hero-scroll"), nullptr);
+  // The scrolling branding lets the gradient through instead of painting the window colour over it.
+  const QImage hero = screen.heroPanel()->grab().toImage();
+  const QColor middle = hero.pixelColor(hero.width() / 2, hero.height() - 4);
+  EXPECT_NE(middle.rgb(), screen.palette().color(QPalette::Window).rgb());
   // The title pieces are text, never markup.
   LoginSplitScreen::Config c = config(LoginType::coworker, false);
   c.heroTitle = "<b>x</b>";
   LoginSplitScreen escaped(c);
   EXPECT_TRUE(escaped.heroTitleLabel()->text().contains("&lt;b&gt;"));
+  // A line break in the title stays a line break, in the plain and the highlighted piece alike.
+  c.heroTitle = "Contribute to our\nPeople-First\nAI Mission";
+  c.heroTitleHighlight = "People-First\nAI Mission";
+  LoginSplitScreen broken(c);
+  const QString html = broken.heroTitleLabel()->text();
+  EXPECT_TRUE(html.startsWith("<span style=\"color:#ffffff\">Contribute to our<br></span>")) << html.toStdString();
+  EXPECT_TRUE(html.contains("#f7e5ff\">People-First<br>AI Mission</span>")) << html.toStdString();
 }
 
 TEST_F(LoginSplitTest, FeatureTilesAreSpacedEvenly) {
@@ -130,4 +141,12 @@ TEST_F(LoginSplitTest, FeatureTilesAreSpacedEvenly) {
   EXPECT_NEAR(lefts[2] - lefts[1], step, 1e-9);
   EXPECT_GT(first, 0);
   EXPECT_EQ(grid.sizeHint().height(), qCeil(8 + 1 + 32 + 40 + 8 + UIKitTheme::osBodyExtraSmall().lineHeightPx()));
+}
+
+TEST(LoginFeatureGlyphs, TheLoginTilesGlyphsAreDrawnFromTheirOwnPictures) {
+  // Manage, Label, Deploy; Annotate, Learn, Earn.
+  for (char32_t codePoint : {0xF0DBu, 0xF02Cu, 0xF135u, 0xF044u, 0xF19Du, 0xF555u}) {
+    const UIKitIcon icon = UIKitIcon::fromCodePoint(codePoint, UIKitIconFamily::solid);
+    EXPECT_NE(icon.assetPath(), UIKitIconFromString::defaultIcon().assetPath()) << std::hex << uint32_t(codePoint);
+  }
 }
