@@ -262,10 +262,11 @@ TEST_F(DropdownMenuTest, SubmenuOpensOnHoverOnlyAndClosesOnAPlainRowOrEscape) {
       {button("Copy"),
        UIKitDropdownMenuSubmenuItem{.label = "Colour", .items = {button("Red"), button("Blue")},
                                     .onPressed = [&] { ++presses; }}},
-      nullptr, {.keyboardScope = true}, &window);
+      nullptr, {.keyboardScope = true, .closeOnEnter = true}, &window);
   body->move(100, 100);
   window.show();
-  pumpEvents(0);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QWidget* submenuRow = body->rows()[1];
   EXPECT_NE(submenuRow->findChild<OsIconView*>("submenu-caret"), nullptr);
 
@@ -295,6 +296,11 @@ TEST_F(DropdownMenuTest, SubmenuOpensOnHoverOnlyAndClosesOnAPlainRowOrEscape) {
   QTest::keyClick(sub->rows()[0], Qt::Key_Escape);
   EXPECT_EQ(body->openSubmenu(), nullptr);
   EXPECT_TRUE(body->isVisible());  // the outer panel stays
+
+  hover(submenuRow);
+  ASSERT_NE(body->openSubmenu(), nullptr);
+  body->rows()[0]->setFocus(Qt::TabFocusReason);  // focus onto a plain row closes it too
+  EXPECT_EQ(body->openSubmenu(), nullptr);
 
   hover(submenuRow);
   QPointer<UIKitDropdownMenuBody> last = body->openSubmenu();
