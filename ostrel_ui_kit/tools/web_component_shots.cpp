@@ -1,12 +1,16 @@
 #include "ostrel_ui_kit/tools/web_component_shots.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPainter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
+#include "ostrel_ui_kit/components/menu/ui_kit_dropdown_menu.h"
 #include "ostrel_ui_kit/components/platform_specific/web/board/ui_kit_web_project_block.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card_hero.h"
@@ -574,10 +578,47 @@ QWidget* boardBlocks() {
   return page;
 }
 
+// Every row kind, an open submenu and a panel held to its maximum height, scrolled.
+QWidget* menuKinds() {
+  auto* page = new ShotCanvas;
+  page->resize(900, 440);
+  const auto glyph = [](char16_t code) { return UIKitIcon::fromCodePoint(code, UIKitIconFamily::light); };
+  const auto command = [](const QString& label, bool selected = false) {
+    return UIKitDropdownMenuButtonItem{.label = label, .action = [] {}, .selected = selected};
+  };
+  auto* body = new UIKitDropdownMenuBody(
+      250,
+      {UIKitDropdownMenuTitleItem{.text = "Add window", .emphasised = true, .centered = true, .upperCase = true},
+       UIKitDropdownMenuDividerItem{},
+       UIKitDropdownMenuButtonItem{.label = "Open", .action = [] {}, .icon = glyph(0xF07C)},
+       UIKitDropdownMenuSubmenuItem{.label = "Colour mode", .icon = glyph(0xF5FD),
+                                    .items = {command("By class", true), command("By track"), command("By height")}},
+       UIKitDropdownMenuSubmenuItem{.label = "Layers", .items = {command("Boxes")}},
+       UIKitDropdownMenuDividerItem{},
+       UIKitDropdownMenuTitleItemWithAction{.text = "Filters", .action = [] {}},
+       UIKitDropdownCheckBoxItem{.label = "Show labels", .action = [] {}, .selected = true},
+       UIKitDropdownMenuWidgetItem{.build = [] {
+                                     return new OsTextLine("  A free view, 30 high", UIKitTheme::osBodyExtraSmall(),
+                                                           UIKitColor::getForeground4(nullptr));
+                                   },
+                                   .height = 30}},
+      nullptr, {.keyboardScope = true}, page);
+  body->move(24, 24);
+  std::vector<UIKitDropdownMenuItem> many;
+  for (int i = 1; i <= 12; ++i) many.push_back(command(QString("Window %1").arg(i), i == 3));
+  auto* limited = new UIKitDropdownMenuBody(220, many, nullptr, {.maxHeight = 200}, page);
+  limited->move(600, 24);
+  page->show();
+  QApplication::processEvents();
+  body->hoverSubmenuRow(3);
+  limited->scrollArea()->verticalScrollBar()->setValue(60);
+  return page;
+}
+
 }  // namespace
 
 std::vector<std::pair<const char*, std::function<QWidget*()>>> webComponentShots() {
-  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}, {"web_image_cards", imageCards}, {"web_form_inputs", formInputs}, {"web_toolbar_buttons", toolbarButtons}, {"web_board_blocks", boardBlocks}};
+  return {{"web_table", dataTable}, {"web_table_skeleton_empty", tableSkeletonAndEmpty}, {"web_status_indicator", statusIndicators}, {"web_grid_cards", gridCards}, {"web_dataset_cards", datasetCards}, {"web_project_cards", projectCards}, {"web_lists_bars", listsAndBars}, {"web_tiles", tiles}, {"web_forms", forms}, {"web_modals_waitlist", modalsAndWaitlist}, {"web_navigation", navigation}, {"web_tree_lists", treeAndLists}, {"web_list_cards", listCards}, {"web_image_cards", imageCards}, {"web_form_inputs", formInputs}, {"web_toolbar_buttons", toolbarButtons}, {"web_board_blocks", boardBlocks}, {"web_menu_kinds", menuKinds}};
 }
 
 }  // namespace ostrel_ui_kit

@@ -238,6 +238,16 @@ void PopupMenu::dismissFromOutside() {
   respondTimer_->start(300);
 }
 
+namespace {
+// Panels that a menu opens beside itself (submenus) count as part of the menu.
+bool isMenuPart(QObject* o) {
+  for (; o; o = o->parent()) {
+    if (o->property("os_popup_part").toBool()) return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool PopupMenu::eventFilter(QObject* watched, QEvent* e) {
   if (watched == trigger_ && e->type() == QEvent::MouseButtonRelease && !options_.childHandlesActivation) {
     auto* me = static_cast<QMouseEvent*>(e);
@@ -252,7 +262,7 @@ bool PopupMenu::eventFilter(QObject* watched, QEvent* e) {
     auto* me = static_cast<QMouseEvent*>(e);
     QWidget* window = this->window();
     const QPointF p = window->mapFromGlobal(me->globalPosition());
-    if (!lastMenuRect_.contains(p)) {
+    if (!lastMenuRect_.contains(p) && !isMenuPart(watched)) {
       dismissFromOutside();
       // Without pass-through the outside press stops here.
       return !options_.enablePassEvent;

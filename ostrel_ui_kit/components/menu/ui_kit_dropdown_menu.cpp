@@ -1,7 +1,11 @@
 #include "ostrel_ui_kit/components/menu/ui_kit_dropdown_menu.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -12,6 +16,8 @@
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
+#include "ostrel_ui_kit/components/platform_specific/web/icon_button/ui_kit_icon_button.h"
+#include "ostrel_ui_kit/components/scroll/ui_kit_scrollbar.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -20,7 +26,9 @@ namespace ostrel_ui_kit {
 namespace {
 
 constexpr double kRowHeight = 35;
+constexpr double kDividerHeight = 12;
 constexpr int kRowPadding = 15;
+constexpr int kTitlePadding = 10;
 
 // A menu row: hover fill, click cursor, a tap anywhere runs its action.
 class MenuRow : public QWidget {
@@ -28,8 +36,12 @@ class MenuRow : public QWidget {
   MenuRow(std::function<void()> onTap, QWidget* parent = nullptr) : QWidget(parent), onTap_(std::move(onTap)) {
     setAttribute(Qt::WA_Hover);
     setFixedHeight(qRound(kRowHeight));
-    if (onTap_) setCursor(Qt::PointingHandCursor);
-    else setEnabled(false);
+    if (onTap_) {
+      setCursor(Qt::PointingHandCursor);
+      setFocusPolicy(Qt::StrongFocus);
+    } else {
+      setEnabled(false);
+    }
   }
   bool hovered() const { return hovered_; }
 
@@ -56,6 +68,13 @@ class MenuRow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) osCallSafely(onTap_);
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+      osCallSafely(onTap_);
+      return;
+    }
+    QWidget::keyPressEvent(e);
+  }
 
  private:
   std::function<void()> onTap_;
@@ -69,12 +88,12 @@ QHBoxLayout* rowLayout(QWidget* row) {
   return h;
 }
 
-QWidget* buildButtonRow(const UIKitDropdownMenuButtonItem& item, PopupMenuController* controller) {
+QWidget* buildButtonRow(const UIKitDropdownMenuButtonItem& item, PopupMenuController* controller, bool keepOpen) {
   QPointer<PopupMenuController> ctl(controller);
   std::function<void()> tap;
   if (item.action) {
-    tap = [action = item.action, ctl] {
-      if (ctl) ctl->hideMenu();  // close first: the action may open another layer
+    tap = [action = item.action, ctl, keepOpen] {
+      if (ctl && !keepOpen) ctl->hideMenu();  // close first: the action may open another layer
       action();
     };
   }
@@ -98,7 +117,82 @@ QWidget* buildButtonRow(const UIKitDropdownMenuButtonItem& item, PopupMenuContro
   return row;
 }
 
+// The caret marks the row as opening a nested panel; a press runs the item's callback only.
+QWidget* buildSubmenuRow(const UIKitDropdownMenuSubmenuItem& item) {
+  auto* row = new MenuRow(item.onPressed ? item.onPressed : std::function<void()>([] {}));
+  auto* h = rowLayout(row);
+  const QRgb text = UIKitColor::getTextColor(row);
+  OsTextStyle style = UIKitTheme::osBodySmall();
+  QRgb labelColor = text;
+  if (item.selected) {
+    labelColor = OstrelTokenTheme::of(row).brandText;
+    style.fontWeight = 600;
+  }
+  if (item.icon) {
+    h->addWidget(new OsIconView(*item.icon, 16, text));
+    h->addSpacing(10);
+  }
+  h->addWidget(new OsTextLine(item.label, style, labelColor), 9);
+  auto* caret = new OsIconView(UIKitIcon::fromCodePoint(0xF0DA, UIKitIconFamily::solid), 12.8, text);
+  caret->setObjectName("submenu-caret");
+  h->addWidget(caret, 1, Qt::AlignRight | Qt::AlignVCenter);
+  row->setAccessibleName(item.label);
+  return row;
+}
+
+template <class Title>
+QWidget* buildTitleRow(const Title& item, std::function<void()> action) {
+  auto* row = new QWidget;
+  row->setFixedHeight(qRound(kRowHeight));
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(kTitlePadding, 0, kTitlePadding, 0);
+  h->setSpacing(0);
+  OsTextStyle style = item.emphasised ? UIKitTheme::osBodySmall() : UIKitTheme::osBodyExtraSmall();
+  QRgb color = 0xFFB8BABF;
+  if (item.emphasised) {
+    style.fontWeight = 500;
+    color = style.color.value_or(UIKitColor::getTextColor(row));
+  }
+  auto* text = new OsTextLine(item.upperCase ? item.text.toUpper() : item.text, style, color);
+  text->setObjectName("menu-title");
+  if (item.centered) h->addStretch(1);
+  h->addWidget(text, item.centered ? 0 : 1);
+  if (item.centered) h->addStretch(1);
+  if (action) {
+    h->addStretch(1);
+    h->addWidget(new UIKitIconButton(
+        {.icon = UIKitIcon::fromCodePoint(0xF00D, UIKitIconFamily::light), .size = 12.8, .onPressed = action}));
+  }
+  row->setAccessibleName(item.text);
+  return row;
+}
+
+// A hairline across the row's middle.
+class DividerRow : public QWidget {
+ public:
+  DividerRow() {
+    setFixedHeight(qRound(kDividerHeight));
+    setObjectName("menu-divider");
+  }
+  QRgb color() const { return UIKitTheme::isDarkMode(this) ? 0xFF2A2A2A : 0xFFE8E8E8; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QPen(QColor::fromRgba(color()), 1));
+    const double y = height() / 2 + 0.5;
+    p.drawLine(QPointF(0, y), QPointF(width(), y));
+  }
+};
+
 }  // namespace
+
+std::optional<bool> UIKitDropdownMenuItem::selectedFlag() const {
+  if (const auto* b = std::get_if<UIKitDropdownMenuButtonItem>(this)) return b->selected;
+  if (const auto* c = std::get_if<UIKitDropdownCheckBoxItem>(this)) return c->selected;
+  if (const auto* m = std::get_if<UIKitDropdownMenuSubmenuItem>(this)) return m->selected;
+  return std::nullopt;
+}
 
 QWidget* UIKitDropdownCheckBoxItem::build(QWidget* parent) const {
   auto* row = new MenuRow(action, parent);
@@ -123,32 +217,149 @@ QWidget* UIKitDropdownCheckBoxItem::build(QWidget* parent) const {
 
 UIKitDropdownMenuBody::UIKitDropdownMenuBody(double width, std::vector<UIKitDropdownMenuItem> entries,
                                              PopupMenuController* controller, QWidget* parent)
-    : QWidget(parent), width_(width) {
+    : UIKitDropdownMenuBody(width, std::move(entries), controller, Options{}, parent) {}
+
+UIKitDropdownMenuBody::UIKitDropdownMenuBody(double width, std::vector<UIKitDropdownMenuItem> entries,
+                                             PopupMenuController* controller, Options options, QWidget* parent)
+    : QWidget(parent), width_(width), entries_(std::move(entries)), controller_(controller), options_(options) {
   osFollowTheme(this);
-  setFixedWidth(qRound(width));
-  auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(1, 8, 1, 8);
+  setFixedSize(qRound(width), qRound(itemsListHeight(entries_, options_.maxHeight)));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(1, 1, 1, 1);  // inside the border
+  outer->setSpacing(0);
+  auto* list = new QWidget;
+  list->setObjectName("menu-rows");
+  auto* v = new QVBoxLayout(list);
+  const int pad = qRound(verticalMenuPadding);
+  v->setContentsMargins(0, pad, 0, pad);
   v->setSpacing(0);
-  for (const auto& entry : entries) {
-    QWidget* row = nullptr;
-    if (const auto* b = std::get_if<UIKitDropdownMenuButtonItem>(&entry)) {
-      row = buildButtonRow(*b, controller);
-    } else if (const auto* c = std::get_if<UIKitDropdownCheckBoxItem>(&entry)) {
-      row = c->build();
-    } else {
-      row = new QWidget;
-      row->setFixedHeight(9);
-      row->setObjectName("menu-divider");
-    }
-    row->setParent(this);
+  for (const auto& entry : entries_) {
+    QWidget* row = buildRow(entry);
+    row->setParent(list);
     v->addWidget(row);
     rows_.push_back(row);
   }
+  v->addStretch(1);
+  scroll_ = new QScrollArea;
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidgetResizable(true);
+  scroll_->setStyleSheet("background: transparent;");
+  scroll_->setWidget(list);
+  outer->addWidget(new UIKitScrollbar(scroll_, {.thumbVisibility = true}));
+}
+
+UIKitDropdownMenuBody::~UIKitDropdownMenuBody() { closeSubmenu(); }
+
+QWidget* UIKitDropdownMenuBody::buildRow(const UIKitDropdownMenuItem& entry) {
+  QWidget* row = nullptr;
+  bool plain = true;  // hovering a plain row closes the open submenu
+  if (const auto* b = std::get_if<UIKitDropdownMenuButtonItem>(&entry)) {
+    row = buildButtonRow(*b, controller_, options_.keepOpen);
+  } else if (const auto* c = std::get_if<UIKitDropdownCheckBoxItem>(&entry)) {
+    row = c->build();
+    plain = false;
+  } else if (const auto* m = std::get_if<UIKitDropdownMenuSubmenuItem>(&entry)) {
+    row = buildSubmenuRow(*m);
+    row->setProperty("os_submenu_row", true);
+    plain = false;
+  } else if (const auto* t = std::get_if<UIKitDropdownMenuTitleItem>(&entry)) {
+    row = buildTitleRow(*t, {});
+  } else if (const auto* ta = std::get_if<UIKitDropdownMenuTitleItemWithAction>(&entry)) {
+    row = buildTitleRow(*ta, ta->action);
+  } else if (const auto* w = std::get_if<UIKitDropdownMenuWidgetItem>(&entry)) {
+    row = w->build ? w->build() : nullptr;
+    if (!row) row = new QWidget;
+    row->setFixedHeight(qRound(w->height));
+  } else {
+    row = new DividerRow;
+  }
+  if (plain || row->property("os_submenu_row").toBool()) row->installEventFilter(this);
+  return row;
+}
+
+double UIKitDropdownMenuBody::calcSubmenuSizeByItemsList(const std::vector<UIKitDropdownMenuItem>& items) {
+  double height = 2 * verticalMenuPadding;
+  for (const auto& item : items) {
+    if (const auto* w = std::get_if<UIKitDropdownMenuWidgetItem>(&item)) height += w->height;
+    else if (std::holds_alternative<UIKitDropdownMenuDivider>(item)) height += kDividerHeight;
+    else height += kRowHeight;
+  }
+  return height;
+}
+
+double UIKitDropdownMenuBody::itemsListHeight(const std::vector<UIKitDropdownMenuItem>& items,
+                                              std::optional<double> maxHeight) {
+  const double height = calcSubmenuSizeByItemsList(items) + 2;
+  return maxHeight ? std::min(height, *maxHeight) : height;
+}
+
+QPointF UIKitDropdownMenuBody::submenuPosition(QPointF row, QSizeF screen, double width, double submenuHeight) {
+  double x = row.x();
+  double y = row.y();
+  if (screen.width() > x + 2 * width) x = x + width - 3;
+  else if (x - width > 0) x = x - width + 3;
+  if (y + submenuHeight > screen.height()) y = screen.height() - submenuHeight - 3;
+  return {x, y};
+}
+
+void UIKitDropdownMenuBody::hoverSubmenuRow(int index) {
+  if (index < 0 || index >= int(rows_.size())) return;
+  const auto* item = std::get_if<UIKitDropdownMenuSubmenuItem>(&entries_[size_t(index)]);
+  QWidget* row = rows_[size_t(index)];
+  if (!item || row->size().isEmpty()) return;
+  QWidget* win = window();
+  const QPointF at = row->mapTo(win, QPointF(0, 0));
+  if (!std::isfinite(at.x()) || !std::isfinite(at.y())) return;
+  const QPointF pos = submenuPosition(at, win->size(), width_, itemsListHeight(item->items, options_.maxHeight));
+  if (submenu_ && pos == lastSubmenuPos_) return;
+  closeSubmenu();
+  lastSubmenuPos_ = pos;
+  // The nested panel floats over the window; the popup treats presses on it as inside the menu.
+  submenu_ = new UIKitDropdownMenuBody(width_, item->items, controller_, options_, win);
+  submenu_->setProperty("os_popup_part", true);
+  submenu_->move(pos.toPoint());
+  submenu_->show();
+  submenu_->raise();
+  if (options_.keyboardScope) qApp->installEventFilter(this);
+}
+
+void UIKitDropdownMenuBody::closeSubmenu() {
+  if (!submenu_) return;
+  qApp->removeEventFilter(this);
+  delete submenu_.data();
+  submenu_ = nullptr;
+}
+
+bool UIKitDropdownMenuBody::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == qApp) return false;
+  if (e->type() == QEvent::KeyPress && submenu_ && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    // Escape within the open submenu closes that submenu only.
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (target && (target == submenu_ || submenu_->isAncestorOf(target))) {
+      closeSubmenu();
+      return true;
+    }
+    return false;
+  }
+  const auto it = std::find(rows_.begin(), rows_.end(), watched);
+  if (it == rows_.end()) return false;
+  const bool submenuRow = (*it)->property("os_submenu_row").toBool();
+  if (e->type() == QEvent::Enter) {
+    if (submenuRow) {
+      hoverSubmenuRow(int(it - rows_.begin()));
+    } else {
+      closeSubmenu();
+    }
+  } else if (e->type() == QEvent::FocusIn && options_.closeOnEnter && !submenuRow) {
+    closeSubmenu();
+  }
+  return false;
 }
 
 QRgb UIKitDropdownMenuBody::fillColor() const { return UIKitTheme::isDarkMode(this) ? 0xFF1E1E1E : 0xFFF5F5F5; }
 
-QSize UIKitDropdownMenuBody::sizeHint() const { return QSize(qRound(width_), QWidget::sizeHint().height()); }
+QSize UIKitDropdownMenuBody::sizeHint() const { return size(); }
 
 void UIKitDropdownMenuBody::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -156,23 +367,20 @@ void UIKitDropdownMenuBody::paintEvent(QPaintEvent*) {
   p.setBrush(QColor::fromRgba(fillColor()));
   p.setPen(QPen(QColor::fromRgba(UIKitColor::getWebBorderColor(this)), 1));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-  // Dividers are hairlines across the panel.
-  p.setPen(QPen(QColor::fromRgba(UIKitColor::getWebBorderColor(this)), 1));
-  for (QWidget* row : rows_) {
-    if (row->objectName() == QLatin1String("menu-divider")) {
-      const double y = row->geometry().center().y() + 0.5;
-      p.drawLine(QPointF(1, y), QPointF(width() - 1, y));
-    }
-  }
 }
 
 UIKitDropdownMenu::UIKitDropdownMenu(QWidget* trigger, std::vector<UIKitDropdownMenuItem> entries,
                                      PopupMenuController* controller, Options options, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent),
+      controller_(controller),
+      keepOpen_(options.keepOpen),
+      entries_(std::make_shared<std::vector<UIKitDropdownMenuItem>>(std::move(entries))) {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   QPointer<PopupMenuController> ctl(controller);
   const double width = options.menuWidth;
+  UIKitDropdownMenuBody::Options bo{
+      .maxHeight = options.maxHeight, .keepOpen = options.keepOpen, .keyboardScope = true, .closeOnEnter = false};
   PopupMenu::Options po;
   po.arrowColor = UIKitTheme::isDarkMode(parent) ? 0xFF292C33 : 0xFFFFFFFF;
   po.arrowSize = 15;
@@ -181,12 +389,32 @@ UIKitDropdownMenu::UIKitDropdownMenu(QWidget* trigger, std::vector<UIKitDropdown
   po.verticalMargin = options.verticalMargin;
   po.enablePassEvent = false;
   po.keyboardDismissible = true;
+  po.menuOnChange = std::move(options.menuOnChange);
   popup_ = new PopupMenu(trigger, controller,
-                         [entries = std::move(entries), ctl, width] {
-                           return new UIKitDropdownMenuBody(width, entries, ctl);
+                         [entries = entries_, ctl, width, bo] {
+                           return new UIKitDropdownMenuBody(width, *entries, ctl, bo);
                          },
                          po, this);
   v->addWidget(popup_);
+}
+
+void UIKitDropdownMenu::setItems(std::vector<UIKitDropdownMenuItem> entries) {
+  const bool changed = keepOpen_ && isSelectedChanged(*entries_, entries);
+  *entries_ = std::move(entries);
+  if (changed && controller_ && controller_->menuIsShowing()) {
+    controller_->hideMenu();
+    controller_->showMenu();
+  }
+}
+
+bool UIKitDropdownMenu::isSelectedChanged(const std::vector<UIKitDropdownMenuItem>& before,
+                                          const std::vector<UIKitDropdownMenuItem>& after) {
+  for (size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+    const auto a = before[i].selectedFlag();
+    const auto b = after[i].selectedFlag();
+    if (a && b && *a != *b) return true;
+  }
+  return false;
 }
 
 UIKitDropdownMenu* PopupMenuMixin::wrapWithDropdownMenu(QWidget* trigger, std::vector<UIKitDropdownMenuItem> entries,

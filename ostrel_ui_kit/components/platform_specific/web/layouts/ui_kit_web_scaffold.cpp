@@ -82,6 +82,7 @@ UIKitWebScaffold::UIKitWebScaffold(Config config, QWidget* parent) : QWidget(par
     setBodyFocusable(false);
   }
   relayout();
+  qApp->installEventFilter(this);
 }
 
 bool UIKitWebScaffold::docked() const { return config_.dockedNavigationWidth > 0; }
@@ -178,34 +179,50 @@ void UIKitWebScaffold::dismissNavigation() {
   dismissed();
 }
 
+bool UIKitWebScaffold::onEscapeKey(QKeyEvent* e) {
+  const bool open = dismissibleOpen();
+  if (e->type() == QEvent::KeyPress && !e->isAutoRepeat()) {
+    escapeDownHandled_ = open;
+    if (open) dismissNavigation();
+    return open;
+  }
+  // The repeats and the release of the press that closed the navigation go nowhere else.
+  if (escapeDownHandled_) {
+    if (e->type() == QEvent::KeyRelease && !e->isAutoRepeat()) escapeDownHandled_ = false;
+    return true;
+  }
+  return open;
+}
+
 void UIKitWebScaffold::keyPressEvent(QKeyEvent* e) {
   if (e->key() != Qt::Key_Escape) return QWidget::keyPressEvent(e);
-  const bool open = dismissibleOpen();
-  if (!e->isAutoRepeat()) {
-    escapeDownHandled_ = open;
-    if (open) {
-      dismissNavigation();
-      e->accept();
-    } else {
-      e->ignore();
-    }
-    return;
-  }
-  // Repeats of the press that closed the navigation go nowhere else.
-  if (escapeDownHandled_ || open) {
-    e->accept();
-  } else {
-    e->ignore();
-  }
+  e->setAccepted(onEscapeKey(e));
 }
 
 void UIKitWebScaffold::keyReleaseEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape && escapeDownHandled_ && !e->isAutoRepeat()) {
-    escapeDownHandled_ = false;
+  if (e->key() == Qt::Key_Escape && onEscapeKey(e)) {
     e->accept();
     return;
   }
   QWidget::keyReleaseEvent(e);
+}
+
+bool UIKitWebScaffold::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+  if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
+  if (!escapeDownHandled_ && !dismissibleOpen()) return false;
+  // Only a key that reaches a widget holding this scaffold while focus sits there too (or
+  // nowhere): focus inside the scaffold takes the ordinary path, and a key that a widget beside
+  // the scaffold let through to the window belongs to someone else.
+  auto* target = qobject_cast<QWidget*>(watched);
+  if (!target || !target->isAncestorOf(this)) return false;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && !focus->isAncestorOf(this)) return false;
+  // Not while another window or dialog is on top, nor while the scaffold cannot take input.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != window()) return false;
+  if (!isVisible() || !isEnabled()) return false;
+  return onEscapeKey(static_cast<QKeyEvent*>(e));
 }
 
 // ---------------------------------------------------------------------------------------------

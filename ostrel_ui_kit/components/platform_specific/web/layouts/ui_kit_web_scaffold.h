@@ -43,8 +43,11 @@ class UIKitWebScaffold : public QWidget {
   void resizeEvent(QResizeEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
   void keyReleaseEvent(QKeyEvent*) override;
+  // Escape while focus sits above the scaffold (on an ancestor, or on the bare window).
+  bool eventFilter(QObject*, QEvent*) override;
 
  private:
+  bool onEscapeKey(QKeyEvent* e);  // true when handled
   void relayout();
   void animateTo(double target, bool animate);
   void dismissNavigation();

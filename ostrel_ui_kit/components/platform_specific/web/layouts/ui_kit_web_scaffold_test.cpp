@@ -78,6 +78,61 @@ TEST_F(ScaffoldTest, OverlayOpensAndAsksToClose) {
   EXPECT_FALSE(sendKey(&s, QEvent::KeyPress));
 }
 
+// A window that counts the Escape events that reach it.
+struct Host : QWidget {
+  int escapes = 0;
+  void keyPressEvent(QKeyEvent* e) override { escapes += e->key() == Qt::Key_Escape; }
+  void keyReleaseEvent(QKeyEvent* e) override { escapes += e->key() == Qt::Key_Escape; }
+};
+
+TEST_F(ScaffoldTest, EscapeWithFocusAboveTheScaffoldClosesTheNavigation) {
+  Host window;
+  window.setFocusPolicy(Qt::StrongFocus);
+  window.resize(800, 600);
+  auto* holder = new QWidget(&window);
+  holder->resize(800, 600);
+  auto* sibling = new QLineEdit(&window);
+  int dismissed = 0;
+  auto* s = new UIKitWebScaffold({.navigation = new Nav, .body = new QWidget}, holder);
+  s->resize(800, 600);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), &window);
+
+  sendKey(&window, QEvent::KeyPress);  // closed: the window sees the key
+  EXPECT_EQ(window.escapes, 1);
+
+  s->update(true, 0, [&] { ++dismissed; });
+  sendKey(&window, QEvent::KeyPress);
+  sendKey(&window, QEvent::KeyPress, true);
+  sendKey(&window, QEvent::KeyRelease);
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(window.escapes, 1);  // the press, its repeat and its release stopped at the scaffold
+  sendKey(holder, QEvent::KeyPress);  // a holder between window and scaffold counts as above it
+  EXPECT_EQ(dismissed, 2);
+  sendKey(holder, QEvent::KeyRelease);
+
+  // Focus beside the scaffold, a dialog on top, or a disabled holder: not the scaffold's key.
+  sibling->setFocus();
+  sendKey(sibling, QEvent::KeyPress);  // the line edit lets it through to the window
+  EXPECT_EQ(dismissed, 2);
+  window.setFocus();
+  {
+    QWidget dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    pumpEvents(0);
+    sendKey(&window, QEvent::KeyPress);
+    EXPECT_EQ(dismissed, 2);
+  }
+  holder->setEnabled(false);
+  sendKey(&window, QEvent::KeyPress);
+  EXPECT_EQ(dismissed, 2);
+  EXPECT_EQ(window.escapes, 4);
+}
+
 TEST_F(ScaffoldTest, OverlayWithoutCallbackHasNoBarrier) {
   UIKitWebScaffold s({.navigation = new Nav, .body = new QWidget, .isNavigationOpen = true});
   s.resize(800, 600);

@@ -6,9 +6,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
+#include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_accent_foreground.h"
 #include "ostrel_ui_kit/components/platform_specific/web/common/os_web_keys.h"
 #include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_text_button.h"
@@ -183,15 +188,71 @@ UIKitListItemWithChild::UIKitListItemWithChild(Config config, QWidget* parent) :
   }
 }
 
-UIKitWebListView::UIKitWebListView(int count, const std::function<QWidget*(int)>& builder, QWidget* parent)
-    : QWidget(parent) {
+UIKitWebListView::UIKitWebListView(int count, std::function<QWidget*(int)> builder, QWidget* parent)
+    : QWidget(parent), count_(builder ? std::max(0, count) : 0), builder_(std::move(builder)) {
   setObjectName(QStringLiteral("os-list-view"));
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
-  for (int i = 0; i < count && builder; ++i) {
-    if (QWidget* child = builder(i)) v->addWidget(child);
+}
+
+void UIKitWebListView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  QAbstractScrollArea* area = nullptr;
+  for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) {
+    auto* candidate = qobject_cast<QAbstractScrollArea*>(w);
+    if (candidate && candidate->viewport()->isAncestorOf(this)) area = candidate;
   }
+  if (area != area_) {
+    if (area_) {
+      area_->viewport()->removeEventFilter(this);
+      area_->verticalScrollBar()->disconnect(this);
+    }
+    area_ = area;
+    if (area_) {
+      area_->viewport()->installEventFilter(this);
+      connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scheduleFill(); });
+    }
+  }
+  scheduleFill();
+}
+
+bool UIKitWebListView::eventFilter(QObject* watched, QEvent* e) {
+  if (area_ && watched == area_->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) {
+    scheduleFill();
+  }
+  return false;
+}
+
+void UIKitWebListView::scheduleFill() {
+  if (fillPending_ || next_ >= count_) return;
+  fillPending_ = true;
+  // After the pending layouts, so that the list's place in the viewport is current.
+  QTimer::singleShot(0, this, [this] {
+    fillPending_ = false;
+    fill();
+  });
+}
+
+void UIKitWebListView::fill() {
+  // Without a scrolling page there is no viewport to stop at.
+  int limit = std::numeric_limits<int>::max();
+  if (area_) {
+    QWidget* viewport = area_->viewport();
+    limit = viewport->height() + kCacheExtent - mapTo(viewport, QPoint(0, 0)).y();
+  }
+  auto* v = static_cast<QVBoxLayout*>(layout());
+  while (next_ < count_ && extent_ < limit) {
+    QWidget* child = nullptr;
+    osCallSafely([&] { child = builder_(next_); });
+    ++next_;
+    if (!child) continue;
+    v->addWidget(child);
+    const int w = std::max(width(), 1);
+    const int hint = child->hasHeightForWidth() ? child->heightForWidth(w) : child->sizeHint().height();
+    extent_ += std::clamp(hint, child->minimumHeight(), child->maximumHeight());
+  }
+  updateGeometry();
 }
 
 HorizontalGap::HorizontalGap(double width, QWidget* parent) : QWidget(parent) {

@@ -1,8 +1,11 @@
 #pragma once
 // Rows of settings forms (section heading, title and subtitle, title with a control), a list
 // segment built from a child builder, a horizontal gap, and the switch the rows use.
+#include <QPointer>
 #include <QRgb>
 #include <QWidget>
+
+class QAbstractScrollArea;
 #include <functional>
 #include <optional>
 
@@ -82,11 +85,30 @@ class UIKitListItemWithChild : public QWidget {
   OsSwitch* switch_ = nullptr;
 };
 
-// A list segment of a scrolling page: one child per index from the builder.
+// A list segment of a scrolling page: one child per index from the builder, built in order as
+// the page's viewport (plus a margin of kCacheExtent) reaches them. Outside a scrolling page
+// every child is built when the list is first shown.
 class UIKitWebListView : public QWidget {
   Q_OBJECT
  public:
-  UIKitWebListView(int count, const std::function<QWidget*(int index)>& builder, QWidget* parent = nullptr);
+  static constexpr int kCacheExtent = 250;
+  UIKitWebListView(int count, std::function<QWidget*(int index)> builder, QWidget* parent = nullptr);
+  int count() const { return count_; }
+  int builtCount() const { return next_; }
+
+ protected:
+  void showEvent(QShowEvent*) override;
+  bool eventFilter(QObject*, QEvent*) override;
+
+ private:
+  void scheduleFill();
+  void fill();
+  int count_;
+  std::function<QWidget*(int)> builder_;
+  int next_ = 0;
+  int extent_ = 0;  // the built children's height
+  bool fillPending_ = false;
+  QPointer<QAbstractScrollArea> area_;
 };
 
 // An empty box of a fixed width and no height.

@@ -1,6 +1,10 @@
 #include "ostrel_ui_kit/components/platform_specific/web/list/ui_kit_list_items.h"
 
+#include <numeric>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -8,6 +12,7 @@
 #include "ostrel_ui_kit/components/common/os_theme_test.h"
 #include "ostrel_ui_kit/components/platform_specific/web/slider/ui_kit_web_slider.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
+#include "platform/testing/qt_test_env.h"
 
 using namespace ostrel_ui_kit;
 
@@ -68,3 +73,51 @@ TEST_F(ListItemsTest, SliderMapsStepsToValues) {
 }
 
 }  // namespace
+
+TEST_F(ListItemsTest, ListViewBuildsItsChildrenAsTheViewportReachesThem) {
+  std::vector<int> built;
+  const auto row = [&](int i) {
+    built.push_back(i);
+    auto* w = new QWidget;
+    w->setFixedHeight(40);
+    return w;
+  };
+  // A page of a 100-high header and a list of 1000 rows in a viewport 400 high.
+  QScrollArea area;
+  area.setFrameShape(QFrame::NoFrame);
+  area.setWidgetResizable(true);
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  auto* header = new QWidget;
+  header->setFixedHeight(100);
+  v->addWidget(header);
+  auto* list = new UIKitWebListView(1000, row);
+  v->addWidget(list);
+  area.setWidget(page);
+  area.resize(300, 400);
+  EXPECT_EQ(list->builtCount(), 0);
+  area.show();
+  platform::testing::pumpEvents(0);
+  // Rows up to 400 + 250 below the viewport's top: 550 pixels of list, 14 rows of 40.
+  EXPECT_EQ(list->builtCount(), 14);
+  std::vector<int> first(14);
+  std::iota(first.begin(), first.end(), 0);
+  EXPECT_EQ(built, first);
+
+  area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+  platform::testing::pumpEvents(0);
+  EXPECT_GT(list->builtCount(), 14);
+  EXPECT_LT(list->builtCount(), 40);
+  EXPECT_EQ(int(built.size()), list->builtCount());  // each index built once, in order
+  EXPECT_EQ(built.back(), list->builtCount() - 1);
+
+  // Outside a scrolling page every child is built on showing.
+  int plain = 0;
+  UIKitWebListView all(5, [&](int) { ++plain; return new QWidget; });
+  all.show();
+  platform::testing::pumpEvents(0);
+  EXPECT_EQ(plain, 5);
+  EXPECT_EQ(all.layout()->count(), 5);
+}
