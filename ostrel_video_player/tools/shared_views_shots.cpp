@@ -3,6 +3,7 @@
 // with layer rows, the playback control bar, and the video player's loading and failure views.
 //   shared_views_shots <output folder>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QImage>
 #include <cstdio>
@@ -238,6 +239,10 @@ int main(int argc, char** argv) {
       written += save(view.get(), out + (fails ? "/video_player_failed-" : "/video_player_loading-") + theme + ".png");
     }
   }
+  // Let the players' short start-up pauses run out, so no work is left waiting at exit.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
   std::printf("wrote %d pictures to %s\n", written, qPrintable(out));
   return written > 0 ? 0 : 1;
 }

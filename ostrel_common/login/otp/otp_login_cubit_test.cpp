@@ -152,6 +152,8 @@ TEST_F(OtpLoginCubitTest, FailedExchangeCancelsItsAttempt) {
   start(cubit->validateCode("111111", "a@b.io"));
   pumpEvents();
   EXPECT_EQ(attempts.size(), 2u);
+  service->validateGates.back().fail(failure(OtpException()));  // nothing is left waiting
+  pumpEvents();
 }
 
 TEST_F(OtpLoginCubitTest, MfaAnswerEndsInAnErrorWhenNotContinued) {

@@ -53,7 +53,7 @@ class ToolbarThumbnailControls : public QWidget {
   platform::AliveToken aspectAlive_;
   platform::SubscriptionBag subscriptions_;
   QPointer<QWidget> content_;
-  QPointer<Toolbar> watchedToolbar_;
+  QPointer<QWidget> watchedToolbar_;  // untyped: its events still arrive while it is torn down
   ostrel_ui_kit::PopupMenuController* controller_ = nullptr;
   std::unique_ptr<ThumbnailMenuEditor> editor_;
   QPointer<QSlider> menuSlider_;
