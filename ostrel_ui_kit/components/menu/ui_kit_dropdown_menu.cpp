@@ -88,6 +88,49 @@ QHBoxLayout* rowLayout(QWidget* row) {
   return h;
 }
 
+// The command row's parts, left to right: a check-mark column (transparent when not selected,
+// so every row keeps it), the icon, the label over 9 parts of the rest and, for submenus, the
+// caret over the last part. A disabled row draws all of it in the disabled colours.
+struct CommandRowLook {
+  QString label;
+  std::optional<UIKitIcon> icon;
+  std::optional<QRgb> iconColor;
+  double iconSize = 16;
+  std::optional<QRgb> labelColor;
+  std::optional<double> labelSize;
+  std::optional<OsTextStyle> labelStyle;
+  bool selected = false;
+  bool disabled = false;
+  bool submenu = false;
+};
+
+void fillCommandRow(QWidget* row, const CommandRowLook& look) {
+  auto* h = rowLayout(row);
+  const ButtonStatus status = look.disabled ? ButtonStatus::disabled : ButtonStatus::idle;
+  const QRgb iconDefault = defaultButtonIconColor(row, status);
+  auto* check = new OsIconView(UIKitIcon::fromCodePoint(0xF00C, UIKitIconFamily::solid), 12.8,
+                               look.selected ? iconDefault : QRgb(0));
+  check->setObjectName("menu-row-check");
+  h->addWidget(check, 0, Qt::AlignVCenter);
+  h->addSpacing(10);
+  if (look.icon) {
+    const QRgb color = look.iconColor ? osWithAlpha(*look.iconColor, look.disabled ? 0.25 : 1.0) : iconDefault;
+    h->addWidget(new OsIconView(*look.icon, look.iconSize, color));
+    h->addSpacing(10);
+  }
+  OsTextStyle style = look.labelStyle.value_or(UIKitTheme::osBodySmall());
+  if (look.labelSize) style.fontSize = *look.labelSize;
+  const QRgb labelColor = look.labelStyle ? style.color.value_or(defaultButtonTextColor(row, status))
+                                          : look.labelColor.value_or(defaultButtonTextColor(row, status));
+  h->addWidget(new OsTextLine(look.label, style, labelColor), 9);
+  if (look.submenu) {
+    auto* caret = new OsIconView(UIKitIcon::fromCodePoint(0xF0DA, UIKitIconFamily::solid), 12.8, iconDefault);
+    caret->setObjectName("submenu-caret");
+    h->addWidget(caret, 1, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  row->setAccessibleName(look.label);
+}
+
 QWidget* buildButtonRow(const UIKitDropdownMenuButtonItem& item, PopupMenuController* controller, bool keepOpen) {
   QPointer<PopupMenuController> ctl(controller);
   std::function<void()> tap;
@@ -98,45 +141,22 @@ QWidget* buildButtonRow(const UIKitDropdownMenuButtonItem& item, PopupMenuContro
     };
   }
   auto* row = new MenuRow(tap);
-  auto* h = rowLayout(row);
-  const QRgb text = UIKitColor::getTextColor(row);
-  OsTextStyle style = item.labelStyle.value_or(UIKitTheme::osBodySmall());
-  if (item.labelSize) style.fontSize = *item.labelSize;
-  QRgb labelColor = item.labelColor.value_or(style.color.value_or(text));
-  if (item.selected) {
-    labelColor = OstrelTokenTheme::of(row).brandText;
-    style.fontWeight = 600;
-  }
-  if (item.icon) {
-    h->addWidget(new OsIconView(*item.icon, item.iconSize.value_or(16), item.iconColor.value_or(text)));
-    h->addSpacing(10);
-  }
-  h->addWidget(new OsTextLine(item.label, style, labelColor), 1);
-  if (!item.action) UIKitColor::desaturate(true, row);
-  row->setAccessibleName(item.label);
+  fillCommandRow(row, {.label = item.label,
+                       .icon = item.icon,
+                       .iconColor = item.iconColor,
+                       .iconSize = item.iconSize.value_or(16),
+                       .labelColor = item.labelColor,
+                       .labelSize = item.labelSize,
+                       .labelStyle = item.labelStyle,
+                       .selected = item.selected,
+                       .disabled = !item.action});
   return row;
 }
 
 // The caret marks the row as opening a nested panel; a press runs the item's callback only.
 QWidget* buildSubmenuRow(const UIKitDropdownMenuSubmenuItem& item) {
   auto* row = new MenuRow(item.onPressed ? item.onPressed : std::function<void()>([] {}));
-  auto* h = rowLayout(row);
-  const QRgb text = UIKitColor::getTextColor(row);
-  OsTextStyle style = UIKitTheme::osBodySmall();
-  QRgb labelColor = text;
-  if (item.selected) {
-    labelColor = OstrelTokenTheme::of(row).brandText;
-    style.fontWeight = 600;
-  }
-  if (item.icon) {
-    h->addWidget(new OsIconView(*item.icon, 16, text));
-    h->addSpacing(10);
-  }
-  h->addWidget(new OsTextLine(item.label, style, labelColor), 9);
-  auto* caret = new OsIconView(UIKitIcon::fromCodePoint(0xF0DA, UIKitIconFamily::solid), 12.8, text);
-  caret->setObjectName("submenu-caret");
-  h->addWidget(caret, 1, Qt::AlignRight | Qt::AlignVCenter);
-  row->setAccessibleName(item.label);
+  fillCommandRow(row, {.label = item.label, .icon = item.icon, .selected = item.selected, .submenu = true});
   return row;
 }
 

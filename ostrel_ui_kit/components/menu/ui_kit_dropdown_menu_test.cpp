@@ -9,7 +9,9 @@
 #include <QWidgetAction>
 #include <gtest/gtest.h>
 
+#include "ostrel_ui_kit/components/buttons/button_status.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/components/platform_specific/web/icon_button/ui_kit_icon_button.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -109,6 +111,32 @@ TEST_F(DropdownMenuTest, ButtonEntryRunsClosesAndWithoutActionIsDisabled) {
   EXPECT_FALSE(controller.menuIsShowing());
   QTest::mouseClick(body.rows()[2], Qt::LeftButton, {}, QPoint(20, 10));
   EXPECT_EQ(runs, 1);
+}
+
+TEST_F(DropdownMenuTest, CommandRowsKeepACheckColumnShownOnlyWhenSelectedAndDrawDisabledRowsInDisabledColours) {
+  PopupMenuController controller;
+  const UIKitIcon pen = UIKitIcon::fromCodePoint(0xF303, UIKitIconFamily::solid);
+  UIKitDropdownMenuBody body(240,
+                             {UIKitDropdownMenuButtonItem{.label = "Grid", .action = [] {}, .selected = true},
+                              UIKitDropdownMenuButtonItem{.label = "List", .action = [] {}},
+                              UIKitDropdownMenuButtonItem{.label = "Locked", .icon = pen, .iconColor = 0xFF3366CCu,
+                                                          .selected = true}},
+                             &controller);
+  ASSERT_EQ(body.rows().size(), 3u);
+  auto check = [](QWidget* row) { return row->findChild<OsIconView*>("menu-row-check"); };
+  auto label = [](QWidget* row) { return row->findChild<OsTextLine*>(); };
+  for (QWidget* row : body.rows()) ASSERT_TRUE(check(row));
+  EXPECT_EQ(check(body.rows()[0])->color(), defaultButtonIconColor(body.rows()[0], ButtonStatus::idle));
+  EXPECT_EQ(qAlpha(check(body.rows()[1])->color()), 0) << "unselected rows keep the column, invisible";
+  EXPECT_EQ(check(body.rows()[0])->x(), check(body.rows()[1])->x());
+  EXPECT_EQ(label(body.rows()[0])->color(), defaultButtonTextColor(body.rows()[0], ButtonStatus::idle));
+  // No action: disabled colours, and the given icon colour at a quarter.
+  QWidget* locked = body.rows()[2];
+  EXPECT_EQ(check(locked)->color(), defaultButtonIconColor(locked, ButtonStatus::disabled));
+  EXPECT_EQ(label(locked)->color(), defaultButtonTextColor(locked, ButtonStatus::disabled));
+  const auto parts = rowParts(locked);
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(static_cast<OsIconView*>(parts[1])->color(), osWithAlpha(0xFF3366CCu, 0.25));
 }
 
 TEST_F(DropdownMenuTest, ContextMenuOpensOnClickAndFollowsAGivenController) {

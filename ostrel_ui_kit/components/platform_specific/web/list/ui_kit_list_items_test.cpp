@@ -99,7 +99,9 @@ TEST_F(ListItemsTest, ListViewBuildsItsChildrenAsTheViewportReachesThem) {
   area.resize(300, 400);
   EXPECT_EQ(list->builtCount(), 0);
   area.show();
-  platform::testing::pumpEvents(0);
+  // Building runs from a timer: wait for it (longer under load), then let it settle.
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return list->builtCount() >= 14; }));
+  platform::testing::pumpEvents(50);
   // Rows up to 400 + 250 below the viewport's top: 550 pixels of list, 14 rows of 40.
   EXPECT_EQ(list->builtCount(), 14);
   std::vector<int> first(14);
@@ -107,8 +109,8 @@ TEST_F(ListItemsTest, ListViewBuildsItsChildrenAsTheViewportReachesThem) {
   EXPECT_EQ(built, first);
 
   area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
-  platform::testing::pumpEvents(0);
-  EXPECT_GT(list->builtCount(), 14);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return list->builtCount() > 14; }));
+  platform::testing::pumpEvents(50);
   EXPECT_LT(list->builtCount(), 40);
   EXPECT_EQ(int(built.size()), list->builtCount());  // each index built once, in order
   EXPECT_EQ(built.back(), list->builtCount() - 1);
@@ -117,7 +119,6 @@ TEST_F(ListItemsTest, ListViewBuildsItsChildrenAsTheViewportReachesThem) {
   int plain = 0;
   UIKitWebListView all(5, [&](int) { ++plain; return new QWidget; });
   all.show();
-  platform::testing::pumpEvents(0);
-  EXPECT_EQ(plain, 5);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return plain == 5; }));
   EXPECT_EQ(all.layout()->count(), 5);
 }
