@@ -39,6 +39,7 @@
 #include "varnook/ui_scale/ui_scale_cubit.h"
 #include "varnook/upgrade/upgrade_cubit.h"
 #include "varnook/utils/common_navigator_jx.h"
+#include "varnook/common/views/product_specific_widgets_builder_jx.h"
 #include "varnook/utils/server_time.h"
 
 namespace varnook {
@@ -230,6 +231,7 @@ void provideStateHolders(Registry& r) {
 // Level 5: per-feature providers.
 void provideFeatureProviders(Registry& r) {
   r.provideLazy<ostrel_common::CommonNavigator>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonNavigator> { return std::make_shared<CommonNavigatorJx>(s.shared_from_this()); });
+  r.provide<ostrel_common::ProductSpecificWidgetsBuilder>(std::make_shared<ProductSpecificWidgetsBuilderJx>());
   r.provideLazy<OnTokenInvalid>([](Registry& s) {
     auto callback = std::make_shared<OnTokenInvalid>(s.read<AuthenticationRepository>());
     s.read<ApiTokenManager>()->setTokenInvalidCallback(callback);

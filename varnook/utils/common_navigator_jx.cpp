@@ -77,4 +77,17 @@ void CommonNavigatorJx::goToSessionWorkReplacingCurrentPage(QWidget* context, co
   navigation::go(*registry, routing::SessionDetailsPath(*uid), routing::AddToBrowserHistory{false});
 }
 
+void CommonNavigatorJx::goToArticle(QWidget* context, const std::string& articleId,
+                                    std::optional<bool> showHelpfulButton) {
+  (void)showHelpfulButton;
+  if (articleId.empty()) {
+    ostrel_telemetry::debugPrintAndCaptureMessage("[CommonNavigatorJx] article id is empty");
+    return;
+  }
+  const auto registry = registry_.lock();
+  if (!registry) return;
+  closeAllPopups(context);
+  navigation::push(*registry, std::make_shared<const routing::ArticlePath>(articleId));
+}
+
 }  // namespace varnook

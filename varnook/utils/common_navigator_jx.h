@@ -20,10 +20,14 @@ class CommonNavigatorJx : public ostrel_common::CommonNavigator {
   explicit CommonNavigatorJx(const std::shared_ptr<platform::Registry>& registry);
 
   // Closes every dialog and popup over the page of `context`'s window, topmost first.
-  static void closeAllPopups(QWidget* context);
+  void closeAllPopups(QWidget* context) override;
 
   void goToLearning(QWidget* context, const ostrel_common::LearningModule& module) override;
   void goToSessionWorkReplacingCurrentPage(QWidget* context, const std::string& sessionUid) override;
+  // Closes the popups and opens the article's page above the current one; the helpful-button
+  // flag changes nothing.
+  void goToArticle(QWidget* context, const std::string& articleId,
+                   std::optional<bool> showHelpfulButton = std::nullopt) override;
 
   // Set by the work sessions feature.
   void setSessionLearningDialog(SessionLearningDialog dialog) { sessionLearningDialog_ = std::move(dialog); }

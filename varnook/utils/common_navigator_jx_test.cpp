@@ -50,15 +50,15 @@ class CommonNavigatorJxTest : public routing::RegistryRoutesFixture {
 };
 
 TEST_F(CommonNavigatorJxTest, ClosingAllPopupsClosesEveryDialogAndLeavesThePage) {
-  CommonNavigatorJx::closeAllPopups(page);
+  navigator.closeAllPopups(page);
   EXPECT_EQ(openDialogs(), 0);
   openDialog();
   openDialog();
   EXPECT_EQ(openDialogs(), 2);
-  CommonNavigatorJx::closeAllPopups(page);
+  navigator.closeAllPopups(page);
   EXPECT_EQ(openDialogs(), 0);
   EXPECT_TRUE(page->isVisible());
-  CommonNavigatorJx::closeAllPopups(nullptr);
+  navigator.closeAllPopups(nullptr);
 }
 
 TEST_F(CommonNavigatorJxTest, SessionWorkReplacesTheAddressAfterClosingPopups) {
@@ -86,6 +86,25 @@ TEST_F(CommonNavigatorJxTest, LearningOpensTheModulePageAboveTheCurrentOne) {
   settle();
   EXPECT_EQ(openDialogs(), 0);
   EXPECT_EQ(where(), "/ > /settings/profile > /learning/modules/m-1 @2");
+}
+
+TEST_F(CommonNavigatorJxTest, AnArticleOpensAboveTheCurrentPageAfterClosingPopups) {
+  go("/settings/profile");
+  openDialog();
+  ostrel_common::CommonNavigator& shared = navigator;
+  shared.goToArticle(page, "getting-started", true);
+  settle();
+  EXPECT_EQ(openDialogs(), 0);
+  EXPECT_EQ(where(), "/ > /settings/profile > /article/getting-started @2");
+
+  // No article id: nothing opens and the fault is reported.
+  platform::testing::DebugPrintCapture printed;
+  openDialog();
+  shared.goToArticle(page, "");
+  settle();
+  EXPECT_TRUE(printed.printed("article id"));
+  EXPECT_EQ(openDialogs(), 1);
+  EXPECT_EQ(where(), "/ > /settings/profile > /article/getting-started @2");
 }
 
 TEST_F(CommonNavigatorJxTest, RestrictedCoworkersLearnInsideTheirSessions) {

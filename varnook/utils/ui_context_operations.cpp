@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/providers/registry.h"
+#include "varnook/routing/app_container/page_content_stack.h"
 #include "varnook/routing/known_routes.h"
 
 namespace varnook::ui_context {
@@ -96,6 +97,17 @@ void showNotification(platform::Registry& registry, ostrel_common::OsNotificatio
 
 void closeNotification(platform::Registry& registry, std::uint64_t key) {
   registry.read<ostrel_common::OsNotificationBloc>()->add(ostrel_common::OsNotificationRemoved{key});
+}
+
+std::optional<std::string> TopRouteFinder::getTopRouteName(const QWidget* context) {
+  for (const QWidget* w = context; w; w = w->parentWidget()) {
+    if (const auto* stack = qobject_cast<const routing::PageContentStackWithDelayedStateCreation*>(w)) {
+      const auto key = stack->topPageKey();
+      if (!key) return std::nullopt;
+      return key->text();
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace varnook::ui_context

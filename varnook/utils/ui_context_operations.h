@@ -67,4 +67,12 @@ QList<T*> checkSelfAndFindAllAncestorWidgetsOfType(QWidget* widget) {
   return out;
 }
 
+// The route stack a widget sits in.
+class TopRouteFinder {
+ public:
+  // The name (page key) of the topmost route of the nearest page stack holding `context`; none
+  // outside a page stack or when its stack is empty.
+  static std::optional<std::string> getTopRouteName(const QWidget* context);
+};
+
 }  // namespace varnook::ui_context

@@ -6,6 +6,7 @@
 
 #include "platform/providers/registry.h"
 #include "platform/testing/qt_test_env.h"
+#include "varnook/routing/app_container/page_content_stack.h"
 #include "varnook/routing/known_routes.h"
 
 namespace varnook::ui_context {
@@ -80,6 +81,32 @@ TEST_F(UiContextWidgets, AncestorSearchesAndNotifications) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return bloc->state().notifications.size() == 1; }));
   closeNotification(*registry, note.key);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return bloc->state().notifications.empty(); }));
+}
+
+// A page never shown: the stack only needs its key.
+class KeyedPage : public routing::RoutePageContent {
+ public:
+  KeyedPage(routing::RoutePathPtr path, std::string key)
+      : RoutePageContent(std::move(path), routing::PageKey(std::move(key))) {}
+  std::unique_ptr<routing::RoutePageContentState> createState() const override { return nullptr; }
+};
+
+TEST_F(UiContextWidgets, TopRouteNameIsTheKeyOfTheTopmostPageOfTheNearestStack) {
+  QWidget window;
+  routing::PageContentStackWithDelayedStateCreation stack(platform::Registry::createRoot(), &window);
+  auto* inside = new QLabel(&stack);
+  EXPECT_EQ(TopRouteFinder::getTopRouteName(inside), std::nullopt);  // empty stack
+
+  const auto home = std::make_shared<KeyedPage>(std::make_shared<routing::HomePath>(), "home-page");
+  const auto settings = std::make_shared<KeyedPage>(std::make_shared<routing::PapersPath>(), "settings-page");
+  stack.update({home, settings}, nullptr);
+  EXPECT_EQ(TopRouteFinder::getTopRouteName(inside), "settings-page");
+  EXPECT_EQ(TopRouteFinder::getTopRouteName(&stack), "settings-page");
+  stack.update({home}, nullptr);  // popped
+  EXPECT_EQ(TopRouteFinder::getTopRouteName(inside), "home-page");
+
+  EXPECT_EQ(TopRouteFinder::getTopRouteName(&window), std::nullopt);  // above the stack
+  EXPECT_EQ(TopRouteFinder::getTopRouteName(nullptr), std::nullopt);
 }
 
 }  // namespace

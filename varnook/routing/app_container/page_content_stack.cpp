@@ -21,6 +21,7 @@ PageContentStackWithDelayedStateCreation::~PageContentStackWithDelayedStateCreat
 
 void PageContentStackWithDelayedStateCreation::update(const std::vector<RoutePageContentPtr>& pages,
                                                       const RoutePathPtr& currentPath) {
+  topKey_ = pages.empty() ? std::nullopt : std::optional(pages.back()->key());
   std::unordered_set<PageKey, PageKeyHash> keep;
   for (const auto& page : pages) keep.insert(page->key());
   // Slots whose route left the stack end with their page state, once the new current page is

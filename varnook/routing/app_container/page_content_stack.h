@@ -4,6 +4,7 @@
 // stack, so going back shows the page exactly as it was left.
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,9 @@ class PageContentStackWithDelayedStateCreation : public QWidget {
   RoutePageContentState* stateFor(const PageKey& key) const;
   RoutePageContentState* currentState() const;
   std::size_t slotCount() const { return slots_.size(); }
+  // The key of the topmost page of the route stack (the last one given), none when the stack is
+  // empty.
+  std::optional<PageKey> topPageKey() const { return topKey_; }
 
  private:
   struct Slot {
@@ -42,6 +46,7 @@ class PageContentStackWithDelayedStateCreation : public QWidget {
   QStackedLayout* layout_ = nullptr;
   QWidget* empty_ = nullptr;
   std::unordered_map<PageKey, Slot, PageKeyHash> slots_;
+  std::optional<PageKey> topKey_;
 };
 
 }  // namespace varnook::routing
