@@ -243,7 +243,7 @@ void LoginLanguageSelector::rebuild() {
   fresh->setFixedWidth(140);
   if (dropdown_) {
     // The old menu may be the one whose choice led here: it goes once that choice is handled.
-    layout()->replaceWidget(dropdown_, fresh);
+    delete layout()->replaceWidget(dropdown_, fresh);  // the old slot's layout item is ours to free
     dropdown_->hide();
     dropdown_->deleteLater();
   } else {
