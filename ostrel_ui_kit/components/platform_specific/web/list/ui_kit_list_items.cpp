@@ -209,6 +209,7 @@ void UIKitWebListView::showEvent(QShowEvent* e) {
       area_->verticalScrollBar()->disconnect(this);
     }
     area_ = area;
+    viewport_ = area ? area->viewport() : nullptr;
     if (area_) {
       area_->viewport()->installEventFilter(this);
       connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scheduleFill(); });
@@ -218,7 +219,8 @@ void UIKitWebListView::showEvent(QShowEvent* e) {
 }
 
 bool UIKitWebListView::eventFilter(QObject* watched, QEvent* e) {
-  if (area_ && watched == area_->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) {
+  // Compared untyped: the viewport's events still arrive while its scroll area is torn down.
+  if (viewport_ && watched == viewport_.data() && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) {
     scheduleFill();
   }
   return false;

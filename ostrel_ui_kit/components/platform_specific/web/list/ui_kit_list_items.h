@@ -109,6 +109,7 @@ class UIKitWebListView : public QWidget {
   int extent_ = 0;  // the built children's height
   bool fillPending_ = false;
   QPointer<QAbstractScrollArea> area_;
+  QPointer<QWidget> viewport_;
 };
 
 // An empty box of a fixed width and no height.
