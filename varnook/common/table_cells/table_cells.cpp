@@ -6,6 +6,7 @@
 
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
 #include "varnook/i18n/texts_of.h"
@@ -104,6 +105,56 @@ StatCell::StatCell(UIKitIcon icon, std::optional<QString> value, QString tooltip
   layout->addWidget(smallText(this, *value));
   layout->addSpacing(16);
   setToolTip(tooltip);
+}
+
+QString statusLabelFromUIKitStatus(const QWidget* context, ostrel_ui_kit::UIKitStatus status) {
+  using S = ostrel_ui_kit::UIKitStatus;
+  const char* name = "error";
+  switch (status) {
+    case S::draft: name = "draft"; break;
+    case S::pending: name = "pending"; break;
+    case S::pendingApproval: name = "pendingApproval"; break;
+    case S::paused: name = "paused"; break;
+    case S::canceled: name = "canceled"; break;
+    case S::complete: name = "complete"; break;
+    case S::archived: name = "archived"; break;
+    case S::active: name = "active"; break;
+    case S::customerReview: name = "customerReview"; break;
+    case S::unattempted: name = "unattempted"; break;
+    case S::error:
+    case S::none: break;
+  }
+  return varnook::i18n::textsOf(context).entityTable_statusLabel(QString::fromLatin1(name));
+}
+
+QRgb statusCellColor(ostrel_ui_kit::UIKitStatus status) {
+  using S = ostrel_ui_kit::UIKitStatus;
+  switch (status) {
+    case S::draft:
+    case S::pending: return 0xFF6FC1E0;
+    case S::paused:
+    case S::pendingApproval:
+    case S::customerReview: return 0xFFF7B100;
+    case S::complete: return 0xFF50CC3D;
+    case S::archived: return 0xFF676B73;
+    case S::active: return 0xFFA422E1;
+    case S::unattempted: return 0xFF9C9FA6;
+    case S::canceled:
+    case S::error:
+    case S::none: break;
+  }
+  return 0xFFD93636;
+}
+
+StatusCell::StatusCell(ostrel_ui_kit::UIKitStatus status, QString label, QWidget* parent)
+    : QWidget(parent), dotColor_(statusCellColor(status)), label_(std::move(label)) {
+  auto* layout = row(this, 8);
+  layout->addWidget(new Dot(dotColor_, 8, this), 0, Qt::AlignVCenter);
+  const QRgb neutral = ostrel_ui_kit::UIKitTheme::isDarkMode(this) ? 0xFFD2D4D9 : 0xFF292C33;
+  auto* text = smallText(this, label_, neutral);
+  text->setMinimumWidth(0);
+  text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  layout->addWidget(text, 1);
 }
 
 VisibilityCell::VisibilityCell(bool isPrivate, QString label, QWidget* parent) : QWidget(parent) {

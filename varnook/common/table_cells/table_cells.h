@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ostrel_ui_kit/components/indicators/ui_kit_status.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 
 namespace varnook::common {
@@ -46,6 +47,24 @@ class StatCell : public QWidget {
 
  private:
   bool empty_ = true;
+};
+
+// The localised label of a status in the entity tables; an unknown status or none reads "Error".
+QString statusLabelFromUIKitStatus(const QWidget* context, ostrel_ui_kit::UIKitStatus status);
+
+// The dot colour of a status in the entity tables; none is red like an error.
+QRgb statusCellColor(ostrel_ui_kit::UIKitStatus status);
+
+// An 8-pixel dot in the status colour and the label in the neutral status colour.
+class StatusCell : public QWidget {
+ public:
+  StatusCell(ostrel_ui_kit::UIKitStatus status, QString label, QWidget* parent = nullptr);
+  QRgb dotColor() const { return dotColor_; }
+  QString label() const { return label_; }
+
+ private:
+  QRgb dotColor_ = 0;
+  QString label_;
 };
 
 // A padlock or globe chip with the label.

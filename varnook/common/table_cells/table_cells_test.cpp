@@ -26,5 +26,27 @@ TEST(TableCells, TextsAndEmptyCells) {
   EXPECT_EQ(ConfidenceCell::fromScore("car", "box", 0.875).confidencePercent, 87.5);
 }
 
+TEST(TableCells, StatusLabelsAndDots) {
+  using S = ostrel_ui_kit::UIKitStatus;
+  struct Case {
+    S status;
+    const char* label;
+    QRgb color;
+  };
+  const Case cases[] = {
+      {S::draft, "Draft", 0xFF6FC1E0},           {S::pendingApproval, "Pending approval", 0xFFF7B100},
+      {S::paused, "Paused", 0xFFF7B100},         {S::canceled, "Canceled", 0xFFD93636},
+      {S::complete, "Complete", 0xFF50CC3D},     {S::archived, "Archived", 0xFF676B73},
+      {S::active, "Live", 0xFFA422E1},           {S::error, "Error", 0xFFD93636},
+      {S::none, "Error", 0xFFD93636},            {S::unattempted, "Error", 0xFF9C9FA6},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(statusLabelFromUIKitStatus(nullptr, c.status), c.label) << static_cast<int>(c.status);
+    StatusCell cell(c.status, statusLabelFromUIKitStatus(nullptr, c.status));
+    EXPECT_EQ(cell.dotColor(), c.color) << static_cast<int>(c.status);
+    EXPECT_EQ(cell.label(), c.label);
+  }
+}
+
 }  // namespace
 }  // namespace varnook::common
