@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -155,6 +156,16 @@ StatusCell::StatusCell(ostrel_ui_kit::UIKitStatus status, QString label, QWidget
   text->setMinimumWidth(0);
   text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(text, 1);
+}
+
+FavoriteCell::FavoriteCell(QString rowId, bool favorite, std::function<void()> onToggle, QString semanticLabel,
+                           QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = row(this, 0);
+  auto* star = new ostrel_ui_kit::OsFavoriteStar(favorite, std::move(onToggle), std::move(semanticLabel), this);
+  star->setObjectName(QStringLiteral("jx-table-favorite-") + rowId);
+  layout->addWidget(star);
+  layout->addStretch(1);
 }
 
 VisibilityCell::VisibilityCell(bool isPrivate, QString label, QWidget* parent) : QWidget(parent) {

@@ -67,6 +67,13 @@ class StatusCell : public QWidget {
   QString label_;
 };
 
+// The kit's favourite star keyed "jx-table-favorite-" and the row id.
+class FavoriteCell : public QWidget {
+ public:
+  FavoriteCell(QString rowId, bool favorite, std::function<void()> onToggle, QString semanticLabel,
+               QWidget* parent = nullptr);
+};
+
 // A padlock or globe chip with the label.
 class VisibilityCell : public QWidget {
  public:

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTimeZone>
+
+#include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
 
 namespace varnook::common {
 namespace {
@@ -46,6 +49,18 @@ TEST(TableCells, StatusLabelsAndDots) {
     EXPECT_EQ(cell.dotColor(), c.color) << static_cast<int>(c.status);
     EXPECT_EQ(cell.label(), c.label);
   }
+}
+
+TEST(TableCells, FavoriteCellTogglesThroughTheKeyedStar) {
+  int toggles = 0;
+  FavoriteCell cell("row-7", true, [&] { ++toggles; }, "Favourite");
+  cell.resize(40, 24);
+  cell.show();
+  auto* star = cell.findChild<ostrel_ui_kit::OsFavoriteStar*>("jx-table-favorite-row-7");
+  ASSERT_NE(star, nullptr);
+  EXPECT_TRUE(star->favorited());
+  QTest::mouseClick(star, Qt::LeftButton, {}, star->rect().center());
+  EXPECT_EQ(toggles, 1);
 }
 
 }  // namespace
