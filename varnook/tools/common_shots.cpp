@@ -205,6 +205,9 @@ QWidget* tableCells() {
   add(new VisibilityCell(true, QStringLiteral("Private")));
   add(new ClassificationLabelsCellRenderer({QStringLiteral("weather: rain"), QStringLiteral("night")}));
   add(new StatusIndicatorCellRenderer(QStringLiteral("Live"), 0xFFA422E1));
+  add(new StatusCell(ostrel_ui_kit::UIKitStatus::complete,
+                     statusLabelFromUIKitStatus(column, ostrel_ui_kit::UIKitStatus::complete)));
+  add(new FavoriteCell(QStringLiteral("shot"), true, [] {}, QStringLiteral("Favorite")));
   column->resize(320, y);
   return new Canvas(column, QSize(352, y + 32));
 }
