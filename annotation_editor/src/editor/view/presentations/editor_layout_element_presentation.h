@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "annotation_editor/src/common/models/editor_records.h"
 #include "annotation_editor/src/common/models/tool_action.h"
 #include "annotation_editor/src/common/models/value.h"
 
@@ -219,6 +220,16 @@ class StatusNotePresentation : public EditorLayoutElementPresentation {
   std::string message_;
   std::optional<std::string> notice_;
   std::vector<StatusNoteActionPresentation> actions_;
+};
+
+class ActivityIndicatorEditorLayoutElementPresentation : public EditorLayoutElementPresentation {
+ public:
+  explicit ActivityIndicatorEditorLayoutElementPresentation(ActivityIndicatorConfig indicator)
+      : indicator_(std::move(indicator)) {}
+  const ActivityIndicatorConfig& indicator() const { return indicator_; }
+
+ private:
+  ActivityIndicatorConfig indicator_;
 };
 
 class ErrorPresentation : public EditorLayoutElementPresentation {
