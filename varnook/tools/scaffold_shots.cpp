@@ -35,6 +35,7 @@
 #include "varnook/common/toolbar/toolbar_center_project_builder.h"
 #include "varnook/common/toolbar/toolbar_project_builder.h"
 #include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
+#include "varnook/common/dashboard/distribution_table.h"
 
 using namespace varnook;
 
@@ -385,6 +386,22 @@ int main(int argc, char** argv) {
          return page;
        }},
       {"settings-layout-drawer", [] { return settingsShot(700, true); }},
+      {"dashboard-distribution-table",
+       [] {
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(16, 16, 16, 16);
+         const QRgb palette[] = {0xFFD93636, 0xFFF7B100, 0xFF6FC1E0};
+         column->addWidget(new varnook::common::dashboard::DistributionTable(
+             "Severity", {{"Critical", 6}, {"Major", 3}, {"Minor with a rather long label", 3}},
+             [palette](const varnook::common::dashboard::DistributionInputItem& item) {
+               return palette[item.label == "Critical" ? 0 : item.label == "Major" ? 1 : 2];
+             },
+             page));
+         column->addStretch(1);
+         page->resize(420, 240);
+         return page;
+       }},
   };
   int written = 0;
   for (bool dark : {true, false}) {
