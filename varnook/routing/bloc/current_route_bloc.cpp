@@ -430,7 +430,8 @@ QCoro::Task<WaitlistRefreshResult> CurrentRouteBloc::refreshWaitlistAccess() {
   bool eligible = !isClosed() && impl.authenticated() && known && u && u->uid && !u->uid->empty();
   if (eligible) {
     const auto& p = known->currentPath();
-    const bool exactlyHome = typeid(*p) == typeid(HomePath);
+    const RoutePath& current = *p;
+    const bool exactlyHome = typeid(current) == typeid(HomePath);
     eligible = is<WaitListPath>(p) || (exactlyHome && u->in_waitlist.value_or(false));
   }
   if (!eligible) co_return WaitlistRefreshResult::cancelled;

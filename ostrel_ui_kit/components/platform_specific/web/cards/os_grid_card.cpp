@@ -20,7 +20,7 @@ namespace {
 // The hero with what lies over it: selection tint and check badge, label chip, favourite star.
 class HeroRegion : public QWidget {
  public:
-  HeroRegion(QWidget* hero, OsGridCard* card) : hero_(hero), card_(card) {
+  explicit HeroRegion(QWidget* hero) : hero_(hero) {
     setObjectName(QStringLiteral("os-grid-card-hero"));
     if (hero_) hero_->setParent(this);
   }
@@ -51,7 +51,6 @@ class HeroRegion : public QWidget {
 
  private:
   QWidget* hero_;
-  OsGridCard* card_;
 };
 
 // The selected look over the hero: a tint and a check badge at the top-left.
@@ -103,7 +102,7 @@ OsGridCard::OsGridCard(Config config, QWidget* parent) : QWidget(parent), config
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   if (config_.hero) {
-    auto* region = new HeroRegion(config_.hero, this);
+    auto* region = new HeroRegion(config_.hero);
     heroRegion_ = region;
     if (isSelected()) {
       checkBadge_ = new SelectionOverlay(accentColor);
