@@ -13,7 +13,7 @@ namespace ostrel_ui_kit {
 class OsButtonContent : public QWidget {
   Q_OBJECT
  public:
-  struct Spec {
+  struct Look {
     QString label;
     std::optional<UIKitIcon> icon, leadingIcon, trailingIcon;
     OsTextStyle style;
@@ -23,19 +23,19 @@ class OsButtonContent : public QWidget {
     double horizontalPadding = 0;
     bool multiLine = false;
     int maxLines = 1;
-    bool operator==(const Spec&) const = default;
+    bool operator==(const Look&) const = default;
   };
-  explicit OsButtonContent(const Spec& spec, QWidget* parent = nullptr);
-  void setSpec(const Spec& spec);
-  const Spec& spec() const { return spec_; }
-  QString text() const { return spec_.label; }
+  explicit OsButtonContent(const Look& look, QWidget* parent = nullptr);
+  void setLook(const Look& look);
+  const Look& look() const { return look_; }
+  QString text() const { return look_.label; }
   QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
-  Spec spec_;
+  Look look_;
 };
 
 }  // namespace ostrel_ui_kit

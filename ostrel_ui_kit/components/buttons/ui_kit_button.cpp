@@ -19,12 +19,12 @@ QRgb disabledFill(const QWidget* w) {
   return UIKitTheme::isDarkMode(w) ? 0xFF41454D : 0xFFD2D4D9;
 }
 
-OsButtonContent::Spec labelSpec(const QString& label, QRgb color, int weight = 400) {
-  OsButtonContent::Spec spec;
-  spec.label = label;
-  spec.style = UIKitTheme::osButton().withWeight(weight);
-  spec.color = color;
-  return spec;
+OsButtonContent::Look labelLook(const QString& label, QRgb color, int weight = 400) {
+  OsButtonContent::Look look;
+  look.label = label;
+  look.style = UIKitTheme::osButton().withWeight(weight);
+  look.color = color;
+  return look;
 }
 
 UIKitPushButton* preset(const UIKitPushButton::Options& options, std::function<void()> action,
@@ -37,7 +37,7 @@ UIKitPushButton* preset(const UIKitPushButton::Options& options, std::function<v
 
 }  // namespace
 
-UIKitButtonSizeSpec uiKitButtonSizeSpec(UIKitButtonSize size) {
+UIKitButtonSizeMetrics uiKitButtonSizeMetrics(UIKitButtonSize size) {
   switch (size) {
     case UIKitButtonSize::lg: return {48, 24, 18, 10, 16};
     case UIKitButtonSize::md: return {40, 20, 16, 8, 14};
@@ -78,7 +78,7 @@ QRgb UIKitButton::foregroundColor() const {
 
 void UIKitButton::apply() {
   const bool disabled = isDisabled();
-  const auto size = uiKitButtonSizeSpec(config_.size);
+  const auto size = uiKitButtonSizeMetrics(config_.size);
   const OstrelTokens tokens = OstrelTokenTheme::of(this);
   Options o;
   o.baseColor = 0;
@@ -100,19 +100,19 @@ void UIKitButton::apply() {
   if (config_.style == UIKitButtonStyle::secondary) o.borderColor = UIKitColor::getWebBorderColor(this);
   setOptions(o);
 
-  OsButtonContent::Spec spec;
-  spec.label = config_.label;
-  spec.icon = config_.icon;
-  spec.leadingIcon = config_.leadingIcon;
-  spec.trailingIcon = config_.trailingIcon;
-  spec.style = UIKitTheme::osButton().withSize(size.fontSize).withWeight(
+  OsButtonContent::Look look;
+  look.label = config_.label;
+  look.icon = config_.icon;
+  look.leadingIcon = config_.leadingIcon;
+  look.trailingIcon = config_.trailingIcon;
+  look.style = UIKitTheme::osButton().withSize(size.fontSize).withWeight(
       config_.style == UIKitButtonStyle::ghost ? 700 : UIKitTheme::osButton().fontWeight);
-  spec.color = foregroundColor();
-  spec.iconSize = size.iconSize;
-  spec.iconGap = size.iconGap;
-  spec.horizontalPadding = size.horizontalPadding;
-  spec.multiLine = config_.multiLine;
-  content_->setSpec(spec);
+  look.color = foregroundColor();
+  look.iconSize = size.iconSize;
+  look.iconGap = size.iconGap;
+  look.horizontalPadding = size.horizontalPadding;
+  look.multiLine = config_.multiLine;
+  content_->setLook(look);
   setAction(disabled ? std::function<void()>() : config_.action);
   setAccessibleName(config_.label);
   updateGeometry();
@@ -140,7 +140,7 @@ UIKitPushButton* makeUIKitButtonTypeOne(const UIKitButtonTypeOneConfig& c, QWidg
                   ? c.textColor.value_or(UIKitTheme::isDarkMode(parent) ? 0xFFFFFFFF : 0xFF141821)
                   : tokens.foregroundForFilledControl(fill, c.textColor);
     }
-    content = new OsButtonContent(labelSpec(c.label, color));
+    content = new OsButtonContent(labelLook(c.label, color));
   }
   return preset(o, disabled ? std::function<void()>() : c.action, content, parent);
 }
@@ -155,7 +155,7 @@ UIKitPushButton* makeUIKitButtonTypeTwo(std::function<void()> action, const QStr
   o.height = 48;
   const QRgb color = disabled ? kDisabledGrey
                               : textColor.value_or(OstrelTokenTheme::of(parent).brandPalette.inkOnLight);
-  return preset(o, std::move(action), new OsButtonContent(labelSpec(label, color)), parent);
+  return preset(o, std::move(action), new OsButtonContent(labelLook(label, color)), parent);
 }
 
 UIKitPushButton* makeUIKitButtonTypeThree(std::function<void()> action, const QString& label,
@@ -164,7 +164,7 @@ UIKitPushButton* makeUIKitButtonTypeThree(std::function<void()> action, const QS
   o.fillColor = 0xFFFFFFFF;
   o.width = width;
   o.height = 48;
-  return preset(o, std::move(action), new OsButtonContent(labelSpec(label, 0xFF141821)), parent);
+  return preset(o, std::move(action), new OsButtonContent(labelLook(label, 0xFF141821)), parent);
 }
 
 UIKitPushButton* makeUIKitButtonTypeFour(std::function<void()> action, const QString& label,
@@ -179,7 +179,7 @@ UIKitPushButton* makeUIKitButtonTypeFour(std::function<void()> action, const QSt
   o.pressOffset = pressOffset;
   o.contentSizing = contentSizing;
   const QRgb color = disabled ? kDisabledGrey : textColor.value_or(OstrelTokenTheme::of(parent).brandText);
-  return preset(o, std::move(action), new OsButtonContent(labelSpec(label, color, 700)), parent);
+  return preset(o, std::move(action), new OsButtonContent(labelLook(label, color, 700)), parent);
 }
 
 UIKitPushButton* makeUIKitButtonTypeFive(std::function<void()> action, const QString& label, double width,
@@ -192,7 +192,7 @@ UIKitPushButton* makeUIKitButtonTypeFive(std::function<void()> action, const QSt
   o.height = height;
   o.pressOffset = false;
   QWidget* content = label.isEmpty() ? nullptr
-                                     : new OsButtonContent(labelSpec(label, disabled ? kDisabledGrey : 0xFFFFFFFF));
+                                     : new OsButtonContent(labelLook(label, disabled ? kDisabledGrey : 0xFFFFFFFF));
   return preset(o, std::move(action), content, parent);
 }
 

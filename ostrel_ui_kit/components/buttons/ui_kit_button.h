@@ -14,10 +14,10 @@ class OsButtonContent;
 enum class UIKitButtonStyle { primary, secondary, ghost, danger };
 enum class UIKitButtonSize { lg, md, sm, xs };
 
-struct UIKitButtonSizeSpec {
+struct UIKitButtonSizeMetrics {
   double height, horizontalPadding, iconSize, iconGap, fontSize;
 };
-UIKitButtonSizeSpec uiKitButtonSizeSpec(UIKitButtonSize size);
+UIKitButtonSizeMetrics uiKitButtonSizeMetrics(UIKitButtonSize size);
 
 class UIKitButton : public UIKitPushButton {
   Q_OBJECT

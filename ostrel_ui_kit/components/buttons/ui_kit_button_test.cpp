@@ -34,8 +34,8 @@ TEST_F(ButtonTest, HugsItsContentWithSizeTablePadding) {
   EXPECT_EQ(b.horizontalPadding(), 4);
   UIKitButton lg({.label = "Save", .size = UIKitButtonSize::lg, .action = [] {}});
   EXPECT_EQ(lg.sizeHint().height(), 48 + UIKitPushButton::kRise);
-  EXPECT_EQ(lg.buttonContent()->spec().iconSize, 18);
-  EXPECT_EQ(uiKitButtonSizeSpec(UIKitButtonSize::xs).iconGap, 6);
+  EXPECT_EQ(lg.buttonContent()->look().iconSize, 18);
+  EXPECT_EQ(uiKitButtonSizeMetrics(UIKitButtonSize::xs).iconGap, 6);
 }
 
 TEST_F(ButtonTest, StyleColoursAndDisabledOutlines) {
@@ -51,7 +51,7 @@ TEST_F(ButtonTest, StyleColoursAndDisabledOutlines) {
   EXPECT_EQ(custom.options().fillColor, 0xFF123456u);
   UIKitButton ghost({.label = "More", .style = UIKitButtonStyle::ghost, .action = [] {}});
   EXPECT_EQ(ghost.foregroundColor(), tokens.brandText);
-  EXPECT_EQ(ghost.buttonContent()->spec().style.fontWeight, 700);
+  EXPECT_EQ(ghost.buttonContent()->look().style.fontWeight, 700);
   EXPECT_FALSE(ghost.options().pressOffset);
   EXPECT_EQ(ghost.faceOffset(), 0);
 
@@ -151,12 +151,12 @@ TEST_F(ButtonTest, PresetsFollowTheirTables) {
   EXPECT_EQ(one->options().fillColor, tokens.brand);
   auto* label = qobject_cast<OsButtonContent*>(one->content());
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->spec().color, 0xFFFFFFFFu);  // orange fill always takes white
+  EXPECT_EQ(label->look().color, 0xFFFFFFFFu);  // orange fill always takes white
   std::unique_ptr<UIKitPushButton> offOne(makeUIKitButtonTypeOne({.label = "OK"}));
   EXPECT_FALSE(offOne->hasAction());
-  EXPECT_EQ(qobject_cast<OsButtonContent*>(offOne->content())->spec().color, 0xFF9E9E9Eu);
+  EXPECT_EQ(qobject_cast<OsButtonContent*>(offOne->content())->look().color, 0xFF9E9E9Eu);
   std::unique_ptr<UIKitPushButton> two(makeUIKitButtonTypeTwo([] {}, "Two", 120, std::nullopt));
-  EXPECT_EQ(qobject_cast<OsButtonContent*>(two->content())->spec().color, 0xFFB24E2Du);
+  EXPECT_EQ(qobject_cast<OsButtonContent*>(two->content())->look().color, 0xFFB24E2Du);
   EXPECT_EQ(two->sizeHint(), QSize(120, 48 + UIKitPushButton::kRise));
   std::unique_ptr<UIKitPushButton> five(makeUIKitButtonTypeFive([] {}, "", 50, 30, std::nullopt));
   EXPECT_EQ(five->content(), nullptr);

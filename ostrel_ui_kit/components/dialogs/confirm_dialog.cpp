@@ -94,13 +94,13 @@ ConfirmDialog::ConfirmDialog(Config config, QWidget* parent) : QWidget(parent), 
   // Both labels end at one size.
   buttonFontSize_ = osAutoSizeFontSize(labels, buttonStyle, inner - 8, 2, buttonStyle.fontSize > 0 ? buttonStyle.fontSize : 12);
   const auto labelContent = [&](const QString& text, QRgb color) {
-    OsButtonContent::Spec spec;
-    spec.label = text;
-    spec.style = buttonStyle.withSize(buttonFontSize_);
-    spec.color = color;
-    spec.multiLine = true;
-    spec.maxLines = 2;
-    return new OsButtonContent(spec);
+    OsButtonContent::Look look;
+    look.label = text;
+    look.style = buttonStyle.withSize(buttonFontSize_);
+    look.color = color;
+    look.multiLine = true;
+    look.maxLines = 2;
+    return new OsButtonContent(look);
   };
   v->addSpacing(16);
   confirm_ = makeUIKitButtonTypeOne({.action = config_.onConfirm,

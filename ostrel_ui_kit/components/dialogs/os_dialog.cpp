@@ -194,12 +194,12 @@ UIKitPushButton* dialogButton(const QString& label, QRgb fill, std::optional<QRg
   o.growVertically = true;
   o.pressDurationMs = OsMotion::reduced() ? 0 : 160;
   auto* button = new UIKitPushButton(o, parent);
-  OsButtonContent::Spec spec;
-  spec.label = label;
-  spec.style = UIKitTheme::osButton();
-  spec.color = labelColor;
-  spec.horizontalPadding = 12;
-  button->setContent(new OsButtonContent(spec));
+  OsButtonContent::Look look;
+  look.label = label;
+  look.style = UIKitTheme::osButton();
+  look.color = labelColor;
+  look.horizontalPadding = 12;
+  button->setContent(new OsButtonContent(look));
   button->setAccessibleName(label);
   return button;
 }
@@ -280,9 +280,9 @@ void OsConfirmDialog::rebuildConfirm() {
   }
   confirm_->setOptions(o);
   if (auto* content = qobject_cast<OsButtonContent*>(confirm_->content())) {
-    auto spec = content->spec();
-    spec.color = labelColor;
-    content->setSpec(spec);
+    auto look = content->look();
+    look.color = labelColor;
+    content->setLook(look);
   }
 }
 

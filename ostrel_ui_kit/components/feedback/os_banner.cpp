@@ -30,12 +30,12 @@ UIKitPushButton* stripTextButton(const QString& label, std::function<void()> act
   o.growVertically = true;
   o.radius = 4;
   auto* button = new UIKitPushButton(o, parent);
-  OsButtonContent::Spec spec;
-  spec.label = label;
-  spec.style = UIKitTheme::osLabelSmall().withWeight(600);
-  spec.color = 0xFFFFFFFF;
-  spec.horizontalPadding = 8;  // 12 with the face's own 4
-  button->setContent(new OsButtonContent(spec));
+  OsButtonContent::Look look;
+  look.label = label;
+  look.style = UIKitTheme::osLabelSmall().withWeight(600);
+  look.color = 0xFFFFFFFF;
+  look.horizontalPadding = 8;  // 12 with the face's own 4
+  button->setContent(new OsButtonContent(look));
   button->setAction(std::move(action));
   button->setAccessibleName(label);
   return button;
@@ -71,11 +71,11 @@ OsBanner::OsBanner(const QString& message, OsFeedbackVariant variant, bool dismi
     o.height = 24;
     o.pressOffset = false;
     auto* close = new UIKitPushButton(o, this);
-    OsButtonContent::Spec spec;
-    spec.icon = UIKitIconFromString::get(QStringLiteral("lightXmark"));
-    spec.iconSize = 18;
-    spec.color = 0xFFFFFFFF;
-    close->setContent(new OsButtonContent(spec));
+    OsButtonContent::Look look;
+    look.icon = UIKitIconFromString::get(QStringLiteral("lightXmark"));
+    look.iconSize = 18;
+    look.color = 0xFFFFFFFF;
+    close->setContent(new OsButtonContent(look));
     close->setAction([this] { dismiss(); });
     close->setAccessibleName("Close");
     close_ = close;

@@ -116,7 +116,7 @@ class FilterMenuPanel : public QWidget {
 class OsFilterPillFace : public QWidget {
  public:
   OsFilterPillFace(OsFilterPillView* owner) : owner_(owner) {
-    const auto& s = owner->spec_;
+    const auto& s = owner->look_;
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     if (s.mode == OsFilterPillMode::toggle) setFocusPolicy(Qt::StrongFocus);
@@ -145,7 +145,7 @@ class OsFilterPillFace : public QWidget {
     }
   }
   OsTextStyle textStyle() const {
-    return owner_->spec_.accessibleLayout ? OstrelTokenTheme::of(owner_).bodySmall : UIKitTheme::osLabelSmall();
+    return owner_->look_.accessibleLayout ? OstrelTokenTheme::of(owner_).bodySmall : UIKitTheme::osLabelSmall();
   }
   void recolour(QRgb color) {
     if (icon_) icon_->setColor(color);
@@ -195,9 +195,9 @@ class OsFilterPillFace : public QWidget {
   }
   void keyPressEvent(QKeyEvent* e) override {
     const int k = e->key();
-    if (owner_ && owner_->spec_.mode == OsFilterPillMode::toggle &&
+    if (owner_ && owner_->look_.mode == OsFilterPillMode::toggle &&
         (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) && !e->isAutoRepeat()) {
-      osCallSafely(owner_->spec_.onTap);
+      osCallSafely(owner_->look_.onTap);
       return;
     }
     QWidget::keyPressEvent(e);
@@ -205,9 +205,9 @@ class OsFilterPillFace : public QWidget {
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
     // The menu modes open their menu through the popup's filter on this face.
-    if (owner_ && owner_->spec_.mode == OsFilterPillMode::toggle && e->button() == Qt::LeftButton &&
+    if (owner_ && owner_->look_.mode == OsFilterPillMode::toggle && e->button() == Qt::LeftButton &&
         rect().contains(e->position().toPoint())) {
-      osCallSafely(owner_->spec_.onTap);
+      osCallSafely(owner_->look_.onTap);
     }
   }
 
@@ -218,18 +218,18 @@ class OsFilterPillFace : public QWidget {
   QWidget* text_ = nullptr;
 };
 
-OsFilterPillView::OsFilterPillView(OsFilterPillSpec spec, QWidget* parent) : QWidget(parent), spec_(std::move(spec)) {
+OsFilterPillView::OsFilterPillView(OsFilterPillLook look, QWidget* parent) : QWidget(parent), look_(std::move(look)) {
   colors_ = new OsColorTransition(150, [this] { if (face_) face_->update(); }, this);
   auto* face = new OsFilterPillFace(this);
   face_ = face;
   face_->setAccessibleName(accessibleLabel());
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
-  if (spec_.mode == OsFilterPillMode::toggle) {
+  if (look_.mode == OsFilterPillMode::toggle) {
     v->addWidget(face_);
   } else {
-    face_->setObjectName(spec_.menuKey);
-    face_->setToolTip(spec_.label);
+    face_->setObjectName(look_.menuKey);
+    face_->setToolTip(look_.label);
     controller_ = new PopupMenuController(this);
     PopupMenu::Options o;
     o.showArrow = false;
@@ -247,8 +247,8 @@ OsFilterPillView::OsFilterPillView(OsFilterPillSpec spec, QWidget* parent) : QWi
     v->setContentsMargins(8, 8, 8, 8);
     v->addWidget(popup_);
   }
-  setSizePolicy(spec_.accessibleLayout ? QSizePolicy::Preferred : QSizePolicy::Fixed,
-                spec_.accessibleLayout ? QSizePolicy::Minimum : QSizePolicy::Fixed);
+  setSizePolicy(look_.accessibleLayout ? QSizePolicy::Preferred : QSizePolicy::Fixed,
+                look_.accessibleLayout ? QSizePolicy::Minimum : QSizePolicy::Fixed);
   connect(&OstrelTokenTheme::instance(), &OstrelTokenTheme::changed, this, [this] {
     sync();
     colors_->setTarget({fillColor(), borderColor(), ringColor()}, true);
@@ -262,21 +262,21 @@ OsFilterPillView::~OsFilterPillView() {
 }
 
 QString OsFilterPillView::accessibleLabel() const {
-  if (spec_.semanticLabel) return *spec_.semanticLabel;
-  if (spec_.mode == OsFilterPillMode::toggle || spec_.text == spec_.label) return spec_.label;
-  return spec_.label + QStringLiteral(": ") + spec_.text;
+  if (look_.semanticLabel) return *look_.semanticLabel;
+  if (look_.mode == OsFilterPillMode::toggle || look_.text == look_.label) return look_.label;
+  return look_.label + QStringLiteral(": ") + look_.text;
 }
 
 QRgb OsFilterPillView::fillColor() const {
   const bool dark = UIKitTheme::isDarkMode(this);
-  if (spec_.isActive) return osWithAlpha(OstrelTokenTheme::of(this).brand, dark ? 0.16 : 0.10);
+  if (look_.isActive) return osWithAlpha(OstrelTokenTheme::of(this).brand, dark ? 0.16 : 0.10);
   if (hovered_) return dark ? 0xFF292C33 : 0xFFF0F2F7;
   return 0;
 }
 
 QRgb OsFilterPillView::borderColor() const {
   const bool dark = UIKitTheme::isDarkMode(this);
-  if (spec_.isActive) return osWithAlpha(OstrelTokenTheme::of(this).brand, 0.5);
+  if (look_.isActive) return osWithAlpha(OstrelTokenTheme::of(this).brand, 0.5);
   if (hovered_) return dark ? 0xFF676B73 : 0xFFD2D4D9;
   return UIKitColor::getWebBorderColor(this);
 }
@@ -286,12 +286,12 @@ QRgb OsFilterPillView::ringColor() const {
 }
 
 QRgb OsFilterPillView::contentColor() const {
-  if (spec_.isActive) return OstrelTokenTheme::of(this).brandText;
+  if (look_.isActive) return OstrelTokenTheme::of(this).brandText;
   return hovered_ ? UIKitColor::getTextColor(this) : UIKitColor::getTextColorL600D400(this);
 }
 
 void OsFilterPillView::sync() {
-  const bool immediate = spec_.accessibleLayout && OsMotion::reduced();
+  const bool immediate = look_.accessibleLayout && OsMotion::reduced();
   colors_->setTarget({fillColor(), borderColor(), ringColor()}, immediate);
   if (face_) static_cast<OsFilterPillFace*>(face_)->recolour(contentColor());
 }
@@ -303,7 +303,7 @@ void OsFilterPillView::setHovered(bool hovered) {
 }
 
 void OsFilterPillView::setFocusedPill(bool focused) {
-  if (spec_.mode != OsFilterPillMode::toggle || focused_ == focused) return;
+  if (look_.mode != OsFilterPillMode::toggle || focused_ == focused) return;
   focused_ = focused;
   sync();
 }
@@ -318,7 +318,7 @@ std::vector<bool> OsFilterPillView::menuRowChecks() const {
 
 QWidget* OsFilterPillView::buildMenu() {
   menuRows_.clear();
-  QWidget* panel = spec_.mode == OsFilterPillMode::single ? buildSingleMenu() : buildMultipleMenu();
+  QWidget* panel = look_.mode == OsFilterPillMode::single ? buildSingleMenu() : buildMultipleMenu();
   panel->setMinimumWidth(std::max(face_->width(), 200));
   menu_ = panel;
   return panel;
@@ -332,25 +332,25 @@ QWidget* OsFilterPillView::buildSingleMenu() {
   auto close = [ctl] {
     if (ctl) ctl->hideMenu();
   };
-  if (spec_.clearLabel) {
-    auto* row = new FilterMenuRow(*spec_.clearLabel, std::nullopt, {}, spec_.accessibleLayout, padding,
-                                  kMenuEntryHeight, [close, cb = spec_.onClear] {
+  if (look_.clearLabel) {
+    auto* row = new FilterMenuRow(*look_.clearLabel, std::nullopt, {}, look_.accessibleLayout, padding,
+                                  kMenuEntryHeight, [close, cb = look_.onClear] {
                                     close();
                                     cb();
                                   });
-    row->setChecked(spec_.valueMissing);
+    row->setChecked(look_.valueMissing);
     panel->layout()->addWidget(row);
     menuRows_.push_back(row);
   }
-  for (int i = 0; i < static_cast<int>(spec_.rows.size()); ++i) {
-    const auto& r = spec_.rows[static_cast<size_t>(i)];
-    auto* row = new FilterMenuRow(r.label, r.count, r.countKey, spec_.accessibleLayout, padding, kMenuEntryHeight,
-                                  [close, cb = spec_.onPick, i] {
+  for (int i = 0; i < static_cast<int>(look_.rows.size()); ++i) {
+    const auto& r = look_.rows[static_cast<size_t>(i)];
+    auto* row = new FilterMenuRow(r.label, r.count, r.countKey, look_.accessibleLayout, padding, kMenuEntryHeight,
+                                  [close, cb = look_.onPick, i] {
                                     close();
                                     if (cb) cb(i);
                                   });
     row->setObjectName(r.key);
-    row->setChecked(spec_.chosen.count(i) > 0);
+    row->setChecked(look_.chosen.count(i) > 0);
     panel->layout()->addWidget(row);
     menuRows_.push_back(row);
   }
@@ -358,17 +358,17 @@ QWidget* OsFilterPillView::buildSingleMenu() {
 }
 
 QWidget* OsFilterPillView::buildMultipleMenu() {
-  working_ = spec_.chosen;
-  workingUnmatched_ = spec_.unmatchedChosen;
+  working_ = look_.chosen;
+  workingUnmatched_ = look_.unmatchedChosen;
   auto* panel = new FilterMenuPanel;
   panel->setMinimumHeight(kMenuEntryHeight);
   const QMargins padding(16, 12, 16, 12);
-  const int minHeight = spec_.accessibleLayout ? 48 : 0;
+  const int minHeight = look_.accessibleLayout ? 48 : 0;
   // The rows change only the working set and report; the menu stays open.
   QPointer<OsFilterPillView> self(this);
-  if (spec_.clearLabel) {
-    auto* row = new FilterMenuRow(*spec_.clearLabel, std::nullopt, {}, spec_.accessibleLayout, padding, minHeight,
-                                  [self, cb = spec_.onClear] {
+  if (look_.clearLabel) {
+    auto* row = new FilterMenuRow(*look_.clearLabel, std::nullopt, {}, look_.accessibleLayout, padding, minHeight,
+                                  [self, cb = look_.onClear] {
                                     if (self) {
                                       self->working_.clear();
                                       self->workingUnmatched_ = 0;
@@ -379,10 +379,10 @@ QWidget* OsFilterPillView::buildMultipleMenu() {
     panel->layout()->addWidget(row);
     menuRows_.push_back(row);
   }
-  for (int i = 0; i < static_cast<int>(spec_.rows.size()); ++i) {
-    const auto& r = spec_.rows[static_cast<size_t>(i)];
-    auto* row = new FilterMenuRow(r.label, r.count, r.countKey, spec_.accessibleLayout, padding, minHeight,
-                                  [self, cb = spec_.onToggle, i] {
+  for (int i = 0; i < static_cast<int>(look_.rows.size()); ++i) {
+    const auto& r = look_.rows[static_cast<size_t>(i)];
+    auto* row = new FilterMenuRow(r.label, r.count, r.countKey, look_.accessibleLayout, padding, minHeight,
+                                  [self, cb = look_.onToggle, i] {
                                     if (self) {
                                       if (!self->working_.erase(i)) self->working_.insert(i);
                                       self->refreshMultipleMenu();
@@ -399,7 +399,7 @@ QWidget* OsFilterPillView::buildMultipleMenu() {
 
 void OsFilterPillView::refreshMultipleMenu() {
   size_t k = 0;
-  if (spec_.clearLabel && k < menuRows_.size()) {
+  if (look_.clearLabel && k < menuRows_.size()) {
     static_cast<FilterMenuRow*>(menuRows_[k++])->setChecked(working_.empty() && workingUnmatched_ == 0);
   }
   for (int i = 0; k < menuRows_.size(); ++i, ++k) {

@@ -27,7 +27,7 @@ struct OsFilterPillRow {
 };
 
 // Everything the view draws, resolved from the typed inputs: options are addressed by index.
-struct OsFilterPillSpec {
+struct OsFilterPillLook {
   OsFilterPillMode mode = OsFilterPillMode::single;
   QString label;
   QString text;  // the pill text
@@ -49,11 +49,11 @@ struct OsFilterPillSpec {
 class OsFilterPillView : public QWidget {
   Q_OBJECT
  public:
-  explicit OsFilterPillView(OsFilterPillSpec spec, QWidget* parent = nullptr);
+  explicit OsFilterPillView(OsFilterPillLook look, QWidget* parent = nullptr);
   ~OsFilterPillView() override;
-  const OsFilterPillSpec& spec() const { return spec_; }
-  QString pillText() const { return spec_.text; }
-  bool hasChevron() const { return spec_.mode != OsFilterPillMode::toggle; }
+  const OsFilterPillLook& look() const { return look_; }
+  QString pillText() const { return look_.text; }
+  bool hasChevron() const { return look_.mode != OsFilterPillMode::toggle; }
   // The painted pill (the menu button's face in the menu modes).
   QWidget* face() const { return face_; }
   PopupMenuController* menuController() const { return controller_; }
@@ -81,7 +81,7 @@ class OsFilterPillView : public QWidget {
   QWidget* buildMultipleMenu();
   void refreshMultipleMenu();
 
-  OsFilterPillSpec spec_;
+  OsFilterPillLook look_;
   QWidget* face_ = nullptr;
   PopupMenuController* controller_ = nullptr;
   PopupMenu* popup_ = nullptr;
@@ -142,7 +142,7 @@ struct OsFilterPill {
   }
 
   OsFilterPillView* build(QWidget* parent = nullptr) const {
-    OsFilterPillSpec s;
+    OsFilterPillLook s;
     s.mode = toggle ? OsFilterPillMode::toggle : (multiSelect ? OsFilterPillMode::multiple : OsFilterPillMode::single);
     s.label = label;
     s.text = pillText();

@@ -17,7 +17,7 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
 }
 }  // namespace
 
-BorderBannerSpec borderBannerFor(const ostrel_api::User& user, bool showStaffBanner) {
+BorderBannerLook borderBannerFor(const ostrel_api::User& user, bool showStaffBanner) {
   const bool staff = user.is_staff.value_or(false);
   const bool coworker = user.type == ostrel_api::UserType::coworker;
   if (!staff && !coworker) return {};
@@ -30,14 +30,14 @@ BorderBannerSpec borderBannerFor(const ostrel_api::User& user, bool showStaffBan
       staffMessage = "Coworker: " + who;
     }
   }
-  BorderBannerSpec spec;
-  spec.message = staffMessage + " [" + "Native" + " | " + "No GPU" + "]";
+  BorderBannerLook look;
+  look.message = staffMessage + " [" + "Native" + " | " + "No GPU" + "]";
   if (staff && coworker) {
-    spec.color = QColor::fromRgba(0xFF50CC3D);
+    look.color = QColor::fromRgba(0xFF50CC3D);
   } else if (coworker) {
-    spec.color = QColor::fromRgba(0xFFA422E1);
+    look.color = QColor::fromRgba(0xFFA422E1);
   }
-  return spec;
+  return look;
 }
 
 }  // namespace varnook::routing

@@ -9,13 +9,13 @@
 
 namespace varnook::routing {
 
-struct BorderBannerSpec {
+struct BorderBannerLook {
   std::optional<std::string> message;
   std::optional<QColor> color;  // none: the banner's default colour
-  bool operator==(const BorderBannerSpec&) const = default;
+  bool operator==(const BorderBannerLook&) const = default;
 };
 
 // Nothing for a user who is neither staff nor coworker.
-BorderBannerSpec borderBannerFor(const ostrel_api::User& user, bool showStaffBanner);
+BorderBannerLook borderBannerFor(const ostrel_api::User& user, bool showStaffBanner);
 
 }  // namespace varnook::routing

@@ -311,10 +311,10 @@ void RoutePageFrame::rebuildBanners() {
   }
   bool showStaffBanner = ostrel_common::DebugCubitState::initial().showStaffBanner;
   if (auto debug = registry_->maybeRead<ostrel_common::DebugCubit>()) showStaffBanner = debug->state().showStaffBanner;
-  const auto spec = borderBannerFor(*user, showStaffBanner);
-  if (spec.message) {
-    borderBanner_->setText(QString::fromStdString(*spec.message));
-    const QColor color = spec.color.value_or(QColor::fromRgba(0xFFFF5C00));
+  const auto look = borderBannerFor(*user, showStaffBanner);
+  if (look.message) {
+    borderBanner_->setText(QString::fromStdString(*look.message));
+    const QColor color = look.color.value_or(QColor::fromRgba(0xFFFF5C00));
     borderBanner_->setStyleSheet(QString("background:%1;color:white;padding:2px;").arg(color.name()));
     borderBanner_->show();
   } else {

@@ -42,13 +42,13 @@ double OsPortraitDatasetGeometry::extentFor(double baseExtent, double heroExtraE
 
 OsTextStyle osDatasetMetadataStyle(const QWidget* context) { return OstrelTokenTheme::of(context).bodySmall; }
 
-OsGridLayoutSpec OsPortraitDatasetGridDelegate::layout(double width) const {
-  OsGridLayoutSpec spec =
+OsGridLayoutPlan OsPortraitDatasetGridDelegate::layout(double width) const {
+  OsGridLayoutPlan look =
       osMaxCrossAxisGridLayout(width, maxCrossAxisExtent, mainAxisSpacing, crossAxisSpacing, childAspectRatio);
   const OsPortraitDatasetGeometry geometry{textScale, metadataStyle, true, false};
-  const double extra = overlayClearance ? overlayClearance->extraExtentFor(spec.tileWidth) : 0;
-  spec.tileHeight = geometry.extentFor(spec.tileHeight, extra);
-  return spec;
+  const double extra = overlayClearance ? overlayClearance->extraExtentFor(look.tileWidth) : 0;
+  look.tileHeight = geometry.extentFor(look.tileHeight, extra);
+  return look;
 }
 
 bool OsPortraitDatasetGridDelegate::shouldRelayout(const OsPortraitDatasetGridDelegate& old) const {

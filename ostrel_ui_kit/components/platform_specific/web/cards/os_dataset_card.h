@@ -44,7 +44,7 @@ struct OsPortraitDatasetGridDelegate {
   double crossAxisSpacing = 0;
   std::shared_ptr<const OsCardHeroOverlayClearance> overlayClearance;
 
-  OsGridLayoutSpec layout(double width) const;
+  OsGridLayoutPlan layout(double width) const;
   bool shouldRelayout(const OsPortraitDatasetGridDelegate& old) const;
 };
 

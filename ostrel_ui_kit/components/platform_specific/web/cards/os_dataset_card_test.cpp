@@ -44,12 +44,12 @@ TEST_F(DatasetCardTest, PortraitGeometryFollowsTheTextScale) {
 
 TEST_F(DatasetCardTest, GridDelegateAddsTheSameExtraToEveryTile) {
   OsPortraitDatasetGridDelegate d{1.0, osDatasetMetadataStyle(nullptr), 376, 1, 0, 0, nullptr};
-  const OsGridLayoutSpec plain = d.layout(1000);
+  const OsGridLayoutPlan plain = d.layout(1000);
   EXPECT_EQ(plain.columns, 3);
   EXPECT_NEAR(plain.tileHeight, 1000.0 / 3 + 22, 1e-9);
   d.overlayClearance = std::make_shared<OsCardHeroOverlayClearance>(
       OsCardHeroOverlayClearance::of(nullptr, true, "Organization members only, shared with partners and reviewers"));
-  const OsGridLayoutSpec clear = d.layout(1000);
+  const OsGridLayoutPlan clear = d.layout(1000);
   const double extra = d.overlayClearance->extraExtentFor(clear.tileWidth);
   EXPECT_GT(extra, 0);
   EXPECT_NEAR(clear.tileHeight, plain.tileHeight + extra, 1e-9);

@@ -186,20 +186,20 @@ void OsGridCard::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------------------------------------
 
-double OsGridLayoutSpec::contentHeight(int count) const {
+double OsGridLayoutPlan::contentHeight(int count) const {
   const int rows = rowCount(count);
   return rows == 0 ? 0 : rows * tileHeight + (rows - 1) * mainAxisSpacing;
 }
 
-QRectF OsGridLayoutSpec::tileRect(int index) const {
+QRectF OsGridLayoutPlan::tileRect(int index) const {
   const int row = index / columns;
   const int col = index % columns;
   return QRectF(col * (tileWidth + crossAxisSpacing), row * (tileHeight + mainAxisSpacing), tileWidth, tileHeight);
 }
 
-OsGridLayoutSpec osMaxCrossAxisGridLayout(double width, double maxCrossAxisExtent, double mainAxisSpacing,
+OsGridLayoutPlan osMaxCrossAxisGridLayout(double width, double maxCrossAxisExtent, double mainAxisSpacing,
                                           double crossAxisSpacing, double childAspectRatio) {
-  OsGridLayoutSpec s;
+  OsGridLayoutPlan s;
   const double maxTile = std::max(1.0, maxCrossAxisExtent);
   s.columns = std::max(1, static_cast<int>(std::ceil(std::max(0.0, width) / (maxTile + crossAxisSpacing))));
   s.tileWidth = std::max(0.0, (width - (s.columns - 1) * crossAxisSpacing) / s.columns);
@@ -209,7 +209,7 @@ OsGridLayoutSpec osMaxCrossAxisGridLayout(double width, double maxCrossAxisExten
   return s;
 }
 
-OsGridLayoutSpec osMaxExtentGridLayout(double width, double maxCrossAxisExtent, double spacing, double childAspectRatio) {
+OsGridLayoutPlan osMaxExtentGridLayout(double width, double maxCrossAxisExtent, double spacing, double childAspectRatio) {
   return osMaxCrossAxisGridLayout(width, maxCrossAxisExtent - 4, spacing, spacing, childAspectRatio);
 }
 
@@ -246,30 +246,30 @@ QWidget* UIKitWebGridView::tile(int index) const {
 
 void UIKitWebGridView::relayout() {
   const double width = viewport()->width();
-  spec_ = config_.gridDelegate ? config_.gridDelegate(width)
+  look_ = config_.gridDelegate ? config_.gridDelegate(width)
                                : osMaxExtentGridLayout(width, config_.maxCrossAxisExtent, config_.spacing,
                                                        config_.childAspectRatio);
-  spec_.columns = std::max(1, spec_.columns);
-  const int content = static_cast<int>(std::ceil(spec_.contentHeight(config_.count)));
+  look_.columns = std::max(1, look_.columns);
+  const int content = static_cast<int>(std::ceil(look_.contentHeight(config_.count)));
   verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
   verticalScrollBar()->setPageStep(viewport()->height());
-  verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(spec_.tileHeight / 4)));
+  verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(look_.tileHeight / 4)));
   placeTiles();
 }
 
 void UIKitWebGridView::placeTiles() {
-  if (config_.count <= 0 || !config_.builder || spec_.tileHeight <= 0) {
+  if (config_.count <= 0 || !config_.builder || look_.tileHeight <= 0) {
     for (auto& [i, w] : tiles_) delete w.data();
     tiles_.clear();
     return;
   }
   const double offset = verticalScrollBar()->value();
-  const double rowStride = spec_.tileHeight + spec_.mainAxisSpacing;
+  const double rowStride = look_.tileHeight + look_.mainAxisSpacing;
   // One row of cache on each side so a small scroll shows built tiles at once.
   const int firstRow = std::max(0, static_cast<int>(std::floor(offset / rowStride)) - 1);
   const int lastRow = static_cast<int>(std::floor((offset + viewport()->height()) / rowStride)) + 1;
-  const int first = firstRow * spec_.columns;
-  const int last = std::min(config_.count - 1, (lastRow + 1) * spec_.columns - 1);
+  const int first = firstRow * look_.columns;
+  const int last = std::min(config_.count - 1, (lastRow + 1) * look_.columns - 1);
   for (auto it = tiles_.begin(); it != tiles_.end();) {
     if (it->first < first || it->first > last || !it->second) {
       delete it->second.data();
@@ -286,7 +286,7 @@ void UIKitWebGridView::placeTiles() {
       slot->setParent(viewport());
       slot->show();
     }
-    const QRectF r = spec_.tileRect(i).translated(0, -offset);
+    const QRectF r = look_.tileRect(i).translated(0, -offset);
     const int left = static_cast<int>(std::lround(r.left()));
     const int top = static_cast<int>(std::lround(r.top()));
     slot->setGeometry(left, top, static_cast<int>(std::lround(r.right())) - left,

@@ -78,13 +78,13 @@ class OsGridCard : public QWidget {
 };
 
 // Where the tiles of a grid go: equal columns, one tile size and the gaps between them.
-struct OsGridLayoutSpec {
+struct OsGridLayoutPlan {
   int columns = 1;
   double tileWidth = 0;
   double tileHeight = 0;
   double mainAxisSpacing = 0;
   double crossAxisSpacing = 0;
-  bool operator==(const OsGridLayoutSpec&) const = default;
+  bool operator==(const OsGridLayoutPlan&) const = default;
 
   int rowCount(int count) const { return count <= 0 ? 0 : (count + columns - 1) / columns; }
   double contentHeight(int count) const;
@@ -94,10 +94,10 @@ struct OsGridLayoutSpec {
 
 // A regular grid of tiles at most `maxCrossAxisExtent` wide: ceil(width / (that + cross spacing))
 // equal columns, tiles as tall as their width over the aspect ratio.
-OsGridLayoutSpec osMaxCrossAxisGridLayout(double width, double maxCrossAxisExtent, double mainAxisSpacing,
+OsGridLayoutPlan osMaxCrossAxisGridLayout(double width, double maxCrossAxisExtent, double mainAxisSpacing,
                                           double crossAxisSpacing, double childAspectRatio);
 // The grid view's rule: tiles at most `maxCrossAxisExtent` − 4 wide, one spacing both ways.
-OsGridLayoutSpec osMaxExtentGridLayout(double width, double maxCrossAxisExtent, double spacing, double childAspectRatio);
+OsGridLayoutPlan osMaxExtentGridLayout(double width, double maxCrossAxisExtent, double spacing, double childAspectRatio);
 
 class UIKitWebGridView : public QAbstractScrollArea {
   Q_OBJECT
@@ -109,12 +109,12 @@ class UIKitWebGridView : public QAbstractScrollArea {
     double spacing = 4;
     double childAspectRatio = 1;
     // Replaces the computed layout when given.
-    std::function<OsGridLayoutSpec(double width)> gridDelegate;
+    std::function<OsGridLayoutPlan(double width)> gridDelegate;
   };
   explicit UIKitWebGridView(Config config, QWidget* parent = nullptr);
   ~UIKitWebGridView() override;
   void setConfig(Config config);
-  const OsGridLayoutSpec& layoutSpec() const { return spec_; }
+  const OsGridLayoutPlan& layoutPlan() const { return look_; }
   // Indices of the tiles built now (those in and just around the viewport).
   std::vector<int> builtIndices() const;
   QWidget* tile(int index) const;
@@ -128,7 +128,7 @@ class UIKitWebGridView : public QAbstractScrollArea {
   void relayout();
   void placeTiles();
   Config config_;
-  OsGridLayoutSpec spec_;
+  OsGridLayoutPlan look_;
   std::map<int, QPointer<QWidget>> tiles_;
 };
 

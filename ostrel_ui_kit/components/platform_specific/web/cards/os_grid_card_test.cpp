@@ -34,13 +34,13 @@ TEST(OsGridLayoutTest, MaxExtentColumnsAtEveryWidth) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
-    const OsGridLayoutSpec s = osMaxExtentGridLayout(c.width, c.maxExtent, c.spacing, c.aspect);
+    const OsGridLayoutPlan s = osMaxExtentGridLayout(c.width, c.maxExtent, c.spacing, c.aspect);
     EXPECT_EQ(s.columns, c.columns);
     EXPECT_DOUBLE_EQ(s.tileWidth, c.tileWidth);
     EXPECT_DOUBLE_EQ(s.tileHeight, c.tileHeight);
     EXPECT_LE(s.tileWidth, c.maxExtent - 4);
   }
-  const OsGridLayoutSpec s = osMaxExtentGridLayout(1000, 300, 4, 1);
+  const OsGridLayoutPlan s = osMaxExtentGridLayout(1000, 300, 4, 1);
   EXPECT_EQ(s.tileRect(5), QRectF(251, 251, 247, 247));
   EXPECT_DOUBLE_EQ(s.contentHeight(9), 3 * 247 + 2 * 4);
 }
@@ -70,8 +70,8 @@ TEST_F(GridCardTest, GridBuildsOnlyTheTilesInView) {
   EXPECT_LT(built, 60);
   const QWidget* tile = grid.tile(9999);
   ASSERT_NE(tile, nullptr);
-  EXPECT_NEAR(tile->width(), grid.layoutSpec().tileWidth, 1);
-  EXPECT_EQ(grid.layoutSpec().columns, 4);
+  EXPECT_NEAR(tile->width(), grid.layoutPlan().tileWidth, 1);
+  EXPECT_EQ(grid.layoutPlan().columns, 4);
 }
 
 TEST_F(GridCardTest, FooterShownOnlyWithContentOrWhenAlwaysShown) {

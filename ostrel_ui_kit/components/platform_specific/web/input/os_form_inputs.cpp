@@ -29,7 +29,7 @@ constexpr QRgb kMutedText = 0xFFB8BABF;
 
 }  // namespace
 
-OsFieldSizeSpec osFieldSizeSpec(OsTextFieldSize size) {
+OsFieldSizeMetrics osFieldSizeMetrics(OsTextFieldSize size) {
   switch (size) {
     case OsTextFieldSize::lg:
       return {48, UIKitTheme::osBodyRegular(), UIKitTheme::osBodySmall(), {16, 14, 16, 14}, {12, 10, 12, 10}, 16, 14};
@@ -40,7 +40,7 @@ OsFieldSizeSpec osFieldSizeSpec(OsTextFieldSize size) {
     case OsTextFieldSize::xs:
       return {28, UIKitTheme::osBodyExtraSmall(), UIKitTheme::osBodyExtraSmall(), {10, 4, 10, 4}, {8, 2, 8, 2}, 10, 10};
   }
-  return osFieldSizeSpec(OsTextFieldSize::md);
+  return osFieldSizeMetrics(OsTextFieldSize::md);
 }
 
 OsFieldState osFieldState(bool enabled, bool hasError, bool focused, bool readOnly) {
@@ -87,13 +87,13 @@ void fadeWhenDisabled(QWidget* w, bool disabled) {
 
 OsTextField::OsTextField(Config config, QWidget* parent) : QWidget(parent), config_(std::move(config)) {
   setObjectName(QStringLiteral("os-text-field"));
-  const OsFieldSizeSpec spec = osFieldSizeSpec(config_.size);
+  const OsFieldSizeMetrics metrics = osFieldSizeMetrics(config_.size);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
   const bool hasLabel = config_.label && !config_.label->isEmpty();
   if (hasLabel) {
-    label_ = osMakeLabel(*config_.label, spec.labelStyle,
+    label_ = osMakeLabel(*config_.label, metrics.labelStyle,
                          config_.errorText ? kRed : UIKitColor::getTextColorL600D400(this));
     v->addWidget(label_);
     v->addSpacing(4);
@@ -101,16 +101,16 @@ OsTextField::OsTextField(Config config, QWidget* parent) : QWidget(parent), conf
   box_ = new QWidget;
   box_->setObjectName(QStringLiteral("os-text-field-box"));
   auto* h = new QHBoxLayout(box_);
-  h->setContentsMargins(config_.dense ? spec.denseInsets : spec.normalInsets);
+  h->setContentsMargins(config_.dense ? metrics.denseInsets : metrics.normalInsets);
   h->setSpacing(8);
   if (config_.prefix) {
     config_.prefix->setMinimumWidth(36);
     h->addWidget(config_.prefix);
   }
-  if (config_.prefixText) h->addWidget(osMakeLabel(*config_.prefixText, spec.textStyle, UIKitColor::getForeground1(this)));
+  if (config_.prefixText) h->addWidget(osMakeLabel(*config_.prefixText, metrics.textStyle, UIKitColor::getForeground1(this)));
   edit_ = new QLineEdit(config_.initialText.value_or(QString()));
   edit_->setFrame(false);
-  edit_->setFont(spec.textStyle.toFont());
+  edit_->setFont(metrics.textStyle.toFont());
   if (config_.hint) edit_->setPlaceholderText(*config_.hint);
   if (config_.obscureText) edit_->setEchoMode(QLineEdit::Password);
   edit_->setReadOnly(config_.readOnly);
@@ -132,8 +132,8 @@ OsTextField::OsTextField(Config config, QWidget* parent) : QWidget(parent), conf
     h->addWidget(config_.suffix);
   }
   if (!hasLabel) {
-    box_->setMinimumHeight(static_cast<int>(spec.height));
-    if (!config_.grow) box_->setMaximumHeight(static_cast<int>(spec.height));
+    box_->setMinimumHeight(static_cast<int>(metrics.height));
+    if (!config_.grow) box_->setMaximumHeight(static_cast<int>(metrics.height));
   }
   v->addWidget(box_);
   message_ = fieldMessage(config_.errorText, config_.helperText, this);
@@ -333,7 +333,7 @@ void UIKitCheckbox::keyPressEvent(QKeyEvent* e) {
 OsDropdownBase::OsDropdownBase(Look look, const QStringList& labels, int current, QWidget* parent)
     : QWidget(parent), look_(std::move(look)) {
   setObjectName(QStringLiteral("os-dropdown"));
-  const OsFieldSizeSpec spec = osFieldSizeSpec(look_.size);
+  const OsFieldSizeMetrics metrics = osFieldSizeMetrics(look_.size);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
@@ -348,9 +348,9 @@ OsDropdownBase::OsDropdownBase(Look look, const QStringList& labels, int current
   combo_->setCurrentIndex(current);
   if (look_.hint) combo_->setPlaceholderText(*look_.hint);
   combo_->setEnabled(look_.enabled && !look_.readOnly);
-  combo_->setFont((look_.labelled ? UIKitTheme::osBodyRegular() : spec.textStyle).toFont());
+  combo_->setFont((look_.labelled ? UIKitTheme::osBodyRegular() : metrics.textStyle).toFont());
   combo_->setFixedHeight(fieldHeight());
-  const int inset = look_.labelled ? (look_.dense ? 12 : 16) : static_cast<int>(spec.compactInset);
+  const int inset = look_.labelled ? (look_.dense ? 12 : 16) : static_cast<int>(metrics.compactInset);
   combo_->setContentsMargins(inset, 0, inset, 0);
   connect(combo_, &QComboBox::activated, this, [this](int index) { chosen(index); });
   v->addWidget(combo_);
@@ -366,7 +366,7 @@ OsFieldState OsDropdownBase::state() const {
 }
 
 int OsDropdownBase::fieldHeight() const {
-  if (!look_.labelled) return static_cast<int>(osFieldSizeSpec(look_.size).height);
+  if (!look_.labelled) return static_cast<int>(osFieldSizeMetrics(look_.size).height);
   const double line = UIKitTheme::osBodyRegular().lineHeightPx();
   return static_cast<int>(std::ceil(line + 24));  // 12 above and below, dense or not
 }

@@ -20,7 +20,7 @@ namespace ostrel_ui_kit {
 enum class OsTextFieldSize { lg, md, sm, xs };
 using OsDropdownSize = OsTextFieldSize;
 
-struct OsFieldSizeSpec {
+struct OsFieldSizeMetrics {
   double height;
   OsTextStyle textStyle;
   OsTextStyle labelStyle;
@@ -29,7 +29,7 @@ struct OsFieldSizeSpec {
   double compactInset;
   double chevronSize;
 };
-OsFieldSizeSpec osFieldSizeSpec(OsTextFieldSize size);
+OsFieldSizeMetrics osFieldSizeMetrics(OsTextFieldSize size);
 
 // The look of a field, first that applies: disabled, error, focused, normal, read only.
 enum class OsFieldState { disabled, error, focused, normal, readOnly };

@@ -27,8 +27,8 @@ TEST(OsFieldTest, StatesInOrderOfPrecedence) {
   EXPECT_EQ(osFieldColors(OsFieldState::normal, true).border, 0xFF41454Du);
   const double heights[] = {48, 40, 35, 28};
   const OsTextFieldSize sizes[] = {OsTextFieldSize::lg, OsTextFieldSize::md, OsTextFieldSize::sm, OsTextFieldSize::xs};
-  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(osFieldSizeSpec(sizes[i]).height, heights[i]);
-  EXPECT_DOUBLE_EQ(osFieldSizeSpec(OsTextFieldSize::xs).chevronSize, 10);
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(osFieldSizeMetrics(sizes[i]).height, heights[i]);
+  EXPECT_DOUBLE_EQ(osFieldSizeMetrics(OsTextFieldSize::xs).chevronSize, 10);
 }
 
 TEST_F(FormInputsTest, ErrorWinsOverFocusAndHidesHelper) {

@@ -213,12 +213,12 @@ void OsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const auto& s = table_->shape();
   const int row = index.row();
   if (row < 0 || row >= static_cast<int>(s.rows.size())) return;
-  const auto& spec = s.rows[static_cast<size_t>(row)];
+  const auto& look = s.rows[static_cast<size_t>(row)];
   OsTableBody* body = table_->body();
   const QRectF r(option.rect.x(), option.rect.y(), table_->tableWidth(), option.rect.height());
   const bool selected = table_->isSelected(row);
-  const double hover = spec.interactive() ? body->hoverAmount(row) : 0;
-  const bool hovered = body->hoveredRow() == row && spec.interactive();
+  const double hover = look.interactive() ? body->hoverAmount(row) : 0;
+  const bool hovered = body->hoveredRow() == row && look.interactive();
   const bool focused = body->focusHighlight() && body->currentIndex().row() == row;
   const QRgb accent = osBrandAccent(body);
 
@@ -257,7 +257,7 @@ void OsTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   ctx.hovered = hovered;
   ctx.selected = selected;
   ctx.focused = focused && !body->markFocused();
-  ctx.disabled = spec.disabled;
+  ctx.disabled = look.disabled;
   const auto& widths = table_->columnWidths();
   for (size_t c = 0; c < s.columns.size() && c < widths.size(); ++c) {
     const QRectF cell(x, r.y(), widths[c], r.height());
@@ -636,7 +636,7 @@ void OsTableBase::apply(Shape shape) {
   if (!oldKey.isEmpty()) {
     // One scan for the one focused key is cheaper than indexing every key on each rebuild.
     const auto it = std::find_if(shape_.rows.begin(), shape_.rows.end(),
-                                 [&](const RowSpec& r) { return r.key == oldKey; });
+                                 [&](const RowDef& r) { return r.key == oldKey; });
     if (it != shape_.rows.end()) {
       const int row = static_cast<int>(it - shape_.rows.begin());
       body_->selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);

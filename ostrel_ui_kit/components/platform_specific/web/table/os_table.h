@@ -28,7 +28,7 @@ class OsTableModel;
 class OsTableBase : public QWidget {
   Q_OBJECT
  public:
-  struct ColumnSpec {
+  struct ColumnDef {
     QString label;
     OsTableColumnWidth width;
     Qt::Alignment alignment;
@@ -37,7 +37,7 @@ class OsTableBase : public QWidget {
     bool padded = true;
     bool tappable = false;  // the cell holds a control of its own
   };
-  struct RowSpec {
+  struct RowDef {
     QString key;
     bool tappable = false;
     bool disabled = false;
@@ -45,8 +45,8 @@ class OsTableBase : public QWidget {
     bool interactive() const { return tappable && !disabled; }
   };
   struct Shape {
-    std::vector<ColumnSpec> columns;
-    std::vector<RowSpec> rows;
+    std::vector<ColumnDef> columns;
+    std::vector<RowDef> rows;
     std::optional<OsTableSort> sort;
     std::function<void(const OsTableSort&)> onSort;
     bool selectable = false;
