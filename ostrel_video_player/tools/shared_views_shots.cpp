@@ -1,6 +1,7 @@
 // Renders the shared viewer views in both themes as PNGs: a multi-window layout of framed
 // wireframe windows (one of them in the tray, a drag showing its drop zones), a timeline panel
-// with layer rows, the playback control bar, and the video player's loading and failure views.
+// with layer rows, the playback control bar, the kanban board and swimlanes, and the video
+// player's loading and failure views.
 //   shared_views_shots <output folder>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include "ostrel_video_player/testing/stub_video_engine.h"
 #include "ostrel_video_player/video_player_widget.h"
 #include "platform/async/fake_time.h"
+#include "kanban_shots.h"
 
 namespace {
 
@@ -233,6 +235,15 @@ int main(int argc, char** argv) {
     {
       std::unique_ptr<QWidget> view(controls());
       written += save(view.get(), out + "/playback_controls-" + theme + ".png");
+    }
+    for (auto density : {KanbanDensity::comfortable, KanbanDensity::compact}) {
+      std::unique_ptr<QWidget> view(kanban_shots::board(density));
+      const QString name = density == KanbanDensity::compact ? "/kanban_board_compact-" : "/kanban_board-";
+      written += save(view.get(), out + name + theme + ".png");
+    }
+    {
+      std::unique_ptr<QWidget> view(kanban_shots::swimlanes());
+      written += save(view.get(), out + "/kanban_swimlanes-" + theme + ".png");
     }
     for (bool fails : {false, true}) {
       std::unique_ptr<QWidget> view(player(fails));
