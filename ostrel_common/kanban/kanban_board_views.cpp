@@ -406,6 +406,7 @@ KanbanBoardWithSwimlanesView::KanbanBoardWithSwimlanesView(std::vector<KanbanSwi
   scroll_ = ostrel_ui_kit::osPlainScrollArea(this);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(scroll_);
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
   setSwimlanes(std::move(swimlanes));
 }
 
@@ -421,18 +422,33 @@ void KanbanBoardWithSwimlanesView::toggleSwimlane(const QString& id) {
 
 void KanbanBoardWithSwimlanesView::rebuild() {
   auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  list_ = new QVBoxLayout(content);
+  list_->setContentsMargins(0, 0, 0, 0);
+  list_->setSpacing(0);
+  built_ = 0;
   if (swimlanes_.empty()) {
-    column->addWidget(mutedLabel(QStringLiteral("No sequences"), content), 1, Qt::AlignCenter);
+    list_->addWidget(mutedLabel(QStringLiteral("No sequences"), content), 1, Qt::AlignCenter);
   }
-  for (const auto& lane : swimlanes_) {
+  list_->addStretch(1);
+  // The old content may be running the tap that led here: let it go once the event is over.
+  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+  scroll_->setWidget(content);
+  fill();
+}
+
+void KanbanBoardWithSwimlanesView::fill() {
+  constexpr int kLookAhead = 400;
+  QWidget* content = scroll_->widget();
+  if (!content || !list_) return;
+  const int wanted = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height() + kLookAhead;
+  while (built_ < swimlanes_.size() && list_->sizeHint().height() < wanted) {
+    const auto& lane = swimlanes_[built_++];
     const QString id = lane.swimlane.id;
     const bool collapsed = collapsed_.count(id) > 0;
+    const int at = list_->count() - 1;  // before the closing stretch
     auto* header = new SwimlaneHeader(lane, collapsed, [this, id] { toggleSwimlane(id); }, content);
     header->setProperty("swimlaneId", id);
-    column->addWidget(header);
+    list_->insertWidget(at, header);
     if (collapsed) continue;
     auto* padded = new QWidget(content);
     auto* pad = new QVBoxLayout(padded);
@@ -441,12 +457,13 @@ void KanbanBoardWithSwimlanesView::rebuild() {
                                       padded);
     board->setProperty("swimlaneId", id);
     pad->addWidget(board);
-    column->addWidget(padded);
+    list_->insertWidget(at + 1, padded);
   }
-  column->addStretch(1);
-  // The old content may be running the tap that led here: let it go once the event is over.
-  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-  scroll_->setWidget(content);
+}
+
+void KanbanBoardWithSwimlanesView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  fill();
 }
 
 QWidget* KanbanBoardWithSwimlanesView::swimlaneHeader(const QString& id) const {

@@ -81,15 +81,25 @@ class KanbanBoardWithSwimlanesView : public QWidget {
   // The swimlane's header and board (none while collapsed).
   QWidget* swimlaneHeader(const QString& id) const;
   KanbanBoardView* swimlaneBoard(const QString& id) const;
+  // Swimlanes are made as the list scrolls towards them: how many exist so far.
+  std::size_t builtSwimlaneCount() const { return built_; }
+  QScrollArea* scrollArea() const { return scroll_; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
 
  private:
   void rebuild();
+  // Adds swimlanes until the list reaches a little past the bottom of the visible part.
+  void fill();
   std::vector<KanbanSwimlaneData> swimlanes_;
   KanbanItemTap onItemTap_;
   KanbanDatasetTap onDatasetTap_;
   KanbanDensity density_;
   std::set<QString> collapsed_;
   QScrollArea* scroll_ = nullptr;
+  QVBoxLayout* list_ = nullptr;
+  std::size_t built_ = 0;
 };
 
 // A row of labelled segments of which one is selected; tapping another reports its index.

@@ -1,6 +1,7 @@
 #include "ostrel_common/kanban/kanban_card_view.h"
 
 #include <QClipboard>
+#include <QEasingCurve>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -181,6 +182,7 @@ KanbanCardView::KanbanCardView(Config config, QWidget* parent) : QWidget(parent)
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   look_ = new ostrel_ui_kit::OsColorTransition(120, [this] { update(); }, this);
+  look_->setEasingCurve(QEasingCurve::OutCubic);
   if (config_.density == KanbanDensity::comfortable) {
     buildComfortable();
   } else {

@@ -247,6 +247,28 @@ TEST_F(KanbanViewsTest, SwimlanesCollapseByIdAndSurviveNewLists) {
   EXPECT_NE(view.swimlaneBoard("all"), nullptr);
 }
 
+TEST_F(KanbanViewsTest, SwimlanesAreMadeAsTheListScrolls) {
+  std::vector<KanbanSwimlaneData> lanes;
+  for (int i = 0; i < 30; ++i) {
+    lanes.push_back({{QString::number(i), QString::number(i)}, KanbanBoardColumn::columnsFromSequenceMetaList(nullptr, {})});
+  }
+  KanbanBoardWithSwimlanesView view(lanes, {}, {}, KanbanDensity::compact);
+  view.resize(1200, 300);
+  view.show();
+  platform::testing::pumpEvents(0);
+  const std::size_t first = view.builtSwimlaneCount();
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, 30u);
+  EXPECT_EQ(view.swimlaneBoard("29"), nullptr);
+  for (int i = 0; i < 100 && view.builtSwimlaneCount() < 30; ++i) {
+    auto* bar = view.scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    platform::testing::pumpEvents(0);
+  }
+  EXPECT_EQ(view.builtSwimlaneCount(), 30u);
+  EXPECT_NE(view.swimlaneBoard("29"), nullptr);
+}
+
 TEST_F(KanbanViewsTest, ToolbarAndSegments) {
   std::vector<KanbanGroupBy> groupBys;
   std::vector<KanbanDensity> densities;
