@@ -234,6 +234,17 @@ TEST_F(KanbanViewsTest, SwimlanesCollapseByIdAndSurviveNewLists) {
   view.show();
   ASSERT_NE(view.swimlaneHeader("all"), nullptr);
   ASSERT_NE(view.swimlaneBoard("all"), nullptr);
+  bool countsNone = false;
+  for (auto* w : view.swimlaneHeader("all")->findChildren<QWidget*>()) {
+    countsNone |= w->accessibleName() == QString::fromUtf8("\u00B7 0 sequences");
+  }
+  EXPECT_TRUE(countsNone);
+  {
+    // Without cards the mini bar is all border colour.
+    auto* bar = view.swimlaneHeader("all")->findChild<QWidget*>("kanban-swimlane-minibar");
+    const QImage image = bar->grab().toImage();
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), UIKitColor::getBorder2(bar));
+  }
   click(view.swimlaneHeader("all"));
   platform::testing::pumpEvents(0);
   EXPECT_EQ(view.collapsedSwimlaneIds(), std::set<QString>{"all"});
@@ -245,6 +256,20 @@ TEST_F(KanbanViewsTest, SwimlanesCollapseByIdAndSurviveNewLists) {
   click(view.swimlaneHeader("all"));
   platform::testing::pumpEvents(0);
   EXPECT_NE(view.swimlaneBoard("all"), nullptr);
+}
+
+TEST_F(KanbanViewsTest, MiniBarSegmentsFollowTheCardCounts) {
+  const auto columns = KanbanBoardColumn::columnsFromItems(
+      nullptr, {item("rework_requested"), item("customer_approved"), item("customer_approved"), item("customer_approved")});
+  KanbanBoardWithSwimlanesView view({{{"lane", "Lane"}, columns}}, {}, {}, KanbanDensity::comfortable);
+  view.resize(1200, 600);
+  view.show();
+  auto* bar = view.swimlaneHeader("lane")->findChild<QWidget*>("kanban-swimlane-minibar");
+  ASSERT_NE(bar, nullptr);
+  const QImage image = bar->grab().toImage();
+  EXPECT_EQ(image.pixel(17, 3), UIKitColor::getAccent2(bar)) << "a quarter of 140 pixels for Rework";
+  EXPECT_EQ(image.pixel(60, 3), UIKitColor::getSuccess2(bar));
+  EXPECT_EQ(image.pixel(122, 3), UIKitColor::getSuccess2(bar));
 }
 
 TEST_F(KanbanViewsTest, SwimlanesAreMadeAsTheListScrolls) {
