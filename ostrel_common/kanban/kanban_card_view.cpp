@@ -208,17 +208,7 @@ void KanbanCardView::buildComfortable() {
   copySlot_ = new QWidget(this);
   auto* slotRow = new QHBoxLayout(copySlot_);
   slotRow->setContentsMargins(4, 0, 4, 0);
-  const QString uidText = config_.uid.toString(QUuid::WithoutBraces);
-  copyButton_ = new ostrel_ui_kit::UIKitIconButton(
-      {.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(0xF0C5, ostrel_ui_kit::UIKitIconFamily::light),
-       .color = UIKitColor::getForeground3(this),
-       .size = 16,
-       .onPressed = [uidText] {
-         if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(uidText);
-       },
-       .tooltip = QStringLiteral("Copy ID")},
-      copySlot_);
-  slotRow->addWidget(copyButton_);
+  makeCopyButton();
   copySlot_->setVisible(false);
   idRow->addWidget(copySlot_);
   if (config_.showReviewState) {
@@ -239,6 +229,22 @@ void KanbanCardView::buildComfortable() {
     approval_ = new OsTextLine(*config_.approvalText, UIKitTheme::osLabelMedium(), 0, this);
     column->addWidget(approval_);
   }
+}
+
+void KanbanCardView::makeCopyButton() {
+  // The button takes its colour when made: a new theme makes a new button.
+  delete copyButton_;
+  const QString uidText = config_.uid.toString(QUuid::WithoutBraces);
+  copyButton_ = new ostrel_ui_kit::UIKitIconButton(
+      {.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(0xF0C5, ostrel_ui_kit::UIKitIconFamily::light),
+       .color = UIKitColor::getForeground3(this),
+       .size = 16,
+       .onPressed = [uidText] {
+         if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(uidText);
+       },
+       .tooltip = QStringLiteral("Copy ID")},
+      copySlot_);
+  copySlot_->layout()->addWidget(copyButton_);
 }
 
 void KanbanCardView::buildCompact() {
@@ -276,6 +282,7 @@ void KanbanCardView::applyColors() {
   title_->setColor(UIKitColor::getForeground1(this));
   if (approval_) approval_->setColor(UIKitColor::getServiceReadyColor(this));
   if (detail_) detail_->setColor(UIKitColor::getServiceReadyColor(this));
+  if (copyButton_ && copyButton_->shownColor() != fg3) makeCopyButton();
   if (link_) link_->update();
   if (marker_) marker_->update();
   look_->setTarget({backgroundColor(), borderColor(), 0}, true);

@@ -92,6 +92,7 @@ class KanbanCardView : public QWidget {
  private:
   void buildComfortable();
   void buildCompact();
+  void makeCopyButton();
   void applyColors();
   void setHovered(bool hovered);
   Config config_;

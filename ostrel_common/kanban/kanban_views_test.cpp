@@ -165,6 +165,13 @@ TEST_F(KanbanViewsTest, CopyButtonOnlyWhileHoveredAndLinkTapStaysOnTheLink) {
   EXPECT_TRUE(taps.items.empty()) << "the link's tap is not the card's";
   click(&card);
   EXPECT_EQ(taps.items.size(), 1u);
+
+  // A new theme recolours the card, its copy button included.
+  const QRgb darkInk = card.copyButton()->shownColor();
+  ostrel_ui_kit::applyOstrelAppTheme(false);
+  EXPECT_NE(UIKitColor::getForeground3(&card), darkInk);
+  EXPECT_EQ(card.copyButton()->shownColor(), UIKitColor::getForeground3(&card));
+  EXPECT_EQ(card.backgroundColor(), UIKitColor::getAppCardColor(&card));
 }
 
 TEST_F(KanbanViewsTest, CompactApprovalDetail) {
