@@ -384,7 +384,7 @@ class SwimlaneHeader : public QWidget {
   }
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) ostrel_ui_kit::osCallSafely(onTap_);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) kanbanRunTap(onTap_);
   }
 
  private:
@@ -517,7 +517,7 @@ class Segment : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override {
     // The selected segment does nothing; the owner hands a new selection back in.
     if (!selected_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
-      ostrel_ui_kit::osCallSafely(onTap_);
+      kanbanRunTap(onTap_);
     }
   }
 

@@ -125,6 +125,8 @@ QRgb kanbanOnReviewStateColor(const std::string& statusId) {
   return tone == ReviewTone::success || tone == ReviewTone::warning ? kDarkInk : kWhite;
 }
 
+void kanbanRunTap(std::function<void()> tap) { ostrel_ui_kit::osCallSafely(tap); }
+
 // ---------------------------------------------------------------------------------------------
 
 HoverUnderlineText::HoverUnderlineText(QString text, std::function<void()> onTap, QString tooltip, OsTextStyle style,
@@ -169,7 +171,7 @@ void HoverUnderlineText::mouseReleaseEvent(QMouseEvent* e) {
   // The link's own action only: the card under it does not see this click.
   e->accept();
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) {
-    ostrel_ui_kit::osCallSafely(onTap_);
+    kanbanRunTap(onTap_);
   }
 }
 
@@ -330,13 +332,13 @@ void KanbanCardView::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
 void KanbanCardView::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && config_.onTap) {
-    ostrel_ui_kit::osCallSafely(config_.onTap);
+    kanbanRunTap(config_.onTap);
   }
 }
 
 void KanbanCardView::keyPressEvent(QKeyEvent* e) {
   if (config_.onTap && ostrel_ui_kit::osIsActivateKey(e)) {
-    ostrel_ui_kit::osCallSafely(config_.onTap);
+    kanbanRunTap(config_.onTap);
     return;
   }
   QWidget::keyPressEvent(e);

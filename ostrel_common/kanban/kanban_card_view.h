@@ -23,6 +23,8 @@ QString kanbanShortUid(const QUuid& uid);
 // The review-state marker colour of a status, and the chip's text colour on it.
 std::optional<QRgb> kanbanReviewStateColor(const std::string& statusId, const QWidget* context);
 QRgb kanbanOnReviewStateColor(const std::string& statusId);
+// Runs a tap handler from its own copy: the handler may delete the view that holds it.
+void kanbanRunTap(std::function<void()> tap);
 
 // A text link that underlines itself under the pointer, with a tooltip.
 class HoverUnderlineText : public QWidget {
