@@ -72,14 +72,21 @@ const std::string* datasetItemOf(const FrameKeyToDatasetItemUid& map, const Lida
   return it == map.end() ? nullptr : &it->second;
 }
 
-DatasetObjectEdition framePolylineUpsert(const std::string& datasetItemUid, const ostrel_common::PointCloudPolyline& polyline,
-                                         bool frameClassificationChanged) {
+DatasetObjectEdition framePolylineEdition(const std::string& datasetItemUid,
+                                          const ostrel_common::PointCloudPolyline& polyline,
+                                          DatasetObjectEditionAction action) {
   DatasetObjectEdition edition;
   edition.dataset_item_uid = datasetItemUid;
-  edition.action = DatasetObjectEditionAction::upsert;
+  edition.action = action;
   edition.duration = 0;
   edition.object_uuid = uuidToText(polyline.trackingUid());
   edition.object_type = DatasetObjectEditionObjectType::polyline3d;
+  return edition;
+}
+
+DatasetObjectEdition framePolylineUpsert(const std::string& datasetItemUid, const ostrel_common::PointCloudPolyline& polyline,
+                                         bool frameClassificationChanged) {
+  auto edition = framePolylineEdition(datasetItemUid, polyline, DatasetObjectEditionAction::upsert);
   setObject(edition, polyline.object());
   edition.object_data = ostrel_api::JsonValue(ostrel_common::PointCloudPolylineSerializer::toDataJson(polyline));
   edition.fr_class_changed = frameClassificationChanged;
@@ -87,13 +94,7 @@ DatasetObjectEdition framePolylineUpsert(const std::string& datasetItemUid, cons
 }
 
 DatasetObjectEdition framePolylineDelete(const std::string& datasetItemUid, const ostrel_common::PointCloudPolyline& polyline) {
-  DatasetObjectEdition edition;
-  edition.dataset_item_uid = datasetItemUid;
-  edition.action = DatasetObjectEditionAction::delete_;
-  edition.duration = 0;
-  edition.object_uuid = uuidToText(polyline.trackingUid());
-  edition.object_type = DatasetObjectEditionObjectType::polyline3d;
-  return edition;
+  return framePolylineEdition(datasetItemUid, polyline, DatasetObjectEditionAction::delete_);
 }
 
 bool changedAt(const std::map<std::string, bool>& changed, const LidarFrameKey& key) {
