@@ -5,8 +5,7 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 
-#include "ostrel_api/client/testing/client_test_env.h"
-#include "platform/async/fake_time.h"
+#include "annotation_editor/src/lidar/testing/submission_fixture.h"
 #include "platform/testing/task_runner.h"
 
 namespace annotation_editor {
@@ -17,7 +16,7 @@ using platform::testing::RecordedRequest;
 using platform::testing::run;
 using Edition = ostrel_api::DatasetObjectEdition;
 
-constexpr const char* kPath = "/api/v1/datasets/acme/cars/bulk-edition/";
+constexpr const char* kPath = testing::kBulkEditionPath;
 constexpr const char* kFrozen = R"({"code": "s3_write_frozen", "detail": "Storage is frozen"})";
 
 std::vector<Edition> editions(std::vector<std::string> uids) {
@@ -37,13 +36,8 @@ std::string firstUidSent(const RecordedRequest& request) {
   return nlohmann::json::parse(request.body).at(0).at("object_uuid").get<std::string>();
 }
 
-class SubmissionTest : public ostrel_api::testing::ClientTest {
+class SubmissionTest : public testing::SubmissionServerTest {
  protected:
-  platform::FakeClock clock;
-  platform::FakeTimerService timers{clock};
-  ostrel_common::DatasetBulkEditionRepository repository{makeClient(), platform::QtTimerService::instance(),
-                                                         platform::SystemClock::instance()};
-  AnnotationModificationsSubmissionCubit cubit{ostrel_common::DatasetId{"acme", "cars"}, repository, timers};
   std::vector<AnnotationModificationsSubmissionCubitState> states;
   platform::Subscription subscription = cubit.listen([this](const auto& s) { states.push_back(s); });
 
@@ -51,9 +45,6 @@ class SubmissionTest : public ostrel_api::testing::ClientTest {
     auto response = FakeResponse::json(200, "[]");
     response.holdUntil = std::move(gate);
     return response;
-  }
-  void echo() {
-    server.on("POST", kPath, [](const RecordedRequest& r) { return FakeResponse::json(200, r.body); });
   }
 };
 
