@@ -18,11 +18,6 @@ using Category = CuboidDocumentMutationCategory;
 
 const LidarFrameKey F1 = frameKey(1), F2 = frameKey(2), F3 = frameKey(3);
 
-class CuboidToolState : public ClonableToolState<CuboidToolState, FigureWithDownstreamClassificationsFigureToolCubitState> {
- public:
-  using ClonableToolState::ClonableToolState;
-};
-
 // A cuboid track tool that publishes what the test tells it to.
 class FakeCuboidTool : public FigureToolCubit,
                        public CuboidDocumentTool,
@@ -68,8 +63,7 @@ class FakeCuboidTool : public FigureToolCubit,
 
  private:
   static Value<ToolCubitState> stateFor(Value<Figure> f) {
-    return makeValue<CuboidToolState>(std::vector<Value<ToolAction>>{makeValue<ChangeActiveFrameLidarCuboidToolAction>()},
-                                      std::move(f), std::vector<Value<Handle>>{});
+    return classifiedToolState(std::move(f), {makeValue<ChangeActiveFrameLidarCuboidToolAction>()});
   }
 };
 

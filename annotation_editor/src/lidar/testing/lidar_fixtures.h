@@ -47,6 +47,7 @@ inline Value<Figure> track3d(std::string uid, FrameMap<FramePolylineData> frames
 #include <map>
 
 #include "annotation_editor/src/lidar/cuboid_document_contracts.h"
+#include "annotation_editor/src/tools/bloc/tool_cubit_state.h"
 
 namespace annotation_editor::testing {
 
@@ -133,6 +134,17 @@ class SetTrackChange : public UndoRedoLidarCuboidChange {
   bool objectWide_;
   std::vector<LidarFrameKey> extraKeys_;
 };
+
+// The state of a tool whose figure carries downstream classifications.
+class ClassifiedToolState
+    : public ClonableToolState<ClassifiedToolState, FigureWithDownstreamClassificationsFigureToolCubitState> {
+ public:
+  using ClonableToolState::ClonableToolState;
+};
+
+inline Value<FigureToolCubitState> classifiedToolState(Value<Figure> figure, std::vector<Value<ToolAction>> actions = {}) {
+  return makeValue<ClassifiedToolState>(std::move(actions), std::move(figure), std::vector<Value<Handle>>{});
+}
 
 inline PendingCuboidDocumentMutation mutation(SetTrackChange::Side before, SetTrackChange::Side after,
                                               CuboidDocumentMutationApplication application =
