@@ -118,6 +118,26 @@ QWidget* timeline(platform::FakeClock& clock, platform::FakeTimerService& timers
   return view;
 }
 
+// The recording-window mode: a fixed window with the trimmed-off parts shaded and two handles.
+QWidget* trimmedTimeline(platform::FakeClock& clock, platform::FakeTimerService& timers,
+                         std::unique_ptr<TimelineController>& controller) {
+  constexpr TimeNs s = 1'000'000'000;
+  controller = std::make_unique<TimelineController>(timers, clock);
+  controller->setRange(0, 60 * s);
+  controller->seek(24 * s);
+  auto* bar = new TimelineControlsBar(controller.get(), {});
+  auto* view = new TimelineView(controller.get(),
+                                {.controls = bar, .gutterWidth = 0, .recordingRange = TimeRangeNs{0, 60 * s}});
+  view->setRangeEdit(TimelineRangeEdit{.startNs = 12 * s,
+                                       .endNs = 45 * s,
+                                       .onChanged = std::make_shared<const TimelineRangeEdit::OnChanged>(
+                                           [](TimeNs, TimeNs, bool) {}),
+                                       .minSpanNs = 1'000'000,
+                                       .label = "Playback bounds"});
+  view->resize(1000, 110);
+  return view;
+}
+
 QWidget* player(bool fails) {
   auto* view = new VideoPlayerWidget({.source = QUrl("https://cdn.example/clip.mp4")}, nullptr, [fails] {
     // Never reports content: the view stays loading, or fails to open.
@@ -317,6 +337,13 @@ int main(int argc, char** argv) {
       std::unique_ptr<TimelineController> controller;
       std::unique_ptr<QWidget> view(timeline(clock, timers, controller));
       written += save(view.get(), out + "/timeline-" + theme + ".png");
+    }
+    {
+      platform::FakeClock clock;
+      platform::FakeTimerService timers(clock);
+      std::unique_ptr<TimelineController> controller;
+      std::unique_ptr<QWidget> view(trimmedTimeline(clock, timers, controller));
+      written += save(view.get(), out + "/timeline_recording_window-" + theme + ".png");
     }
     {
       platform::FakeClock clock;
