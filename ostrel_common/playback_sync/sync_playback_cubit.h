@@ -96,6 +96,8 @@ class SyncPlaybackCubit : public platform::Cubit<SyncPlaybackCubitState> {
   SyncMicros playbackPosition() const;
   // The stored shared position (the clamped value right after a seek).
   SyncMicros storedPosition() const { return position_; }
+  // True after playRequested, false after pauseRequested or playBackwardRequested, none before.
+  std::optional<bool> playRequestedFlag() const { return playRequestedFlag_; }
   // Range bounds in whole milliseconds.
   std::int64_t rangeStart() const;
   std::int64_t rangeEnd() const;
@@ -138,6 +140,7 @@ class SyncPlaybackCubit : public platform::Cubit<SyncPlaybackCubitState> {
   platform::TimerHandle playStartTimer_;
   platform::TimerHandle loopRestartTimer_;
   std::int64_t playGeneration_ = 0;
+  std::optional<bool> playRequestedFlag_;
 };
 
 }  // namespace ostrel_common
