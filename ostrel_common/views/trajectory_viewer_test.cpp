@@ -135,6 +135,7 @@ class Clip : public SyncPlaybackParticipant {
     return ids_;
   }
   void removeListener(int id) override { listeners_.erase(id); }
+  void dispose() override {}
   void notify() {
     auto copy = listeners_;
     for (auto& [id, l] : copy) l();
@@ -144,7 +145,7 @@ class Clip : public SyncPlaybackParticipant {
   std::optional<int> totalFrames() const override { return 0; }
   bool isPlaying() const override { return playing; }
   bool isBuffering() const override { return false; }
-  void playContent() override {}
+  void playContent(PlaybackDirection) override {}
   void pause() override {}
   void seekTo(SyncMicros p) override { position = p; }
   void setLooping(bool) override {}
