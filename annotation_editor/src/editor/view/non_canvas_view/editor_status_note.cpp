@@ -40,7 +40,6 @@ EditorStatusNote::EditorStatusNote(const StatusNotePresentation& presentation, c
   }
   headline_ = new QLabel(html);
   headline_->setTextFormat(Qt::RichText);
-  headline_->setWordWrap(true);
   column->addWidget(headline_);
   QStringList spoken{QString::fromStdString(presentation.title())};
   if (!presentation.message().empty()) spoken << QString::fromStdString(presentation.message());

@@ -21,15 +21,19 @@ class IconContent : public QWidget {
   IconContent(const IconActionButtonConfig& config, QRgb iconColor, ostrel_ui_kit::OsTextStyle labelStyle)
       : config_(config), iconColor_(iconColor), font_(labelStyle.toFont()) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    int width = static_cast<int>(kGlyph);
-    if (config_.label) width += 4 + QFontMetrics(font_).horizontalAdvance(*config_.label);
-    setFixedSize(width, static_cast<int>(kGlyph));
+    contentWidth_ = static_cast<int>(kGlyph);
+    if (config_.label) contentWidth_ += 4 + QFontMetrics(font_).horizontalAdvance(*config_.label);
+    setMinimumSize(contentWidth_, static_cast<int>(kGlyph));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
+  int contentWidth() const { return contentWidth_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // The glyph and label are centred as one group.
+    p.translate((width() - contentWidth_) / 2.0, (height() - kGlyph) / 2.0);
     const QRectF glyph(0, 0, kGlyph, kGlyph);
     using ostrel_ui_kit::UIKitIcon;
     ostrel_ui_kit::paintUIKitIcon(p, glyph, UIKitIcon::fromCodePoint(config_.icon, ostrel_ui_kit::UIKitIconFamily::light),
@@ -43,7 +47,8 @@ class IconContent : public QWidget {
     if (config_.label) {
       p.setFont(font_);
       p.setPen(QColor::fromRgba(iconColor_));
-      p.drawText(QRectF(kGlyph + 4, 0, width() - kGlyph - 4, kGlyph), Qt::AlignVCenter | Qt::AlignLeft, *config_.label);
+      p.drawText(QRectF(kGlyph + 4, 0, contentWidth_ - kGlyph - 4, kGlyph), Qt::AlignVCenter | Qt::AlignLeft,
+                 *config_.label);
     }
   }
 
@@ -51,6 +56,7 @@ class IconContent : public QWidget {
   IconActionButtonConfig config_;
   QRgb iconColor_;
   QFont font_;
+  int contentWidth_ = 0;
 };
 
 }  // namespace
@@ -60,7 +66,7 @@ IconActionButton::IconActionButton(IconActionButtonConfig config, const ActionBu
   background_ = config_.backgroundColor.value_or(theme.backgroundColor);
   iconColor_ = config_.iconColor.value_or(editor_colors::kWhite);
   auto* content = new IconContent(config_, iconColor_, theme.labelStyleFor(background_));
-  const int width = config_.label ? content->width() + 28 : 48;
+  const int width = config_.label ? content->contentWidth() + 28 : 48;
   setFixedSize(width, 48);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +75,7 @@ IconActionButton::IconActionButton(IconActionButtonConfig config, const ActionBu
     face = new RippleSurface(background_, config_.onPressed, 24);
     auto* inner = new QHBoxLayout(face);
     inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(content, 0, Qt::AlignCenter);
+    inner->addWidget(content);
   } else {
     // The kit's push button; a disabled one keeps its fill and only stops reacting.
     ostrel_ui_kit::UIKitPushButton::Options options;

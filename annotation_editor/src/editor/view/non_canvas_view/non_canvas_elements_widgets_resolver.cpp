@@ -363,8 +363,9 @@ ostrel_ui_kit::OsDialogRoute* EditorConfirmationModal::showAsPopup(QWidget* cont
   return ostrel_ui_kit::showOsDialog(
       context,
       [=](ostrel_ui_kit::OsDialogRoute* route) -> QWidget* {
+        // The dialog keeps the dark look whatever the app's theme.
+        ostrel_ui_kit::UIKitTheme::setDarkSubtree(route, true);
         auto* body = new QWidget;
-        ostrel_ui_kit::UIKitTheme::setDarkSubtree(body, true);
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(16, 16, 16, 16);
         column->addWidget(styledLabel(title, UIKitTheme::osHeading3(), editor_colors::kWhite));
@@ -388,7 +389,11 @@ ostrel_ui_kit::OsDialogRoute* EditorConfirmationModal::showAsPopup(QWidget* cont
         box.width = w;
         box.height = h;
         box.showBorder = true;
-        return new ostrel_ui_kit::UIKitWebModalBox(box);
+        box.backgroundColor =
+            UIKitTheme::getDarkTheme(ostrel_ui_kit::OstrelTokenTheme::of(context).brandPalette).canvas;
+        auto* modal = new ostrel_ui_kit::UIKitWebModalBox(box);
+        ostrel_ui_kit::UIKitTheme::setDarkSubtree(modal, true);
+        return modal;
       },
       ostrel_ui_kit::OsDialogSize::sm, h);
 }
