@@ -149,4 +149,8 @@ class AiSegmentationFigure : public FigureOf<NoFigureData, NoFigureAttributes> {
   bool isValid() const override { return true; }
 };
 
+// Whether the figure is drawn without the dimming and hiding of figures that are not edited
+// (its attributes say so); false for figures of other kinds.
+bool ignoresNonSelectedStateCorrections(const Figure& figure);
+
 }  // namespace annotation_editor

@@ -39,6 +39,8 @@ struct BoardInputContext {
   QWidget* view = nullptr;
   platform::Registry* registry = nullptr;
   const BoardTransformation* transformation = nullptr;
+  // Where the pointer went down, in board coordinates.
+  QPointF pointerBoardPosition;
 };
 
 struct DragStartDetails {

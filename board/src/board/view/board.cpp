@@ -56,6 +56,7 @@ struct Board::Private {
   QPointF lastLocal;
   int pressButtons = kPrimaryButton;
   bool panning = false;
+  bool movedBeyondSlop = false;
   QPointer<QWidget> gestureSurface;
 };
 
@@ -194,7 +195,9 @@ void Board::paintEvent(QPaintEvent*) {
 
 BoardInputContext Board::inputContext() const {
   const auto* ready = std::get_if<BoardReady>(&bloc_->state());
-  return {const_cast<Board*>(this), registry_.get(), ready ? &ready->transformation : nullptr};
+  BoardInputContext context{const_cast<Board*>(this), registry_.get(), ready ? &ready->transformation : nullptr, {}};
+  if (ready) context.pointerBoardPosition = toOffset(ready->transformation.toBoardVector(coordinatesToVector4(d_->pressLocal)));
+  return context;
 }
 
 bool Board::offerToGestureSurface(QMouseEvent& event) {
@@ -214,6 +217,7 @@ void Board::mousePressEvent(QMouseEvent* event) {
   d_->target.reset();
   d_->gestureSurface = nullptr;
   d_->panning = false;
+  d_->movedBeyondSlop = false;
   d_->pressLocal = event->position();
   d_->pressGlobal = event->globalPosition();
   d_->lastLocal = event->position();
@@ -267,6 +271,7 @@ void Board::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   const QPointF delta = event->position() - d_->lastLocal;
+  if (QLineF(d_->pressLocal, event->position()).length() >= kTapSlop) d_->movedBeyondSlop = true;
   switch (d_->mode) {
     case Private::Mode::gestureLayer:
       offerToGestureSurface(*event);
@@ -311,6 +316,12 @@ void Board::mouseReleaseEvent(QMouseEvent* event) {
         d_->target->onPanEnd(inputContext());
       } else if (d_->target->takesTap()) {
         d_->target->onTap(inputContext());
+      }
+      break;
+    case Private::Mode::board:
+      if (!d_->movedBeyondSlop && onUnclaimedTap_) {
+        auto callback = onUnclaimedTap_;
+        callback();
       }
       break;
     default:

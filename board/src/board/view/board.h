@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,8 @@ class Board : public QWidget {
   // Services that components read in their input handlers (the editor, for example).
   void setRegistry(std::shared_ptr<platform::Registry> registry) { registry_ = std::move(registry); }
   bool grabbing() const { return grabbing_; }
+  // Called for a tap that no component and no gesture layer took.
+  void setOnUnclaimedTap(std::function<void()> callback) { onUnclaimedTap_ = std::move(callback); }
 
   // Paints the components of a ready state onto any painter (also used offscreen).
   static void paintComponents(QPainter& painter, const BoardReady& ready, QSizeF boardSize, const QWidget* view,
@@ -79,6 +82,7 @@ class Board : public QWidget {
   platform::Subscription subscription_;
   std::optional<QRectF> lastReportedRect_;
   bool grabbing_ = false;
+  std::function<void()> onUnclaimedTap_;
   std::unique_ptr<Private> d_;
 };
 
