@@ -102,10 +102,9 @@ void Board::onState(const BoardState& state) {
       d_->sorted = sortedByLayer(ready->components);
       ensureGestureSurfaces(d_->sorted);
     }
-  } else {
-    // Still waiting: a size report may be due if the view was laid out before the bloc arrived.
-    lastReportedRect_.reset();
-    if (isVisible()) reportRect();
+  } else if (!lastReportedRect_ && isVisible()) {
+    // Laid out before anything was reported: report now.
+    reportRect();
   }
   update();
 }
