@@ -220,6 +220,7 @@ std::optional<Vec3> Ray::intersectBox(const Box3f& box) const {
   }
   if (tmax < 0) return std::nullopt;
   const double t = tmin >= 0 ? tmin : tmax;
+  if (std::isnan(t)) return std::nullopt;  // a box with NaN corners is never hit
   return f(o + d(direction) * t);
 }
 
