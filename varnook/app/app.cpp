@@ -41,6 +41,9 @@
 #include "varnook/utils/common_navigator_jx.h"
 #include "varnook/common/views/product_specific_widgets_builder_jx.h"
 #include "varnook/utils/server_time.h"
+#include "varnook/analytics/analytics_event_queue.h"
+#include "varnook/analytics/common_analytics_jx.h"
+#include "varnook/analytics/machine_telemetry.h"
 
 namespace varnook {
 
@@ -232,6 +235,24 @@ void provideStateHolders(Registry& r) {
 void provideFeatureProviders(Registry& r) {
   r.provideLazy<ostrel_common::CommonNavigator>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonNavigator> { return std::make_shared<CommonNavigatorJx>(s.shared_from_this()); });
   r.provide<ostrel_common::ProductSpecificWidgetsBuilder>(std::make_shared<ProductSpecificWidgetsBuilderJx>());
+  r.provideLazy<analytics::AnalyticsEventQueue>([](Registry& s) {
+    return std::make_shared<analytics::AnalyticsEventQueue>([users = s.read<CurrentUserRepository>()] {
+      const auto& user = users->cachedUser();
+      return user && user->is_staff.value_or(false);
+    });
+  });
+  r.provideLazy<ostrel_common::CommonAnalytics>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonAnalytics> {
+    return std::make_shared<analytics::CommonAnalyticsJx>(s.read<analytics::AnalyticsEventQueue>());
+  });
+  r.provideLazy<analytics::MachineTelemetry>(
+      [](Registry& s) {
+        auto telemetry = std::make_shared<analytics::MachineTelemetry>(
+            s.read<analytics::AnalyticsEventQueue>(),
+            [prefs = s.read<platform::SyncPreferenceStore>()] { return analytics::machineIdentity(*prefs); });
+        telemetry->attach();
+        return telemetry;
+      },
+      std::function([](analytics::MachineTelemetry& telemetry) { telemetry.detach(); }));
   r.provideLazy<OnTokenInvalid>([](Registry& s) {
     auto callback = std::make_shared<OnTokenInvalid>(s.read<AuthenticationRepository>());
     s.read<ApiTokenManager>()->setTokenInvalidCallback(callback);
@@ -241,6 +262,7 @@ void provideFeatureProviders(Registry& r) {
 
 void createEagerEntries(Registry& r) {
   r.read<OnTokenInvalid>();
+  r.read<analytics::MachineTelemetry>();
   r.read<ServerTime>();
   r.read<ostrel_common::MaintenanceCubit>();
   r.read<UpgradeCubit>();
