@@ -36,6 +36,8 @@
 #include "varnook/common/toolbar/toolbar_project_builder.h"
 #include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 #include "varnook/common/dashboard/distribution_table.h"
+#include "varnook/common/owner/owner_avatar.h"
+#include "varnook/common/table_cells/table_cells.h"
 
 using namespace varnook;
 
@@ -400,6 +402,37 @@ int main(int argc, char** argv) {
              page));
          column->addStretch(1);
          page->resize(420, 240);
+         return page;
+       }},
+      {"owner-cells",
+       [] {
+         using namespace varnook::common;
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(24, 24, 24, 24);
+         column->setSpacing(16);
+         auto* avatars = new QHBoxLayout;
+         avatars->setSpacing(16);
+         const OwnerIdentity acme{OwnerIdentityKind::organization, "org-1", "acme", "Acme Robotics", std::nullopt};
+         const OwnerIdentity ann{OwnerIdentityKind::user, "u-1", "annbee", "Ann Bee", std::nullopt};
+         avatars->addWidget(new OwnerAvatar({.ownerName = "annbee", .ownerIdentity = ann}));
+         avatars->addWidget(new OwnerAvatar({.ownerName = "acme", .ownerIdentity = acme}));
+         avatars->addWidget(new OwnerAvatar({.ownerName = "cydee", .profileFree = true}));
+         avatars->addWidget(new OwnerAvatar(
+             {.ownerName = "dan", .ownerSummary = ostrel_api::OwnerSummary{.uid = "x", .route_name = "other"}}));
+         avatars->addStretch(1);
+         column->addLayout(avatars);
+         column->addWidget(OwnerCell::authFree({.rowId = "r1", .ownerName = "annbee", .onTap = [] {}}));
+         column->addWidget(new OwnerCell({.rowId = "r2", .ownerName = "acme", .identity = acme, .onTap = [] {}}));
+         column->addWidget(new OwnerAvatarCellRenderer("cydee", [] {}, nullptr));
+         column->addWidget(new DatasetNameAndOwner(nullptr, "annbee", "Street scenes of Paris", "paris"));
+         column->addWidget(new NavigationTextCellRenderer("Front camera export", [] {}));
+         column->addWidget(new VisibilityChipCellRenderer("Private", true));
+         auto* thumbnails = new ThumbnailCell({"https://x/a.jpg", "https://x/b.mp4"}, [] {}, nullptr);
+         thumbnails->setFixedHeight(48);  // a table row's height
+         column->addWidget(thumbnails);
+         column->addStretch(1);
+         page->resize(520, 520);
          return page;
        }},
   };
