@@ -36,7 +36,9 @@
 #include "varnook/common/toolbar/toolbar_project_builder.h"
 #include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 #include "varnook/common/dashboard/distribution_table.h"
+#include "varnook/common/dashboard/issue_cells.h"
 #include "varnook/common/owner/owner_avatar.h"
+#include "varnook/common/views/file_pick_view.h"
 #include "varnook/common/table_cells/table_cells.h"
 
 using namespace varnook;
@@ -433,6 +435,26 @@ int main(int argc, char** argv) {
          column->addWidget(thumbnails);
          column->addStretch(1);
          page->resize(520, 520);
+         return page;
+       }},
+      {"small-shared-views",
+       [] {
+         using namespace varnook::common;
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(24, 24, 24, 24);
+         column->setSpacing(16);
+         column->addWidget(new FilePickView({MediaType::json()}, [](std::vector<SelectedFile>) {},
+                                            [](const QStringList&) { return std::nullopt; }));
+         auto* buttons = new QHBoxLayout;
+         buttons->addWidget(new ButtonWithDropdown([] {}, "Export", 40, 140, {{"csv", "As CSV"}, {"json", "As JSON"}}));
+         buttons->addWidget(new ButtonWithDropdown([] {}, "Export", 40, 140, {}));
+         buttons->addStretch(1);
+         column->addLayout(buttons);
+         column->addWidget(new dashboard::IssueDescriptionCell(
+             QStringLiteral("The left mirror is labelled as part of the car body in every frame of this sequence")));
+         column->addStretch(1);
+         page->resize(560, 420);
          return page;
        }},
   };
