@@ -24,6 +24,7 @@
 #include "varnook/telemetry/telemetry.h"
 #include "varnook/users/current_user/current_user_bloc.h"
 #include "varnook/users/current_user/current_user_repository.h"
+#include "varnook/users/profile/user_cubit.h"
 #include "ostrel_common/maintenance/maintenance_cubit.h"
 #include "ostrel_common/notifications/os_notification.h"
 #include "platform/async/detached.h"
@@ -278,6 +279,12 @@ void provideFeatureProviders(Registry& r) {
         return telemetry;
       },
       std::function([](analytics::MachineTelemetry& telemetry) { telemetry.detach(); }));
+  r.provideLazy<UserCubitProvider>(
+      [](Registry& s) {
+        return std::make_shared<UserCubitProvider>(s.read<AuthenticationRepository>(), s.read<CurrentUserRepository>(),
+                                                   std::make_shared<UserRepository>(*s.read<ostrel_api::Swagger>()));
+      },
+      std::function<void(UserCubitProvider&)>([](UserCubitProvider& p) { p.dispose(); }));
   r.provideLazy<OnTokenInvalid>([](Registry& s) {
     auto callback = std::make_shared<OnTokenInvalid>(s.read<AuthenticationRepository>());
     s.read<ApiTokenManager>()->setTokenInvalidCallback(callback);
