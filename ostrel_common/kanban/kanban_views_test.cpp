@@ -321,6 +321,16 @@ TEST_F(KanbanViewsTest, ToolbarAndSegments) {
   EXPECT_EQ(densities, std::vector<KanbanDensity>{KanbanDensity::compact});
   EXPECT_GT(toolbar.heightForWidth(200), toolbar.heightForWidth(900)) << "items wrap onto new runs";
 
+  // The owner may replace the toolbar from the handler itself.
+  KanbanToolbar* replaced = nullptr;
+  replaced = new KanbanToolbar({.onDensityChanged = [&](KanbanDensity d) {
+    densities.push_back(d);
+    delete replaced;
+  }});
+  replaced->show();
+  click(replaced->densityControl()->segments()[1]);
+  EXPECT_EQ(densities.size(), 2u);
+
   KanbanToolbar noGroupBy({.showGroupBy = false});
   EXPECT_EQ(noGroupBy.groupByControl(), nullptr);
   ASSERT_EQ(noGroupBy.items().size(), 2u);
