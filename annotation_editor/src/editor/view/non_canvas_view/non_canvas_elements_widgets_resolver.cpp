@@ -95,15 +95,15 @@ class ActivityBox : public QWidget {
   }
 };
 
-// Runs the callback; a failure is printed with its trace and thrown on.
+// Runs the callback; a failure is printed with its trace and stops there, so that it never
+// unwinds through the event loop. The button stays as it was.
 std::function<void()> wrapped(std::function<void()> callback) {
   if (!callback) return {};
   return [callback = std::move(callback)] {
     try {
       callback();
-    } catch (const std::exception& e) {
-      ostrel_telemetry::debugPrintException(e);
-      throw;
+    } catch (...) {
+      ostrel_telemetry::debugPrintException(std::current_exception());
     }
   };
 }

@@ -217,6 +217,18 @@ TEST(WidgetsResolver, ElementViewsRejectPresentationsThatDoNotFitTheirAction) {
                std::logic_error);
 }
 
+TEST(WidgetsResolver, AFailingPressIsReportedAndDoesNotEscapeTheButton) {
+  Host host;
+  platform::testing::DebugPrintCapture prints;
+  std::unique_ptr<QWidget> button(buildButtonPresentationWidget(
+      &host.widget, kTheme, [] { throw std::runtime_error("tool refused"); },
+      makeValue<TextButtonPresentation>("Done", std::nullopt, std::nullopt, false, true)));
+  auto* text = dynamic_cast<TextActionButton*>(button.get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_NO_THROW(text->press());
+  EXPECT_TRUE(prints.printed("tool refused"));
+}
+
 TEST(WidgetsResolver, HistoryButtonsFollowTheHistory) {
   Host host;
   EditorUndoRedoCubit history(*host.editor);
