@@ -48,7 +48,9 @@ class MessageBox : public QWidget {
   MessageBox(const QString& message, QRgb fill) : fill_(fill) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 4, 12, 4);
-    layout->addWidget(styledLabel(message, UIKitTheme::osBodySmall(), editor_colors::kWhite));
+    auto* label = styledLabel(message, UIKitTheme::osBodySmall(), editor_colors::kWhite);
+    label->setWordWrap(false);
+    layout->addWidget(label);
   }
 
  protected:

@@ -328,6 +328,12 @@ TEST(ElementsView, HistoryColumnLeadsWithSubmitThenTheOtherAnnotationsControl) {
   ASSERT_EQ(layout->count(), 4);
   EXPECT_EQ(layout->itemAt(0)->widget()->objectName(), "CommonSubmitButtonConfig");
   EXPECT_EQ(layout->itemAt(1)->widget(), view.otherAnnotationsControl());
+  // Only the controls take pointer input; the canvas gets the rest.
+  view.show();
+  pump();
+  const auto* undo = history[0];
+  EXPECT_TRUE(view.mask().contains(undo->mapTo(&view, QPoint(10, 10))));
+  EXPECT_FALSE(view.mask().contains(QPoint(400, 300)));
   // No side panel, overlay or skip elements: those regions are absent.
   EXPECT_TRUE(view.regionViews(EditorLocationApp::sideToolsPanel).empty());
   EXPECT_TRUE(view.regionViews(EditorLocationApp::overlay).empty());
