@@ -36,6 +36,10 @@
 #include "varnook/common/toolbar/toolbar_project_builder.h"
 #include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 #include "varnook/common/dashboard/distribution_table.h"
+#include "varnook/common/dashboard/issue_cells.h"
+#include "varnook/common/owner/owner_avatar.h"
+#include "varnook/common/views/file_pick_view.h"
+#include "varnook/common/table_cells/table_cells.h"
 
 using namespace varnook;
 
@@ -400,6 +404,57 @@ int main(int argc, char** argv) {
              page));
          column->addStretch(1);
          page->resize(420, 240);
+         return page;
+       }},
+      {"owner-cells",
+       [] {
+         using namespace varnook::common;
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(24, 24, 24, 24);
+         column->setSpacing(16);
+         auto* avatars = new QHBoxLayout;
+         avatars->setSpacing(16);
+         const OwnerIdentity acme{OwnerIdentityKind::organization, "org-1", "acme", "Acme Robotics", std::nullopt};
+         const OwnerIdentity ann{OwnerIdentityKind::user, "u-1", "annbee", "Ann Bee", std::nullopt};
+         avatars->addWidget(new OwnerAvatar({.ownerName = "annbee", .ownerIdentity = ann}));
+         avatars->addWidget(new OwnerAvatar({.ownerName = "acme", .ownerIdentity = acme}));
+         avatars->addWidget(new OwnerAvatar({.ownerName = "cydee", .profileFree = true}));
+         avatars->addWidget(new OwnerAvatar(
+             {.ownerName = "dan", .ownerSummary = ostrel_api::OwnerSummary{.uid = "x", .route_name = "other"}}));
+         avatars->addStretch(1);
+         column->addLayout(avatars);
+         column->addWidget(OwnerCell::authFree({.rowId = "r1", .ownerName = "annbee", .onTap = [] {}}));
+         column->addWidget(new OwnerCell({.rowId = "r2", .ownerName = "acme", .identity = acme, .onTap = [] {}}));
+         column->addWidget(new OwnerAvatarCellRenderer("cydee", [] {}, nullptr));
+         column->addWidget(new DatasetNameAndOwner(nullptr, "annbee", "Street scenes of Paris", "paris"));
+         column->addWidget(new NavigationTextCellRenderer("Front camera export", [] {}));
+         column->addWidget(new VisibilityChipCellRenderer("Private", true));
+         auto* thumbnails = new ThumbnailCell({"https://x/a.jpg", "https://x/b.mp4"}, [] {}, nullptr);
+         thumbnails->setFixedHeight(48);  // a table row's height
+         column->addWidget(thumbnails);
+         column->addStretch(1);
+         page->resize(520, 520);
+         return page;
+       }},
+      {"small-shared-views",
+       [] {
+         using namespace varnook::common;
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(24, 24, 24, 24);
+         column->setSpacing(16);
+         column->addWidget(new FilePickView({MediaType::json()}, [](std::vector<SelectedFile>) {},
+                                            [](const QStringList&) { return std::nullopt; }));
+         auto* buttons = new QHBoxLayout;
+         buttons->addWidget(new ButtonWithDropdown([] {}, "Export", 40, 140, {{"csv", "As CSV"}, {"json", "As JSON"}}));
+         buttons->addWidget(new ButtonWithDropdown([] {}, "Export", 40, 140, {}));
+         buttons->addStretch(1);
+         column->addLayout(buttons);
+         column->addWidget(new dashboard::IssueDescriptionCell(
+             QStringLiteral("The left mirror is labelled as part of the car body in every frame of this sequence")));
+         column->addStretch(1);
+         page->resize(560, 420);
          return page;
        }},
   };

@@ -1,0 +1,29 @@
+#pragma once
+// Intensity colouring ranges on a slider: the lower fifth of the intensity scale takes half of
+// the slider, so the dim values that matter most get room.
+#include <string>
+
+namespace annotation_editor {
+
+class SliderValuesInterpolation {
+ public:
+  virtual ~SliderValuesInterpolation() = default;
+  // v: intensity / 255; s: slider position; both from 0 to 1.
+  virtual double toSliderValue(double v) const = 0;
+  virtual double fromSliderValue(double s) const = 0;
+};
+
+class LowerValuesFriendlyInterpolation : public SliderValuesInterpolation {
+ public:
+  double toSliderValue(double v) const override { return v <= 0.2 ? v / 0.4 : (v - 0.2) / 1.6 + 0.5; }
+  double fromSliderValue(double s) const override { return s <= 0.5 ? s * 0.4 : (s - 0.5) * 1.6 + 0.2; }
+};
+
+// The whole percentage of a fraction, truncated: 0.13 gives 13.
+int wholePercent(double fraction);
+// The label of the thumb at a slider position.
+std::string thumbLabel(const SliderValuesInterpolation& interpolation, double position);
+// "3-13" for a range from 8 to 34 on the raw scale 0 to 255.
+std::string rangeChipText(double from, double to);
+
+}  // namespace annotation_editor

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "annotation_editor/src/lidar/intensity_slider_interpolation.h"
+#include "annotation_editor/src/lidar/lidar_editor_keys.h"
+#include "annotation_editor/src/lidar/selected_cuboid_info.h"
+#include "annotation_editor/src/lidar/testing/lidar_fixtures.h"
+#include "annotation_editor/src/testing/test_tools.h"
+#include "platform/testing/qt_test_env.h"
+
+namespace annotation_editor {
+namespace {
+
+using namespace annotation_editor::testing;
+using Availability = CuboidKeyFrameFlowAvailability;
+
+TEST(UniversalToolTextConfigurationTest, KeyFrameAvailabilityDecidesVariantAndShortcut) {
+  const struct {
+    Availability availability;
+    std::size_t variants;
+    std::optional<std::string> shortcut;
+  } cases[] = {{Availability::optional, 1, std::nullopt},
+               {Availability::forced, 0, "cuboid_key_frames"},
+               {Availability::disabled, 0, std::nullopt}};
+  for (const auto& c : cases) {
+    const auto table = universalToolTextConfiguration(c.availability);
+    ASSERT_EQ(table.front().first, FigureType(typeid(LidarCuboidInstanceFigure)));
+    const auto& cuboid = table.front().second;
+    EXPECT_EQ(cuboid.text, "Add cuboid for a new object");
+    EXPECT_EQ(cuboid.creationVariants.size(), c.variants);
+    EXPECT_EQ(cuboid.creationShortcutVariantId, c.shortcut);
+  }
+  EXPECT_EQ(universalToolTextConfiguration(Availability::optional).front().second.creationVariants[0],
+            (FigureCreationVariant{"cuboid_key_frames", "Add cuboid (key frames)"}));
+}
+
+class LidarEditorKeysTest : public platform::testing::QtTest {};
+
+TEST_F(LidarEditorKeysTest, TheCreationKeyIsRefusedInViewOnlyScreens) {
+  EXPECT_FALSE(handleLidarEditorKeyPress(nullptr, {EditorKeyEvent::Kind::down, logical_keys::keyN}, {logical_keys::keyN},
+                                         false, Availability::disabled));
+  for (const bool viewOnly : {true, false}) {
+    auto tool = std::make_shared<TestFigureTool>();
+    LidarUniversalEditorCubit editor(std::nullopt, {}, FigureTools{{typeid(TestFigure), tool}}, {}, LidarSequence{}, FigureList(),
+                                     {}, nullptr, {});
+    handleLidarEditorKeyPress(&editor, {EditorKeyEvent::Kind::down, logical_keys::keyN}, {logical_keys::keyN}, viewOnly,
+                              Availability::forced);
+    EXPECT_EQ(static_cast<bool>(editor.state().activeFigureToolState), !viewOnly) << viewOnly;
+    editor.close();
+  }
+}
+
+TEST(SelectedCuboidInfoTest, SizeSpanAndRetrackConflicts) {
+  EXPECT_EQ(cuboidSizeText(entry({.dx = 4.5}).cuboid().copyWith({.dy = 1.93, .dz = 1.6})), "LxWxH: 4.5 x 1.9 x 1.6");
+
+  const auto single = cuboidTrack("a", {{frameKey(7), entry({})}});
+  const auto spread = cuboidTrack("b", {{frameKey(3), entry({})}, {frameKey(9), entry({})}, {frameKey(5), entry({})}});
+  EXPECT_EQ(frameSpanLabel(*single), "frame 7");
+  EXPECT_EQ(frameSpanLabel(*spread), "frames 3\u20139");
+  EXPECT_FALSE(frameSpanLabel(*cuboidTrack("c", {})));
+
+  const auto conflicts = retrackConflicts(*spread, {frameKey(9), frameKey(4), frameKey(3)});
+  EXPECT_EQ(conflicts, (std::vector<LidarFrameKey>{frameKey(9), frameKey(3)}));
+  EXPECT_EQ(retrackBlockedMessage(conflicts),
+            "The target track already has a cuboid on frame(s) 3, 9. Remove the conflicting cuboid(s) first, or "
+            "re-track a different frame.");
+  EXPECT_TRUE(retrackConflicts(*spread, {frameKey(4)}).empty());
+}
+
+TEST(IntensitySliderTest, LowerFifthTakesHalfTheSlider) {
+  const LowerValuesFriendlyInterpolation interpolation;
+  // Default ranges 0–8, 8–34, 34–255 on the raw scale.
+  EXPECT_EQ(rangeChipText(0, 8), "0-3");
+  EXPECT_EQ(rangeChipText(8, 34), "3-13");
+  EXPECT_EQ(rangeChipText(34, 255), "13-100");
+  const double raw[] = {0, 8, 34, 255};
+  const double positions[] = {0, 0.078, 0.333, 1};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(interpolation.toSliderValue(raw[i] / 255), positions[i], 0.001) << raw[i];
+
+  EXPECT_EQ(thumbLabel(interpolation, 0.25), "10");
+  EXPECT_EQ(thumbLabel(interpolation, 0.5), "20");
+  EXPECT_EQ(thumbLabel(interpolation, 0.75), "60");
+  EXPECT_NEAR(interpolation.fromSliderValue(0.26) * 255, 26.52, 1e-9);
+  EXPECT_EQ(thumbLabel(interpolation, 0.26), "10");
+  for (double v : {0.0, 0.1, 0.2, 0.5, 1.0}) EXPECT_NEAR(interpolation.fromSliderValue(interpolation.toSliderValue(v)), v, 1e-12);
+}
+
+}  // namespace
+}  // namespace annotation_editor
