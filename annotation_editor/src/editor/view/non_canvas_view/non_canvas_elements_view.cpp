@@ -309,6 +309,9 @@ NonCanvasElementsViewApp::NonCanvasElementsViewApp(EditorCubit& editor, Annotati
 
 NonCanvasElementsViewApp::~NonCanvasElementsViewApp() {
   subscription_.cancel();
+  // The scope's registration reads the quick actions: it goes first.
+  delete quickScope_;
+  quickScope_ = nullptr;
   quickActions_.reset();
   if (undoRedo_) undoRedo_->close();
 }
