@@ -6,6 +6,7 @@
 
 #include "annotation_editor/src/common/utils/programming_errors.h"
 #include "annotation_editor/src/editor/bloc/editor_cubit.h"
+#include "annotation_editor/src/editor_3d/bloc/viewer3d_controller_cubit.h"
 
 namespace annotation_editor {
 
@@ -25,32 +26,35 @@ bool checkIfProjectionChangeAvailable(const EditorCubitState& state,
 }
 
 SwitchProjectionModeEditorActionCubit::SwitchProjectionModeEditorActionCubit(
-    std::shared_ptr<const CameraProjectionModes> modes, std::optional<FigureType> pointCloudPolylineFigureType)
-    : EditorActionCubit(makeValue<SwitchProjectionModeEditorActionCubitState>(false, modes->perspective()),
+    TopDownProjectionFromActiveCamera topDown, std::optional<FigureType> pointCloudPolylineFigureType)
+    : EditorActionCubit(makeValue<SwitchProjectionModeEditorActionCubitState>(),
                         [pointCloudPolylineFigureType](const EditorCubitState& state) {
                           return checkIfProjectionChangeAvailable(state, pointCloudPolylineFigureType);
                         }),
-      modes_(std::move(modes)) {}
+      topDown_(std::move(topDown)) {}
 
 QCoro::Task<> SwitchProjectionModeEditorActionCubit::onTriggered() {
   const auto& current = projectionState();
-  Value<CameraProjectionMode> next;
-  if (!current.cameraProjectionMode()->isPerspective()) {
-    next = modes_->perspective();
-  } else if (auto cuboid = currentEditedCuboid(editorCubit().state())) {
-    next = modes_->orthographicForCuboid(*cuboid);
-  } else {
-    // Another figure tool, no tool, or a cuboid track without a cuboid at the active frame.
-    next = modes_->topDownFromActiveCamera();
+  CameraProjectionMode next = PerspectiveCameraProjectionMode{};
+  if (std::holds_alternative<PerspectiveCameraProjectionMode>(current.cameraProjectionMode())) {
+    if (auto cuboid = currentEditedCuboid(editorCubit().state())) {
+      next = OrthographicCameraProjectionModeWithPoi::forCuboid(*cuboid);
+    } else if (topDown_) {
+      // Another figure tool, no tool, or a cuboid track without a cuboid at the active frame.
+      next = topDown_();
+    } else {
+      reportProgrammingError("Top-down projection requested without active cameras");
+      co_return;
+    }
   }
   emit(makeValue<SwitchProjectionModeEditorActionCubitState>(current.isAvailable(), std::move(next)));
   co_return;
 }
 
 SwitchCameraProjectionModeCubitProvider::SwitchCameraProjectionModeCubitProvider(
-    std::shared_ptr<const CameraProjectionModes> modes, std::optional<FigureType> pointCloudPolylineFigureType,
-    Viewer3dCameraControl& viewer)
-    : cubit_(std::make_shared<SwitchProjectionModeEditorActionCubit>(std::move(modes), pointCloudPolylineFigureType)) {
+    TopDownProjectionFromActiveCamera topDown, std::optional<FigureType> pointCloudPolylineFigureType,
+    Viewer3dControllerCubit& viewer)
+    : cubit_(std::make_shared<SwitchProjectionModeEditorActionCubit>(std::move(topDown), pointCloudPolylineFigureType)) {
   auto last = cubit_->projectionState().cameraProjectionMode();
   subscription_ = cubit_->listen([&viewer, last](const Value<EditorActionCubitState>& next) mutable {
     const auto& mode = stateAs<SwitchProjectionModeEditorActionCubitState>(next).cameraProjectionMode();
@@ -67,8 +71,8 @@ SwitchCameraProjectionModeCubitProvider::~SwitchCameraProjectionModeCubitProvide
 
 EditorActionConfig SwitchCameraProjectionModeCubitProvider::buildSwitchProjectionModeButtonConfig() const {
   return {cubit_, [](const Value<EditorActionCubitState>& state) -> Value<EditorLayoutElement> {
-            const bool perspective =
-                stateAs<SwitchProjectionModeEditorActionCubitState>(state).cameraProjectionMode()->isPerspective();
+            const bool perspective = std::holds_alternative<PerspectiveCameraProjectionMode>(
+                stateAs<SwitchProjectionModeEditorActionCubitState>(state).cameraProjectionMode());
             IconButtonFields fields{.icon = 0xF1B3};
             if (perspective) fields.iconColor = QColor::fromRgba(0xFFF7B100);
             fields.tooltipInfo = EditorLayoutElementTooltipInfo{
@@ -93,24 +97,19 @@ QCoro::Task<> NavigateToSelectedCuboidEditorActionCubit::onTriggered() {
   emit(makeValue<NavigateToSelectedCuboidEditorActionCubitState>(available, cuboid, false));
 }
 
-std::pair<QVector3D, CameraRotation> cameraLookingAtCenter(const QVector3D& center, double distance) {
+std::pair<Eigen::Vector3d, Rotation> cameraLookingAtCenter(const Eigen::Vector3d& center, double distance) {
   constexpr double pitch = -std::numbers::pi / 8;
-  // The viewer's forward vector for a pitch and yaw, z up.
-  const QVector3D forward =
-      QVector3D(static_cast<float>(std::cos(0.0) * std::cos(pitch)), static_cast<float>(std::cos(pitch) * std::sin(0.0)),
-                static_cast<float>(std::sin(pitch)))
-          .normalized();
-  return {center - forward * static_cast<float>(distance), CameraRotation{pitch, 0, 0}};
+  const Eigen::Vector3d forward = forwardVector(pitch, 0).normalized();
+  return {center - forward * distance, Rotation(pitch, 0, 0)};
 }
 
-NavigateToSelectedCuboidCubitProvider::NavigateToSelectedCuboidCubitProvider(Viewer3dCameraControl& viewer)
+NavigateToSelectedCuboidCubitProvider::NavigateToSelectedCuboidCubitProvider(Viewer3dControllerCubit& viewer)
     : cubit_(std::make_shared<NavigateToSelectedCuboidEditorActionCubit>()) {
   subscription_ = cubit_->listen([&viewer](const Value<EditorActionCubitState>& next) {
     const auto& state = stateAs<NavigateToSelectedCuboidEditorActionCubitState>(next);
     if (!state.isNavigating() || !state.cuboid()) return;
     const auto& cuboid = *state.cuboid();
-    const QVector3D center(static_cast<float>(cuboid.worldPx()), static_cast<float>(cuboid.worldPy()),
-                           static_cast<float>(cuboid.worldPz()));
+    const Eigen::Vector3d center(cuboid.worldPx(), cuboid.worldPy(), cuboid.worldPz());
     const double distance = 2 * std::max({cuboid.dx(), cuboid.dy(), cuboid.dz()});
     const auto [position, rotation] = cameraLookingAtCenter(center, distance);
     viewer.setCameraPositionFromVector(position);

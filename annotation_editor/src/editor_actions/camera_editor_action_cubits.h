@@ -1,54 +1,25 @@
 #pragma once
 // Editor actions of the 3D lidar editor that act on the viewer camera: switch between perspective
 // and orthographic projection, and fly to the cuboid being edited. Each action's state carries the
-// requested change; its provider applies it to the viewer.
-//
-// The viewer side is reached through small interfaces the 3D viewer implements: its projection
-// modes, the camera control of its state holder, and the tool states that expose a cuboid.
-#include <QVector3D>
+// requested change; its provider applies it to the viewer's state holder. The tools are reached
+// through the small interfaces their states implement.
+#include <Eigen/Core>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "annotation_editor/src/editor_3d/models/camera_pose.h"
 #include "annotation_editor/src/editor_actions/editor_action_config.h"
 #include "ostrel_common/models/point_cloud_cuboid/point_cloud_cuboid.h"
 
 namespace annotation_editor {
 
-// A projection mode of the 3D viewer camera; value-equal.
-class CameraProjectionMode : public ValueObject {
- public:
-  virtual bool isPerspective() const = 0;
-};
+class Viewer3dControllerCubit;
 
-// Builds the viewer's modes. The viewer binds the orthographic modes to its active cameras and
-// the point cloud they look at.
-class CameraProjectionModes {
- public:
-  virtual ~CameraProjectionModes() = default;
-  virtual Value<CameraProjectionMode> perspective() const = 0;
-  // Orthographic, framing one cuboid.
-  virtual Value<CameraProjectionMode> orthographicForCuboid(const ostrel_common::PointCloudCuboid& cuboid) const = 0;
-  // Top-down orthographic over the ground seen by the first active camera.
-  virtual Value<CameraProjectionMode> topDownFromActiveCamera() const = 0;
-};
-
-// A camera rotation in radians.
-struct CameraRotation {
-  double pitch = 0;
-  double yaw = 0;
-  double roll = 0;
-  friend bool operator==(const CameraRotation&, const CameraRotation&) = default;
-};
-
-// The camera side of the viewer's state holder.
-class Viewer3dCameraControl {
- public:
-  virtual ~Viewer3dCameraControl() = default;
-  virtual void changeCameraProjectionMode(const Value<CameraProjectionMode>& mode) = 0;
-  virtual void setCameraPositionFromVector(const QVector3D& position) = 0;
-  virtual void setCameraRotationFromRotation(const CameraRotation& rotation) = 0;
-};
+// The top-down orthographic mode over the ground seen by the viewer's first active camera, at the
+// height of the scene's point cloud; the lidar editor binds it to its cameras and point layers.
+using TopDownProjectionFromActiveCamera = std::function<TopDownOrthographicCameraProjectionMode()>;
 
 // Implemented by the cuboid tool's editing state: the cuboid of the edited track at the active
 // frame, none when the track has none there.
@@ -70,9 +41,10 @@ std::optional<ostrel_common::PointCloudCuboid> currentEditedCuboid(const EditorC
 class SwitchProjectionModeEditorActionCubitState : public EditorActionCubitState {
  public:
   static constexpr const char* kId = "SwitchProjectionModeEditorActionCubitState";
-  SwitchProjectionModeEditorActionCubitState(bool isAvailable, Value<CameraProjectionMode> mode)
+  SwitchProjectionModeEditorActionCubitState(bool isAvailable = false,
+                                             CameraProjectionMode mode = PerspectiveCameraProjectionMode{})
       : EditorActionCubitState(kId, isAvailable), cameraProjectionMode_(std::move(mode)) {}
-  const Value<CameraProjectionMode>& cameraProjectionMode() const { return cameraProjectionMode_; }
+  const CameraProjectionMode& cameraProjectionMode() const { return cameraProjectionMode_; }
 
  protected:
   std::shared_ptr<EditorActionCubitState> clone() const override {
@@ -84,7 +56,7 @@ class SwitchProjectionModeEditorActionCubitState : public EditorActionCubitState
   }
 
  private:
-  Value<CameraProjectionMode> cameraProjectionMode_;
+  CameraProjectionMode cameraProjectionMode_;
 };
 
 // Whether the projection may be switched: a cuboid is being edited, the editor edits point cloud
@@ -94,7 +66,7 @@ bool checkIfProjectionChangeAvailable(const EditorCubitState& state,
 
 class SwitchProjectionModeEditorActionCubit : public EditorActionCubit {
  public:
-  SwitchProjectionModeEditorActionCubit(std::shared_ptr<const CameraProjectionModes> modes,
+  SwitchProjectionModeEditorActionCubit(TopDownProjectionFromActiveCamera topDown,
                                         std::optional<FigureType> pointCloudPolylineFigureType);
   // From either orthographic mode to perspective; from perspective to the orthographic mode of
   // the edited cuboid, else to top-down.
@@ -104,15 +76,15 @@ class SwitchProjectionModeEditorActionCubit : public EditorActionCubit {
   }
 
  private:
-  std::shared_ptr<const CameraProjectionModes> modes_;
+  TopDownProjectionFromActiveCamera topDown_;
 };
 
 // Owns the projection action and tells the viewer every requested mode.
 class SwitchCameraProjectionModeCubitProvider {
  public:
-  SwitchCameraProjectionModeCubitProvider(std::shared_ptr<const CameraProjectionModes> modes,
+  SwitchCameraProjectionModeCubitProvider(TopDownProjectionFromActiveCamera topDown,
                                           std::optional<FigureType> pointCloudPolylineFigureType,
-                                          Viewer3dCameraControl& viewer);
+                                          Viewer3dControllerCubit& viewer);
   ~SwitchCameraProjectionModeCubitProvider();
   const std::shared_ptr<SwitchProjectionModeEditorActionCubit>& cubit() const { return cubit_; }
   // Cubes icon: amber "Change to Orthographic Camera" in perspective, else "Change to Perspective
@@ -155,12 +127,12 @@ class NavigateToSelectedCuboidEditorActionCubit : public EditorActionCubit {
 };
 
 // Where the camera stands to look at `center` from `distance`: 22.5° down, facing +x.
-std::pair<QVector3D, CameraRotation> cameraLookingAtCenter(const QVector3D& center, double distance);
+std::pair<Eigen::Vector3d, Rotation> cameraLookingAtCenter(const Eigen::Vector3d& center, double distance);
 
 // Owns the navigate action and moves the viewer camera to each cuboid it asks for.
 class NavigateToSelectedCuboidCubitProvider {
  public:
-  explicit NavigateToSelectedCuboidCubitProvider(Viewer3dCameraControl& viewer);
+  explicit NavigateToSelectedCuboidCubitProvider(Viewer3dControllerCubit& viewer);
   ~NavigateToSelectedCuboidCubitProvider();
   const std::shared_ptr<NavigateToSelectedCuboidEditorActionCubit>& cubit() const { return cubit_; }
   // Location-arrow icon "Navigate to selected cuboid".

@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <numbers>
 
+#include "annotation_editor/src/editor_3d/bloc/viewer3d_controller_cubit.h"
 #include "annotation_editor/src/testing/test_tools.h"
+#include "platform/async/fake_time.h"
+#include "platform/preferences/preference_store.h"
 
 namespace annotation_editor {
 namespace {
@@ -13,36 +17,28 @@ namespace {
 using namespace annotation_editor::testing;
 using ostrel_common::PointCloudCuboid;
 
-class Mode : public CameraProjectionMode {
- public:
-  explicit Mode(std::string name) : name_(std::move(name)) {}
-  bool isPerspective() const override { return name_ == "perspective"; }
-  std::string describe() const override { return name_; }
-
- protected:
-  bool sameFields(const ValueObject& other) const override { return name_ == sameClass<Mode>(other).name_; }
-
- private:
-  std::string name_;
-};
-
-class Modes : public CameraProjectionModes {
- public:
-  Value<CameraProjectionMode> perspective() const override { return makeValue<Mode>("perspective"); }
-  Value<CameraProjectionMode> orthographicForCuboid(const PointCloudCuboid& c) const override {
-    return makeValue<Mode>("cuboid@" + std::to_string(static_cast<int>(c.worldPx())));
+// The viewer's state holder with the two colouring modes it needs.
+struct Viewer {
+  Viewer() : timers(clock), repository(prefs) {
+    std::vector<VisualizationModePtr> colouring{LidarIntensityVisualizationMode::fallback(),
+                                                std::make_shared<RecordedRgbVisualizationMode>()};
+    cubit = std::make_unique<Viewer3dControllerCubit>(colouring, std::make_shared<CameraFocusPointFinder>(),
+                                                      Eigen::Vector3d(0, 0, 0), repository, colouring.front(),
+                                                      Viewer3dControllerOptions{.timers = &timers});
+    subscription = cubit->listen([this](const Viewer3dControllerCubitState& s) {
+      if (modes.empty() || !(modes.back() == s.cameraProjectionMode)) modes.push_back(s.cameraProjectionMode);
+    });
   }
-  Value<CameraProjectionMode> topDownFromActiveCamera() const override { return makeValue<Mode>("top-down"); }
+  platform::FakeClock clock;
+  platform::FakeTimerService timers;
+  platform::MemoryPreferenceStore prefs;
+  Viewer3dSettingsRepository repository;
+  std::unique_ptr<Viewer3dControllerCubit> cubit;
+  std::vector<CameraProjectionMode> modes;
+  platform::Subscription subscription;
 };
 
-struct Viewer : Viewer3dCameraControl {
-  void changeCameraProjectionMode(const Value<CameraProjectionMode>& mode) override { modes.push_back(mode->describe()); }
-  void setCameraPositionFromVector(const QVector3D& p) override { position = p; }
-  void setCameraRotationFromRotation(const CameraRotation& r) override { rotation = r; }
-  std::vector<std::string> modes;
-  std::optional<QVector3D> position;
-  std::optional<CameraRotation> rotation;
-};
+TopDownOrthographicCameraProjectionMode topDown() { return {1, Vec3f(0, 10, 0), Vec3f(0, -10, 0)}; }
 
 PointCloudCuboid cuboid(double x) {
   PointCloudCuboid::WorldPose pose;
@@ -96,7 +92,7 @@ struct Lidar {
 
 TEST(SwitchProjectionMode, TogglesBetweenPerspectiveAndTheOrthographicModeOfTheEditedCuboid) {
   Viewer viewer;
-  SwitchCameraProjectionModeCubitProvider provider(std::make_shared<Modes>(), std::nullopt, viewer);
+  SwitchCameraProjectionModeCubitProvider provider(topDown, std::nullopt, *viewer.cubit);
   Lidar lidar({provider.cubit()});
   lidar.tool->cuboidAtFrame = cuboid(7);
   EXPECT_FALSE(provider.cubit()->state()->isAvailable());
@@ -105,7 +101,9 @@ TEST(SwitchProjectionMode, TogglesBetweenPerspectiveAndTheOrthographicModeOfTheE
 
   lidar.trigger(SwitchProjectionModeEditorActionCubitState::kId);
   lidar.trigger(SwitchProjectionModeEditorActionCubitState::kId);
-  EXPECT_EQ(viewer.modes, (std::vector<std::string>{"cuboid@7", "perspective"}));
+  ASSERT_EQ(viewer.modes.size(), 2u);
+  EXPECT_EQ(viewer.modes[0], CameraProjectionMode(OrthographicCameraProjectionModeWithPoi::forCuboid(cuboid(7))));
+  EXPECT_EQ(viewer.modes[1], CameraProjectionMode(PerspectiveCameraProjectionMode{}));
 
   const auto config = provider.buildSwitchProjectionModeButtonConfig();
   const auto element = config.builder(provider.cubit()->state());
@@ -117,11 +115,12 @@ TEST(SwitchProjectionMode, TogglesBetweenPerspectiveAndTheOrthographicModeOfTheE
 
 TEST(SwitchProjectionMode, AnEditorOfPointCloudPolylinesOnlyOffersTopDownWithoutATool) {
   Viewer viewer;
-  SwitchCameraProjectionModeCubitProvider provider(std::make_shared<Modes>(), FigureType(typeid(OtherFigure)), viewer);
+  SwitchCameraProjectionModeCubitProvider provider(topDown, FigureType(typeid(OtherFigure)), *viewer.cubit);
   Lidar lidar({provider.cubit()}, {typeid(OtherFigure)});
   ASSERT_TRUE(provider.cubit()->state()->isAvailable());
   lidar.trigger(SwitchProjectionModeEditorActionCubitState::kId);
-  EXPECT_EQ(viewer.modes, (std::vector<std::string>{"top-down"}));
+  ASSERT_EQ(viewer.modes.size(), 1u);
+  EXPECT_EQ(viewer.modes[0], CameraProjectionMode(topDown()));
   const auto element = provider.buildSwitchProjectionModeButtonConfig().builder(provider.cubit()->state());
   EXPECT_EQ(element->presentation().as<IconButtonPresentation>()->fields().tooltipInfo->tooltipMessage,
             "Change to Perspective Camera");
@@ -129,7 +128,7 @@ TEST(SwitchProjectionMode, AnEditorOfPointCloudPolylinesOnlyOffersTopDownWithout
 
 TEST(NavigateToSelectedCuboid, LooksAtTheCuboidFromTwiceItsLargestSide) {
   Viewer viewer;
-  NavigateToSelectedCuboidCubitProvider provider(viewer);
+  NavigateToSelectedCuboidCubitProvider provider(*viewer.cubit);
   Lidar lidar({provider.cubit()});
   // No cuboid at the active frame: not offered.
   lidar.editor->onFigureActivated(figure("track"));
@@ -142,11 +141,11 @@ TEST(NavigateToSelectedCuboid, LooksAtTheCuboidFromTwiceItsLargestSide) {
   ASSERT_TRUE(provider.cubit()->state()->isAvailable());
   lidar.trigger(NavigateToSelectedCuboidEditorActionCubitState::kId);
 
-  ASSERT_TRUE(viewer.position && viewer.rotation);
-  const QVector3D center(10, 1, 0.5f);
-  EXPECT_NEAR(viewer.position->distanceToPoint(center), 8.0, 1e-5);
-  EXPECT_NEAR(viewer.position->z(), 0.5 + 8 * std::sin(std::numbers::pi / 8), 1e-5);
-  EXPECT_NEAR(viewer.rotation->pitch, -0.39269908169872414, 1e-12);
+  const auto& camera = viewer.cubit->state().cameraState;
+  const Eigen::Vector3d center(10, 1, 0.5);
+  EXPECT_NEAR((camera.position() - center).norm(), 8.0, 1e-9);
+  EXPECT_NEAR(camera.position().z(), 0.5 + 8 * std::sin(std::numbers::pi / 8), 1e-9);
+  EXPECT_NEAR(camera.rotation().pitch, -0.39269908169872414, 1e-12);
   const auto& state = stateAs<NavigateToSelectedCuboidEditorActionCubitState>(provider.cubit()->state());
   EXPECT_FALSE(state.isNavigating());
   EXPECT_TRUE(state.cuboid());

@@ -134,13 +134,15 @@ TEST(SubmitEditorAction, AGivenCubitIsNotClosedByTheProvider) {
 }
 
 // The host's submission: the figure uids as one JSON body to the server.
-QCoro::Task<> postFigures(platform::http::HttpClient& http, QUrl url, std::vector<Value<Figure>> figures) {
+QCoro::Task<> postFigures(platform::http::HttpClient& http, QUrl url, std::vector<Value<Figure>> figures,
+                          int* answers = nullptr) {
   platform::http::Request request;
   request.method = "POST";
   request.url = url;
   request.body = QByteArray::fromStdString(nlohmann::json(uids(figures)).dump());
   auto sending = http.send(std::move(request));
   auto response = co_await std::move(sending);
+  if (answers) ++*answers;
   if (!response.isSuccess()) throw std::runtime_error("Submission failed with status " + std::to_string(response.status));
 }
 
@@ -181,8 +183,11 @@ TEST(SubmitEditorAction, AnAnswerAfterTheHostIsGoneChangesNothing) {
   server.on("POST", "/submit", held);
   platform::http::HttpClient http;
   int failures = 0;
+  int answers = 0;
   auto provider = std::make_unique<SubmitEditorActionCubitProvider<TestFigure>>(
-      [&](std::vector<Value<Figure>> figures) { return postFigures(http, server.url("/submit"), std::move(figures)); },
+      [&](std::vector<Value<Figure>> figures) {
+        return postFigures(http, server.url("/submit"), std::move(figures), &answers);
+      },
       showSubmitWheneverToolCanBeDeactivated, nullptr, [&](std::exception_ptr) { ++failures; });
   auto action = provider->cubit();
   Editor e({action}, {figure("a")});
@@ -192,7 +197,8 @@ TEST(SubmitEditorAction, AnAnswerAfterTheHostIsGoneChangesNothing) {
 
   provider.reset();
   server.release("answer");
-  pumpUntil([] { return false; }, 300);
+  ASSERT_TRUE(pumpUntil([&] { return answers == 1; }));
+  pumpUntil([] { return false; }, 50);
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(e.editor->state().figures.size(), 1u);
 }

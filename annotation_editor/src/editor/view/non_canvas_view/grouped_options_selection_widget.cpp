@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "annotation_editor/src/editor/theme/editor_colors.h"
@@ -17,6 +19,39 @@ namespace annotation_editor {
 namespace {
 
 constexpr int kOptionRole = Qt::UserRole + 1;
+constexpr int kSelectedRole = Qt::UserRole + 2;
+
+// Headers with their spacing, option rows with the check glyph at their end.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool header = !index.data(kOptionRole).isValid();
+    const QFontMetrics metrics(index.data(Qt::FontRole).value<QFont>());
+    return {option.rect.width(), metrics.height() + (header ? 16 : 16)};
+  }
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool header = !index.data(kOptionRole).isValid();
+    const QRect row = option.rect;
+    if (!header && (option.state & QStyle::State_MouseOver)) {
+      QColor hover = option.palette.color(QPalette::Highlight);
+      hover.setAlphaF(0.12f);
+      p->fillRect(row, hover);
+    }
+    p->save();
+    p->setFont(index.data(Qt::FontRole).value<QFont>());
+    p->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
+    const QRect text = header ? row.adjusted(12, 12, -12, -4) : row.adjusted(16, 0, -48, 0);
+    p->drawText(text, Qt::AlignLeft | (header ? Qt::AlignBottom : Qt::AlignVCenter), index.data().toString());
+    if (index.data(kSelectedRole).toBool()) {
+      const QRectF check(row.right() - 16 - 24, row.center().y() - 12, 24, 24);
+      ostrel_ui_kit::paintUIKitIcon(
+          *p, check, ostrel_ui_kit::UIKitIcon::fromCodePoint(0xF00C, ostrel_ui_kit::UIKitIconFamily::light),
+          index.data(Qt::ForegroundRole).value<QBrush>().color().rgba());
+    }
+    p->restore();
+  }
+};
 
 std::string lower(std::string text) {
   return QString::fromStdString(text).toLower().toStdString();
@@ -77,6 +112,8 @@ GroupedOptionsSelectionWidget::GroupedOptionsSelectionWidget(std::string title, 
   list_ = new QListWidget;
   list_->setFrameShape(QFrame::NoFrame);
   list_->setUniformItemSizes(false);
+  list_->setItemDelegate(new RowDelegate(list_));
+  list_->setMouseTracking(true);
   column->addWidget(list_, 1);
   empty_ = new QLabel(QStringLiteral("No results found"));
   empty_->setAlignment(Qt::AlignCenter);
@@ -107,14 +144,14 @@ void GroupedOptionsSelectionWidget::rebuild() {
       auto* row = new QListWidgetItem(QString::fromStdString(optionLabel_(option)));
       row->setData(kOptionRole, QString::fromStdString(option));
       row->setFont(UIKitTheme::osBodyRegular().toFont());
+      row->setForeground(QColor::fromRgba(ostrel_ui_kit::UIKitColor::getTextColor(this)));
       if (selected_ && *selected_ == option) {
         row->setForeground(QColor::fromRgba(accent));
-        row->setIcon(glyph(0xF00C, accent));
+        row->setData(kSelectedRole, true);
       }
       list_->addItem(row);
     }
   }
-  list_->setLayoutDirection(Qt::LeftToRight);
   list_->setVisible(!categories.empty());
   empty_->setVisible(categories.empty());
 }

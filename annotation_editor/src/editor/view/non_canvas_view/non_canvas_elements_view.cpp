@@ -6,11 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "annotation_editor/src/editor/theme/editor_colors.h"
 #include "annotation_editor/src/editor/view/non_canvas_view/editor_view_scope.h"
 #include "annotation_editor/src/editor/view/non_canvas_view/icon_action_button.h"
+#include "annotation_editor/src/editor/widgets/text_action_button.h"
 #include "annotation_editor/src/editor/widgets/wrap_row.h"
 #include "annotation_editor/src/undo_redo/editor_undo_redo_cubit.h"
 #include "ostrel_telemetry/telemetry.h"
@@ -307,6 +309,9 @@ NonCanvasElementsViewApp::NonCanvasElementsViewApp(EditorCubit& editor, Annotati
 
 NonCanvasElementsViewApp::~NonCanvasElementsViewApp() {
   subscription_.cancel();
+  // The scope's registration reads the quick actions: it goes first.
+  delete quickScope_;
+  quickScope_ = nullptr;
   quickActions_.reset();
   if (undoRedo_) undoRedo_->close();
 }
@@ -393,7 +398,9 @@ QWidget* NonCanvasElementsViewApp::buildActionsArea(const std::vector<EditorLayo
   const bool anyFlexible = std::find(flexible.begin(), flexible.end(), true) != flexible.end();
   if (rowConfig_.splitToolActions && !anyFlexible) {
     const auto middle = static_cast<std::ptrdiff_t>(views.size() / 2);
-    views.insert(views.begin() + middle, new QWidget);
+    auto* gap = new QWidget;
+    gap->setAttribute(Qt::WA_TransparentForMouseEvents);
+    views.insert(views.begin() + middle, gap);
     flexible.insert(flexible.begin() + middle, true);
   }
   auto* area = new QWidget;
@@ -515,39 +522,64 @@ void NonCanvasElementsViewApp::buildOverlayAndSkip() {
 void NonCanvasElementsViewApp::placeRegions() {
   quickScope_->setGeometry(rect());
   const QRect inner = rect().marginsRemoved(options_.padding);
-  QRegion region;
   if (bottom_) {
     const int height = bottom_->layout()->hasHeightForWidth() ? bottom_->layout()->heightForWidth(inner.width())
                                                               : bottom_->sizeHint().height();
     bottom_->setGeometry(inner.left(), inner.bottom() + 1 - height, inner.width(), height);
     bottom_->show();
-    region += bottom_->geometry();
   }
   if (history_) {
     history_->setGeometry(QRect(QPoint(inner.left() + 8, inner.top() + 72), history_->sizeHint()));
     history_->show();
-    region += history_->geometry();
   }
   if (side_) {
     const QSize size = side_->sizeHint();
     side_->setGeometry(inner.right() + 1 - 8 - 48, inner.top() + 16, 48, size.height());
     side_->show();
-    region += side_->geometry();
   }
   if (veil_) {
     veil_->setGeometry(inner);
     veil_->show();
     veil_->raise();
-    region += veil_->geometry();
   }
   if (skip_) {
     const QSize size = skip_->sizeHint();
     skip_->setGeometry(inner.right() + 1 - 16 - 100, inner.top() + 24, 100, size.height());
     skip_->show();
     skip_->raise();
-    region += skip_->geometry();
   }
+  updateInputMask();
+  // Nested rows settle their geometry on the event loop; take the mask again once they have.
+  QTimer::singleShot(0, this, [this] { updateInputMask(); });
+}
+
+void NonCanvasElementsViewApp::updateInputMask() {
   // Pointer input outside the controls goes on to the canvas below.
+  QRegion region;
+  const auto add = [this, &region](QWidget* view) {
+    if (view && !view->isHidden()) region += QRect(view->mapTo(this, QPoint(0, 0)), view->size());
+  };
+  for (auto* container : {bottom_.data(), history_.data()}) {
+    if (container && container->layout()) container->layout()->activate();
+  }
+  for (auto* area : bottom_ ? bottom_->findChildren<QWidget*>() : QList<QWidget*>{}) {
+    // The tool actions area and its rows are containers: only the controls inside them count.
+    if (area->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+    if (area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty() ||
+        dynamic_cast<IconActionButton*>(area) || dynamic_cast<TextActionButton*>(area)) {
+      add(area);
+    }
+  }
+  for (const auto& [location, views] : views_) {
+    if (location != EditorLocationApp::toolActions && location != EditorLocationApp::extraInfo) {
+      for (auto* view : views) add(view);
+    }
+  }
+  for (const auto& view : views_[EditorLocationApp::extraInfo]) add(view);
+  add(otherAnnotations_);
+  add(side_);
+  add(veil_);
+  add(skip_);
   setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
 }
 

@@ -85,6 +85,7 @@ class NonCanvasElementsViewApp : public QWidget {
   QWidget* buildActionsArea(const std::vector<EditorLayoutElementToWidget>& elements);
   const std::vector<EditorLayoutElementToWidget>& elementsAt(EditorLocationApp location) const;
   void placeRegions();
+  void updateInputMask();
 
   EditorCubit& editor_;
   platform::AliveToken editorAlive_;

@@ -48,7 +48,9 @@ class MessageBox : public QWidget {
   MessageBox(const QString& message, QRgb fill) : fill_(fill) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 4, 12, 4);
-    layout->addWidget(styledLabel(message, UIKitTheme::osBodySmall(), editor_colors::kWhite));
+    auto* label = styledLabel(message, UIKitTheme::osBodySmall(), editor_colors::kWhite);
+    label->setWordWrap(false);
+    layout->addWidget(label);
   }
 
  protected:
@@ -95,15 +97,15 @@ class ActivityBox : public QWidget {
   }
 };
 
-// Runs the callback; a failure is printed with its trace and thrown on.
+// Runs the callback; a failure is printed with its trace and stops there, so that it never
+// unwinds through the event loop. The button stays as it was.
 std::function<void()> wrapped(std::function<void()> callback) {
   if (!callback) return {};
   return [callback = std::move(callback)] {
     try {
       callback();
-    } catch (const std::exception& e) {
-      ostrel_telemetry::debugPrintException(e);
-      throw;
+    } catch (...) {
+      ostrel_telemetry::debugPrintException(std::current_exception());
     }
   };
 }

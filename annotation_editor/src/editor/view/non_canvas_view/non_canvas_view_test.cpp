@@ -217,6 +217,18 @@ TEST(WidgetsResolver, ElementViewsRejectPresentationsThatDoNotFitTheirAction) {
                std::logic_error);
 }
 
+TEST(WidgetsResolver, AFailingPressIsReportedAndDoesNotEscapeTheButton) {
+  Host host;
+  platform::testing::DebugPrintCapture prints;
+  std::unique_ptr<QWidget> button(buildButtonPresentationWidget(
+      &host.widget, kTheme, [] { throw std::runtime_error("tool refused"); },
+      makeValue<TextButtonPresentation>("Done", std::nullopt, std::nullopt, false, true)));
+  auto* text = dynamic_cast<TextActionButton*>(button.get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_NO_THROW(text->press());
+  EXPECT_TRUE(prints.printed("tool refused"));
+}
+
 TEST(WidgetsResolver, HistoryButtonsFollowTheHistory) {
   Host host;
   EditorUndoRedoCubit history(*host.editor);
@@ -316,6 +328,12 @@ TEST(ElementsView, HistoryColumnLeadsWithSubmitThenTheOtherAnnotationsControl) {
   ASSERT_EQ(layout->count(), 4);
   EXPECT_EQ(layout->itemAt(0)->widget()->objectName(), "CommonSubmitButtonConfig");
   EXPECT_EQ(layout->itemAt(1)->widget(), view.otherAnnotationsControl());
+  // Only the controls take pointer input; the canvas gets the rest.
+  view.show();
+  pump();
+  const auto* undo = history[0];
+  EXPECT_TRUE(view.mask().contains(undo->mapTo(&view, QPoint(10, 10))));
+  EXPECT_FALSE(view.mask().contains(QPoint(400, 300)));
   // No side panel, overlay or skip elements: those regions are absent.
   EXPECT_TRUE(view.regionViews(EditorLocationApp::sideToolsPanel).empty());
   EXPECT_TRUE(view.regionViews(EditorLocationApp::overlay).empty());
