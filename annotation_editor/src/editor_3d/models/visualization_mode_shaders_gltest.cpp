@@ -2,11 +2,10 @@
 // snippet colours and hides points as its ranges say.
 #include <gtest/gtest.h>
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 
 #include "annotation_editor/src/editor_3d/models/visualization_mode.h"
 #include "platform/scene3d/gl_renderer.h"
+#include "platform/testing/gl/offscreen_gl_context.h"
 
 namespace annotation_editor {
 namespace {
@@ -38,19 +37,12 @@ void main() {
 class ColouringSnippetGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    context_.setFormat(format);
-    ASSERT_TRUE(context_.create());
-    surface_.setFormat(context_.format());
-    surface_.create();
-    ASSERT_TRUE(context_.makeCurrent(&surface_));
+    ASSERT_TRUE(gl_.makeCurrent()) << "no GL 3.3 core context";
     ASSERT_TRUE(renderer_.initialize());
   }
   void TearDown() override {
     renderer_.releaseResources();
-    context_.doneCurrent();
+    gl_.doneCurrent();
   }
 
   // Three points left to right with the given parameter bytes, drawn in the mode's colours.
@@ -82,8 +74,7 @@ class ColouringSnippetGlTest : public ::testing::Test {
     return image;
   }
 
-  QOpenGLContext context_;
-  QOffscreenSurface surface_;
+  platform::testing::OffscreenGlContext gl_;
   GlRenderer renderer_;
 };
 
