@@ -2,11 +2,9 @@
 // pixels land where the camera's projection says.
 #include <gtest/gtest.h>
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QSurfaceFormat>
 
 #include "platform/scene3d/gl_renderer.h"
+#include "platform/testing/gl/offscreen_gl_context.h"
 
 namespace platform::scene3d {
 namespace {
@@ -14,20 +12,12 @@ namespace {
 class GlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    context_.setFormat(format);
-    ASSERT_TRUE(context_.create()) << "no GL 3.3 core context";
-    surface_.setFormat(context_.format());
-    surface_.create();
-    ASSERT_TRUE(context_.makeCurrent(&surface_));
+    ASSERT_TRUE(gl_.makeCurrent()) << "no GL 3.3 core context";
     ASSERT_TRUE(renderer_.initialize());
   }
   void TearDown() override {
     renderer_.releaseResources();
-    context_.doneCurrent();
+    gl_.doneCurrent();
   }
 
   // Pixel (column, row from the top) of a world point in a w x h image.
@@ -36,8 +26,7 @@ class GlRendererTest : public ::testing::Test {
     return QPoint(static_cast<int>((ndc.x() * 0.5 + 0.5) * w), static_cast<int>((-ndc.y() * 0.5 + 0.5) * h));
   }
 
-  QOpenGLContext context_;
-  QOffscreenSurface surface_;
+  platform::testing::OffscreenGlContext gl_;
   GlRenderer renderer_;
 };
 

@@ -19,6 +19,11 @@
 #include "ostrel_common/models/support/nullable.h"
 #include "ostrel_common/projection/three_conversions.h"
 
+namespace platform::scene3d {
+class ShaderMaterial;
+class Drawable;
+}  // namespace platform::scene3d
+
 namespace annotation_editor {
 
 using RendererColor = ostrel_common::three::Color;
@@ -68,6 +73,22 @@ class VisualizationMode {
   virtual bool equals(const VisualizationMode& other) const = 0;
   // Renderer colour of 0x888888, for points a mode cannot otherwise colour.
   static RendererColor fallbackColor();
+
+  // The colouring snippet (defines `vec4 getColor(float value)`) for one frame's point object,
+  // cached process-wide by mode name and cache key.
+  std::string glslFunctionGetColor(const ostrel_common::LidarFrameKey& frameKey,
+                                   platform::scene3d::ShaderMaterial& material) const;
+  // Changes whenever the snippet text would change.
+  virtual std::uint64_t shaderSourceCacheKey(const ostrel_common::LidarFrameKey& frameKey) const = 0;
+  // Adds the mode's uniforms to a freshly built point material.
+  virtual void initUniforms(platform::scene3d::ShaderMaterial& material) const;
+  // Puts the per-point parameter bytes (one per point) into the object's "customParam" attribute
+  // and refreshes the mode's uniforms.
+  virtual void changeColors(platform::scene3d::Drawable& object, const std::optional<std::vector<std::uint8_t>>& parametersArray) const;
+
+ protected:
+  virtual std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
+                                           platform::scene3d::ShaderMaterial& material) const = 0;
 };
 using VisualizationModePtr = std::shared_ptr<const VisualizationMode>;
 bool sameMode(const VisualizationModePtr& a, const VisualizationModePtr& b);
@@ -81,6 +102,13 @@ class NeutralVisualizationMode final : public VisualizationMode {
   const char* title() const override { return "Neutral"; }
   int orderKey() const override { return 3; }
   bool equals(const VisualizationMode& other) const override;
+  std::uint64_t shaderSourceCacheKey(const ostrel_common::LidarFrameKey& frameKey) const override;
+
+ protected:
+  std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
+                                   platform::scene3d::ShaderMaterial& material) const override;
+
+ public:
 };
 
 // Height (z) or range (distance from the origin) between two bounds in metres.
@@ -96,6 +124,16 @@ class BoundsVisualizationMode final : public VisualizationMode {
     const auto* o = dynamic_cast<const BoundsVisualizationMode*>(&other);
     return o && o->lowerBound == lowerBound && o->upperBound == upperBound;
   }
+  std::uint64_t shaderSourceCacheKey(const ostrel_common::LidarFrameKey&) const override { return 1; }
+  void initUniforms(platform::scene3d::ShaderMaterial& material) const override;
+  void changeColors(platform::scene3d::Drawable& object,
+                    const std::optional<std::vector<std::uint8_t>>& parametersArray) const override;
+  // "heightColorBounds" or "rangeColorBounds".
+  static const char* boundsUniformName() { return Name == VisualizationModeName::height ? "heightColorBounds" : "rangeColorBounds"; }
+
+ protected:
+  std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
+                                   platform::scene3d::ShaderMaterial& material) const override;
 };
 using HeightVisualizationMode = BoundsVisualizationMode<VisualizationModeName::height, 6>;
 using RangeVisualizationMode = BoundsVisualizationMode<VisualizationModeName::range, 7>;
@@ -112,6 +150,13 @@ class LabelVisualizationMode final : public VisualizationMode {
   const char* title() const override { return "Labels"; }
   int orderKey() const override { return 0; }
   bool equals(const VisualizationMode& other) const override;
+  std::uint64_t shaderSourceCacheKey(const ostrel_common::LidarFrameKey& frameKey) const override;
+
+ protected:
+  std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
+                                   platform::scene3d::ShaderMaterial& material) const override;
+
+ public:
 };
 
 class PanopticVisualizationMode final : public VisualizationMode {
@@ -126,6 +171,14 @@ class PanopticVisualizationMode final : public VisualizationMode {
   const char* title() const override { return "Panoptic"; }
   int orderKey() const override { return 5; }
   bool equals(const VisualizationMode& other) const override;
+  void initUniforms(platform::scene3d::ShaderMaterial& material) const override;
+  std::uint64_t shaderSourceCacheKey(const ostrel_common::LidarFrameKey& frameKey) const override;
+
+ protected:
+  std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
+                                   platform::scene3d::ShaderMaterial& material) const override;
+
+ public:
 };
 
 class UsesIntensityRanges {
@@ -151,6 +204,13 @@ class LidarIntensityVisualizationMode final : public VisualizationMode, public U
   const char* title() const override { return "Intensity Heatmap"; }
   int orderKey() const override { return 1; }
   bool equals(const VisualizationMode& other) const override;
+  std::uint64_t shaderSourceCacheKey(const ostrel_common::LidarFrameKey& frameKey) const override;
+
+ protected:
+  std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
+                                   platform::scene3d::ShaderMaterial& material) const override;
+
+ public:
 
  private:
   mutable std::optional<std::string> shaderKeyText_;
@@ -190,6 +250,13 @@ class ImageProjectionVisualizationMode final : public VisualizationMode {
   const char* title() const override { return "Image Projection"; }
   int orderKey() const override { return 2; }
   bool equals(const VisualizationMode& other) const override;
+  std::uint64_t shaderSourceCacheKey(const ostrel_common::LidarFrameKey& frameKey) const override;
+
+ protected:
+  std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
+                                   platform::scene3d::ShaderMaterial& material) const override;
+
+ public:
 
  private:
   mutable CameraCalibrationAdjustment calibrationAdjustment_;
@@ -216,6 +283,13 @@ class RainbowVisualizationMode final : public VisualizationMode, public UsesInte
   const char* title() const override { return "Unique by frame"; }
   int orderKey() const override { return 4; }
   bool equals(const VisualizationMode& other) const override;
+  std::uint64_t shaderSourceCacheKey(const ostrel_common::LidarFrameKey& frameKey) const override;
+
+ protected:
+  std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
+                                   platform::scene3d::ShaderMaterial& material) const override;
+
+ public:
 };
 
 class RecordedRgbVisualizationMode final : public VisualizationMode {
@@ -226,6 +300,13 @@ class RecordedRgbVisualizationMode final : public VisualizationMode {
   bool equals(const VisualizationMode& other) const override {
     return dynamic_cast<const RecordedRgbVisualizationMode*>(&other) != nullptr;
   }
+  std::uint64_t shaderSourceCacheKey(const ostrel_common::LidarFrameKey& frameKey) const override;
+
+ protected:
+  std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
+                                   platform::scene3d::ShaderMaterial& material) const override;
+
+ public:
 };
 
 // The colouring-mode set of a view: the current mode, the offered modes (one per class, in the

@@ -1,5 +1,6 @@
 #include "annotation_editor/src/editor_3d/navigation/point_cloud_approximation_octree.h"
 
+#include <bit>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,8 @@ namespace {
 constexpr double kRootMargin = 0.001;
 constexpr double kIntersectionMargin = 0.1;
 constexpr int kFallbackDepth = 5;
+// Deepest tree whose leaf codes (3 bits a level) fit the 32-bit sort key.
+constexpr int kMaxRunDepth = 11;
 
 using platform::doubleToText;
 using platform::scene3d::Box3f;
@@ -157,6 +160,18 @@ std::optional<ostrel_common::Box3> PointCloudApproximationOctreeNode::contentBox
   return ostrel_common::Box3(contentMin_, contentMax_);
 }
 
+void PointCloudApproximationOctreeNode::expandContentBox(const Eigen::Vector3d& min, const Eigen::Vector3d& max) {
+  if (!hasContent_) {
+    contentMin_ = min;
+    contentMax_ = max;
+    hasContent_ = true;
+  } else {
+    contentMin_ = contentMin_.cwiseMin(min);
+    contentMax_ = contentMax_.cwiseMax(max);
+  }
+  hasIntersectionBox_ = false;
+}
+
 void PointCloudApproximationOctreeNode::setContentBox(const Eigen::Vector3d& min, const Eigen::Vector3d& max) {
   contentMin_ = min.cwiseMin(max);
   contentMax_ = min.cwiseMax(max);
@@ -204,8 +219,103 @@ Box3f PointCloudApproximationOctreeNode::intersectionBoxF() const {
 
 std::unique_ptr<PointCloudApproximationOctreeNode> PointCloudToOctreeConverter::approximatePointCloudWithOctree(
     int maxDepth, std::span<const std::uint16_t> points, const Eigen::Vector3d& sensorPosition) {
+  if (maxDepth >= 1 && maxDepth <= kMaxRunDepth) return buildByLeafRuns(maxDepth, points, sensorPosition);
   return approximatePointsWithOctree(maxDepth, LidarPointsIterator::iterateRelativeToSensorYieldMutable(points),
                                      sensorPosition);
+}
+
+// The same tree as adding the points one by one, built faster: every point gets the code of the
+// leaf it ends in (the same halvings the nodes make), the points are sorted by leaf keeping
+// their order within a leaf (a leaf's running height depends on it), and each leaf's run of
+// points is applied to its root-to-leaf path once. Content boxes do not depend on order.
+std::unique_ptr<PointCloudApproximationOctreeNode> PointCloudToOctreeConverter::buildByLeafRuns(
+    int maxDepth, std::span<const std::uint16_t> points, const Eigen::Vector3d& translation) {
+  const auto table = ostrel_binary::HalfFloatUtils::fastPath();
+  const auto decode = [&table](std::uint16_t h) {
+    return std::bit_cast<float>(table.mantissa[table.offset[h >> 10] + (h & 0x3FF)] + table.exponent[h >> 10]);
+  };
+  const std::size_t n = points.size() / 3;
+  const auto pointAt = [&](std::size_t i) {
+    return Eigen::Vector3d(decode(points[3 * i]), decode(points[3 * i + 1]), decode(points[3 * i + 2]));
+  };
+
+  Eigen::Vector3d min = Eigen::Vector3d::Constant(std::numeric_limits<double>::infinity());
+  Eigen::Vector3d max = -min;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Eigen::Vector3d p = pointAt(i);
+    if (!p.allFinite()) continue;
+    min = min.cwiseMin(p);
+    max = max.cwiseMax(p);
+  }
+  auto root = makeRoot(min, max, maxDepth);
+  const Eigen::Vector3d rootMin(root->minVertexX, root->minVertexY, root->minVertexZ);
+  const Eigen::Vector3d rootMax(root->maxVertexX, root->maxVertexY, root->maxVertexZ);
+
+  // Each point travels with its leaf code through the sort, so the runs read memory in order.
+  struct Entry {
+    std::uint32_t code;
+    std::uint16_t h[3];
+  };
+  std::vector<Entry> entries;
+  entries.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Eigen::Vector3d p = pointAt(i);
+    if (!p.allFinite() || !root->containsPoint(p)) continue;
+    double lo[3] = {rootMin.x(), rootMin.y(), rootMin.z()};
+    double hi[3] = {rootMax.x(), rootMax.y(), rootMax.z()};
+    std::uint32_t code = 0;
+    for (int level = 1; level < maxDepth; ++level) {
+      std::uint32_t slot = 0;
+      for (int axis = 0; axis < 3; ++axis) {
+        const double middle = (lo[axis] + hi[axis]) / 2;
+        if (p[axis] <= middle) {
+          hi[axis] = middle;
+        } else {
+          lo[axis] = middle;
+          slot |= 4u >> axis;
+        }
+      }
+      code = code << 3 | slot;
+    }
+    entries.push_back({code, {points[3 * i], points[3 * i + 1], points[3 * i + 2]}});
+  }
+
+  // Stable LSD radix sort on the code bits.
+  const int codeBits = 3 * (maxDepth - 1);
+  std::vector<Entry> scratch(entries.size());
+  for (int shift = 0; shift < codeBits; shift += 8) {
+    std::size_t counts[257] = {};
+    for (const auto& e : entries) ++counts[((e.code >> shift) & 0xFF) + 1];
+    for (int b = 0; b < 256; ++b) counts[b + 1] += counts[b];
+    for (const auto& e : entries) scratch[counts[(e.code >> shift) & 0xFF]++] = e;
+    entries.swap(scratch);
+  }
+
+  const auto entryPoint = [&decode](const Entry& e) {
+    return Eigen::Vector3d(decode(e.h[0]), decode(e.h[1]), decode(e.h[2]));
+  };
+  std::vector<PointCloudApproximationOctreeNode*> path(static_cast<std::size_t>(maxDepth));
+  for (std::size_t a = 0; a < entries.size();) {
+    const std::uint32_t code = entries[a].code;
+    std::size_t b = a;
+    Eigen::Vector3d runMin = Eigen::Vector3d::Constant(std::numeric_limits<double>::infinity());
+    Eigen::Vector3d runMax = -runMin;
+    std::optional<double> averageZ;
+    for (; b < entries.size() && entries[b].code == code; ++b) {
+      const Eigen::Vector3d p = entryPoint(entries[b]);
+      runMin = runMin.cwiseMin(p);
+      runMax = runMax.cwiseMax(p);
+      averageZ = averageZ ? (*averageZ + p.z()) / 2 : p.z();
+    }
+    const Eigen::Vector3d first = entryPoint(entries[a]);
+    path[0] = root.get();
+    for (int level = 1; level < maxDepth; ++level) path[level] = &path[level - 1]->getOrCreateChildNodeForPoint(first);
+    for (auto* node : path) node->expandContentBox(runMin, runMax);
+    path.back()->setContentAverageZ(averageZ);
+    a = b;
+  }
+  root->translate(translation);
+  return root;
 }
 
 std::unique_ptr<PointCloudApproximationOctreeNode> PointCloudToOctreeConverter::makeRoot(const Eigen::Vector3d& min,

@@ -54,6 +54,8 @@ class PointCloudApproximationOctreeNode {
   const Eigen::Vector3d& contentMax() const { return contentMax_; }
   std::optional<ostrel_common::Box3> contentBox() const;
   void setContentBox(const Eigen::Vector3d& min, const Eigen::Vector3d& max);
+  // Grows the content box to hold the box given by its corners (min <= max).
+  void expandContentBox(const Eigen::Vector3d& min, const Eigen::Vector3d& max);
 
   // Leaves: the running height (each new point weighs one half); inner nodes: the mean of the
   // children's values, cached. NaN for an inner node without children.
@@ -149,6 +151,9 @@ class PointCloudToOctreeConverter {
   static std::unique_ptr<PointCloudApproximationOctreeNode> makeRoot(const Eigen::Vector3d& min,
                                                                      const Eigen::Vector3d& max, int maxDepth);
   static void addPoint(PointCloudApproximationOctreeNode& root, const Eigen::Vector3d& p);
+  static std::unique_ptr<PointCloudApproximationOctreeNode> buildByLeafRuns(int maxDepth,
+                                                                            std::span<const std::uint16_t> points,
+                                                                            const Eigen::Vector3d& translation);
 };
 
 class PointCloudApproximationOctree {

@@ -129,5 +129,45 @@ TEST(NavigationOctree, FallbackBoxesAreFlatColumnsAtDepthFive) {
   EXPECT_NEAR(fallback->z(), 2, 1e-5);
 }
 
+void expectSameTree(const PointCloudApproximationOctreeNode& a, const PointCloudApproximationOctreeNode& b) {
+  ASSERT_EQ(a.depth, b.depth);
+  EXPECT_EQ(a.minVertexX, b.minVertexX);
+  EXPECT_EQ(a.maxVertexZ, b.maxVertexZ);
+  ASSERT_EQ(a.hasContentBox(), b.hasContentBox());
+  if (a.hasContentBox()) {
+    EXPECT_EQ(a.contentMin(), b.contentMin());
+    EXPECT_EQ(a.contentMax(), b.contentMax());
+  }
+  ASSERT_EQ(a.hasContentAverageZ(), b.hasContentAverageZ());
+  if (a.hasContentAverageZ()) {
+    EXPECT_EQ(a.contentAverageZ(), b.contentAverageZ());
+  }
+  for (int s = 0; s < 8; ++s) {
+    ASSERT_EQ(a.child(s) == nullptr, b.child(s) == nullptr) << "slot " << s << " at depth " << a.depth;
+    if (a.child(s)) expectSameTree(*a.child(s), *b.child(s));
+  }
+}
+
+TEST(NavigationOctree, HalfFloatBuildMatchesPointByPointInsertion) {
+  // Clustered points in a scrambled order, with repeats (the leaves' running heights depend on
+  // the order within a leaf) and a few non-finite ones.
+  std::vector<float> xyz;
+  for (int i = 0; i < 3000; ++i) {
+    const int k = (i * 7919) % 3000;
+    xyz.insert(xyz.end(), {static_cast<float>((k % 37) * 0.7 - 10), static_cast<float>((k % 23) * 1.1),
+                           static_cast<float>((k % 5) * 0.25 + (i % 3) * 0.01)});
+  }
+  std::vector<std::uint16_t> codes(xyz.size());
+  ostrel_binary::HalfFloatUtils::toHalfFloats(xyz, codes);
+  codes[30] = 0x7C00;
+  codes[91] = 0x7E00;
+  for (const int depth : {1, 3, 8}) {
+    const auto fast = PointCloudToOctreeConverter::approximatePointCloudWithOctree(depth, codes, V(5, 6, 7));
+    const auto oneByOne = PointCloudToOctreeConverter::approximatePointsWithOctree(
+        depth, LidarPointsIterator::iterateRelativeToSensorYieldMutable(codes), V(5, 6, 7));
+    expectSameTree(*fast, *oneByOne);
+  }
+}
+
 }  // namespace
 }  // namespace annotation_editor
