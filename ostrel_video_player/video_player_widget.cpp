@@ -152,20 +152,9 @@ void VideoPlayerWidget::fail() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        if (invalidated_) return;  // already released and shown
         releasePlayer();
-        shown_ = Shown::failed;
-        loading_->hide();
-        failure_ = config_.errorBuilder ? config_.errorBuilder(this) : nullptr;
-        if (!failure_) {
-          auto* text = osMakeLabel(QStringLiteral("Video unavailable"), UIKitTheme::osBodySmall(),
-                                   UIKitColor::getTextColor(this), this);
-          text->setAlignment(Qt::AlignCenter);
-          failure_ = text;
-        }
-        failure_->setParent(this);
-        failure_->show();
-        layoutParts();
-        update();
+        showFailureView();
         if (config_.onError) {
           try {
             config_.onError();
@@ -174,6 +163,42 @@ void VideoPlayerWidget::fail() {
         }
       },
       Qt::QueuedConnection);
+}
+
+void VideoPlayerWidget::showFailureView() {
+  shown_ = Shown::failed;
+  loading_->hide();
+  if (failure_) return;
+  failure_ = config_.errorBuilder ? config_.errorBuilder(this) : nullptr;
+  if (!failure_) {
+    auto* text =
+        osMakeLabel(QStringLiteral("Video unavailable"), UIKitTheme::osBodySmall(), UIKitColor::getTextColor(this), this);
+    text->setAlignment(Qt::AlignCenter);
+    failure_ = text;
+  }
+  failure_->setParent(this);
+  failure_->show();
+  layoutParts();
+  update();
+}
+
+void VideoPlayerWidget::setConfig(VideoPlayerWidgetConfig next) {
+  const bool guarded = next.isSensitive || next.frameProtection;
+  const bool reusable = next.frameProtection == config_.frameProtection && next.isSensitive == config_.isSensitive &&
+                        (!guarded || next.source == config_.source);
+  if (reusable) {
+    // The player of an open video stays; a new address of an unguarded video is not followed.
+    next.source = config_.source;
+    config_ = std::move(next);
+    return;
+  }
+  config_ = std::move(next);
+  if (invalidated_) return;
+  // Guarded media never play under another configuration: the player goes, without an error.
+  invalidated_ = true;
+  failed_ = true;
+  releasePlayer();
+  showFailureView();
 }
 
 void VideoPlayerWidget::releasePlayer() {

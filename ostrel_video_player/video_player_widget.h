@@ -42,6 +42,11 @@ class VideoPlayerWidget : public QWidget {
                              platform::TimerService* timers = nullptr);
   ~VideoPlayerWidget() override;
 
+  // A rebuild by the owner. The player stays when the protection and sensitivity are unchanged
+  // and, for a sensitive or protected video, the address too; otherwise the view shows its
+  // failure view for good (without onError).
+  void setConfig(VideoPlayerWidgetConfig config);
+
   enum class Shown { loading, video, failed };
   Shown shown() const { return shown_; }
   NativeVideoPlayerController* controller() const { return controller_.get(); }
@@ -64,6 +69,7 @@ class VideoPlayerWidget : public QWidget {
   void openWith(std::unique_ptr<VideoPlayerEngine> engine);
   void onControllerUpdate();
   void fail();
+  void showFailureView();
   void releasePlayer();
   void showVideo();
   void layoutParts();
@@ -83,6 +89,7 @@ class VideoPlayerWidget : public QWidget {
   Shown shown_ = Shown::loading;
   bool started_ = false;
   bool failed_ = false;
+  bool invalidated_ = false;
   QSizeF videoSize_;
   QSizeF reportedSize_;
   bool playing_ = false;

@@ -73,6 +73,31 @@ TEST(VideoPlayerWidgetTest, AFailedOpenShowsTheFailureViewAndCallsOnErrorOnce) {
   EXPECT_TRUE(unavailable);
 }
 
+TEST(VideoPlayerWidgetTest, ConfigurationChangesKeepUnguardedPlayersAndEndGuardedOnes) {
+  for (bool sensitive : {false, true}) {
+    int errors = 0;
+    const VideoPlayerWidgetConfig first{.source = QUrl("https://cdn.example/a.mp4"), .isSensitive = sensitive,
+                                        .onError = [&] { ++errors; }};
+    VideoPlayerWidget view(first, nullptr, [] { return std::make_unique<StillEngine>(false); });
+    view.resize(320, 240);
+    view.show();
+    ASSERT_TRUE(pumpUntil([&] { return view.shown() == VideoPlayerWidget::Shown::video; }));
+    auto* controller = view.controller();
+    auto next = first;
+    next.source = QUrl("https://cdn.example/b.mp4");
+    view.setConfig(next);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    if (sensitive) {
+      EXPECT_EQ(view.shown(), VideoPlayerWidget::Shown::failed);
+      EXPECT_EQ(view.controller(), nullptr) << "the player is released";
+    } else {
+      EXPECT_EQ(view.shown(), VideoPlayerWidget::Shown::video);
+      EXPECT_EQ(view.controller(), controller) << "the old video keeps playing";
+    }
+    EXPECT_EQ(errors, 0);
+  }
+}
+
 struct GroupFixture {
   platform::FakeClock clock;
   platform::FakeTimerService timers{clock};

@@ -207,6 +207,7 @@ void ImageLoader::setState(ImageLoadState state) {
 
 QCoro::Task<> ImageLoader::getImage() {
   const auto generation = ++generation_;
+  const ImageLoadState before = state_;
   setState(ImageLoadState::loading);
   const qreal ratio = windowHandle() ? windowHandle()->devicePixelRatio() : devicePixelRatioF();
   configuration_ = ImageConfiguration{ratio, size()};
@@ -220,8 +221,12 @@ QCoro::Task<> ImageLoader::getImage() {
     co_return;
   }
   if (!alive || generation != generation_) co_return;
-  // Two sources with one cache key: the listener already held stays.
-  if (completer == completer_) co_return;
+  // Two sources with one cache key: the listener already held stays, and so does what it showed
+  // (no further event would end the loading view otherwise).
+  if (completer == completer_) {
+    setState(before);
+    co_return;
+  }
   stopListening();
   if (info_) {
     retire(std::move(info_));

@@ -184,6 +184,12 @@ TEST(ImageLoaderTest, ReplacedSourceDropsTheOldImageAtOnceAndDisposesEveryInfoOn
   loader->setConfig(config);
   platform::testing::pumpEvents();
   EXPECT_EQ(b->loads, 1);
+  // An unequal source with the same cache key keeps the shown image.
+  config.image = std::make_shared<CallbackImageSource>("b", []() -> QCoro::Task<QImage> { co_return QImage(); });
+  loader->setConfig(config);
+  platform::testing::pumpEvents();
+  EXPECT_EQ(loader->loadState(), S::ready);
+  EXPECT_EQ(loader->imageInfo(), second);
   loader.reset();
 }
 

@@ -27,6 +27,7 @@
 #include "ostrel_common/unified_timeline/frame_strip.h"
 #include "ostrel_common/unified_timeline/unified_timeline_controls.h"
 #include "ostrel_common/views/trajectory_viewer.h"
+#include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_video_player/testing/stub_video_engine.h"
@@ -128,6 +129,8 @@ QWidget* trimmedTimeline(platform::FakeClock& clock, platform::FakeTimerService&
   controller->setRange(0, 60 * s);
   controller->seek(24 * s);
   auto* bar = new TimelineControlsBar(controller.get(), {});
+  bar->setHostToolbar(new ostrel_ui_kit::UIKitButton(
+      {.label = "Reset bounds", .style = ostrel_ui_kit::UIKitButtonStyle::ghost, .size = ostrel_ui_kit::UIKitButtonSize::sm}));
   auto* view = new TimelineView(controller.get(),
                                 {.controls = bar, .gutterWidth = 0, .recordingRange = TimeRangeNs{0, 60 * s}});
   view->setRangeEdit(TimelineRangeEdit{.startNs = 12 * s,

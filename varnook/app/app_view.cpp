@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 #include "varnook/theme/theme_bloc.h"
+#include "ostrel_common/keyboard/page_wide_keyboard.h"
 #include "ostrel_common/views/ostrel_common_initializer_view.h"
 #include "varnook/common/models/user_access.h"
 #include "varnook/users/current_user/current_user_bloc.h"
@@ -106,8 +107,13 @@ AppView::AppView(std::shared_ptr<platform::Registry> registry, AppLinks links, Q
          return std::make_shared<common::CommonUserJx>(available->user);
        },
        .builder = [this](QWidget* parent, std::shared_ptr<platform::Registry> scope) -> QWidget* {
-         container_ = new routing::AppContainer(std::move(scope), parent);
-         return container_;
+         // Key presses no focused view took reach the page-wide shortcuts here.
+         auto* keys = new ostrel_common::PageWideKeyboardEventsDispatcher(parent);
+         auto* column = new QVBoxLayout(keys);
+         column->setContentsMargins(0, 0, 0, 0);
+         container_ = new routing::AppContainer(std::move(scope), keys);
+         column->addWidget(container_);
+         return keys;
        }},
       this);
   layout->addWidget(shared);
