@@ -19,9 +19,58 @@ std::optional<std::string> pendingToast(const EditorCubitState& state) {
 
 }  // namespace
 
+const CuboidToolStateView* cuboidToolState(const EditorCubitState& state) {
+  return dynamic_cast<const CuboidToolStateView*>(state.activeFigureToolState.get());
+}
+
 std::optional<ostrel_common::PointCloudCuboid> getActiveFrameCuboid(const EditorCubitState& state) {
-  const auto* cuboidState = dynamic_cast<const ActiveFrameCuboidToolState*>(state.activeFigureToolState.get());
+  const auto* cuboidState = cuboidToolState(state);
   return cuboidState ? cuboidState->activeFrameCuboid() : std::nullopt;
+}
+
+void UpdateCuboidOrthographicProjectionParamsListener::listen(const EditorCubitState& state) {
+  const auto* cuboidState = cuboidToolState(state);
+  std::optional<ostrel_common::PointCloudCuboid> desired;
+  if (viewer_.isOrthographicWithPoi() && cuboidState && cuboidState->editsTrack()) desired = cuboidState->activeFrameCuboid();
+  if (!started_) {
+    started_ = true;
+    lastMode_ = desired;
+  }
+  if (cuboidState && cuboidState->handleInteractionInProgress()) return;
+  if (!desired || desired == lastMode_) return;
+  viewer_.frameOrthographicOnCuboid(*desired);
+  lastMode_ = desired;
+}
+
+UpdateProjectionViewsListener::UpdateProjectionViewsListener(const EditorCubitState& initialState,
+                                                             CuboidProjectionViews& viewer,
+                                                             const std::function<void(std::function<void()>)>& afterNextFrame)
+    : viewer_(viewer) {
+  if (afterNextFrame) {
+    afterNextFrame([this, initialState, alive = alive_] {
+      if (*alive) listen(initialState);
+    });
+  }
+}
+
+void UpdateProjectionViewsListener::listen(const EditorCubitState& state) {
+  const auto& toolState = state.activeFigureToolState;
+  const auto* cuboidState = cuboidToolState(state);
+  const bool polylineState = dynamic_cast<const SelectedPointCloudPolylineToolState*>(toolState.get()) != nullptr;
+  const bool show = cuboidState || polylineState;
+  std::optional<ostrel_common::PointCloudCuboid> cuboid;
+  if (cuboidState) {
+    cuboid = cuboidState->activeFrameCuboid();
+    if (!cuboid) cuboid = cuboidState->selectionPreviewCuboid();
+  } else if (const auto* figure = polylineState ? toolState->figure().as<PointCloudPolylineFigure>() : nullptr) {
+    // The box keeps the identity of the last one while the polyline is edited.
+    cuboid = figure->polyline().toPointCloudCuboid(lastCuboid_ ? std::optional<QUuid>(lastCuboid_->objectId()) : std::nullopt);
+  }
+  if (lastShow_ == show && lastCuboid_ == cuboid) return;
+  if (cuboidState && cuboidState->handleInteractionInProgress()) return;
+  viewer_.showCuboidSideViews(cuboid, show);
+  lastCuboid_ = cuboid;
+  lastShow_ = show;
 }
 
 bool UpdateCuboidSelectionListener::listenWhen(const EditorCubitState& previous, const EditorCubitState& current) const {

@@ -12,14 +12,37 @@ namespace {
 using namespace annotation_editor::testing;
 
 class EditingTrackState : public ClonableToolState<EditingTrackState, FigureWithDownstreamClassificationsFigureToolCubitState>,
-                          public ActiveFrameCuboidToolState {
+                          public CuboidToolStateView {
  public:
-  EditingTrackState(Value<Figure> figure, std::optional<ostrel_common::PointCloudCuboid> cuboid)
-      : ClonableToolState({}, std::move(figure), {}), cuboid_(std::move(cuboid)) {}
+  EditingTrackState(Value<Figure> figure, std::optional<ostrel_common::PointCloudCuboid> cuboid, bool dragging = false)
+      : ClonableToolState({}, std::move(figure), {}), cuboid_(std::move(cuboid)), dragging_(dragging) {}
   std::optional<ostrel_common::PointCloudCuboid> activeFrameCuboid() const override { return cuboid_; }
+  bool editsTrack() const override { return true; }
+  bool handleInteractionInProgress() const override { return dragging_; }
 
  private:
   std::optional<ostrel_common::PointCloudCuboid> cuboid_;
+  bool dragging_;
+};
+
+class SelectedPolylineState
+    : public ClonableToolState<SelectedPolylineState, FigureWithDownstreamClassificationsFigureToolCubitState>,
+      public SelectedPointCloudPolylineToolState {
+ public:
+  explicit SelectedPolylineState(Value<Figure> figure) : ClonableToolState({}, std::move(figure), {}) {}
+};
+
+struct RecordingViewer : CuboidProjectionViews {
+  bool orthographic = false;
+  std::vector<double> framedAt;
+  std::vector<std::pair<std::optional<ostrel_common::PointCloudCuboid>, bool>> sideViews;
+  bool isOrthographicWithPoi() const override { return orthographic; }
+  void frameOrthographicOnCuboid(const ostrel_common::PointCloudCuboid& cuboid) override {
+    framedAt.push_back(cuboid.frameBasedPx());
+  }
+  void showCuboidSideViews(const std::optional<ostrel_common::PointCloudCuboid>& cuboid, bool show) override {
+    sideViews.emplace_back(cuboid, show);
+  }
 };
 
 class PolylineToastState : public ClonableToolState<PolylineToastState, FigureWithDownstreamClassificationsFigureToolCubitState>,
@@ -60,6 +83,49 @@ TEST(LidarEditorListenersTest, TheHostHearsOfEachNewSelectedTrack) {
   feed(listener, {emptyEditorState({}), editing(kCar), editing(kCar), editing(other), editing(std::nullopt),
                   emptyEditorState({})});
   EXPECT_EQ(heard, (std::vector<std::optional<QUuid>>{kCar, other, std::nullopt}));
+}
+
+TEST(LidarEditorListenersTest, TheOrthographicCameraFollowsTheEditedCuboidButNotDrags) {
+  const auto track = Value<Figure>(cuboidTrack("a", {}));
+  auto at = [&](double x, bool dragging = false) {
+    return withTool(makeValue<EditingTrackState>(track, entry({.x = x}).cuboid(), dragging));
+  };
+  RecordingViewer viewer;
+  viewer.orthographic = true;
+  UpdateCuboidOrthographicProjectionParamsListener listener(viewer);
+  for (const auto& state : {at(1), at(1), at(2), at(3, true), at(4)}) listener.listen(state);
+  EXPECT_EQ(viewer.framedAt, (std::vector<double>{2, 4})) << "the first state and drags never move the camera";
+
+  viewer.orthographic = false;
+  listener.listen(at(5));
+  EXPECT_EQ(viewer.framedAt.size(), 2u) << "perspective viewing is left alone";
+}
+
+TEST(LidarEditorListenersTest, SideViewsFollowTheEditedCuboidOrABoxAroundThePolyline) {
+  RecordingViewer viewer;
+  std::vector<std::function<void()>> scheduled;
+  const auto track = Value<Figure>(cuboidTrack("a", {}));
+  UpdateProjectionViewsListener listener(withTool(makeValue<EditingTrackState>(track, entry({.x = 1}).cuboid())), viewer,
+                                         [&](std::function<void()> run) { scheduled.push_back(std::move(run)); });
+  EXPECT_TRUE(viewer.sideViews.empty());
+  ASSERT_EQ(scheduled.size(), 1u);
+  scheduled[0]();
+  ASSERT_EQ(viewer.sideViews.size(), 1u);
+  EXPECT_TRUE(viewer.sideViews[0].second);
+
+  const QUuid tracking = QUuid::createUuid();
+  listener.listen(withTool(makeValue<SelectedPolylineState>(pcPolylineFigure("p", polyline({0, 4}, tracking)))));
+  listener.listen(withTool(makeValue<SelectedPolylineState>(pcPolylineFigure("p", polyline({0, 6}, tracking)))));
+  ASSERT_EQ(viewer.sideViews.size(), 3u);
+  ASSERT_TRUE(viewer.sideViews[1].first && viewer.sideViews[2].first);
+  EXPECT_EQ(viewer.sideViews[1].first->objectId(), viewer.sideViews[2].first->objectId()) << "the box keeps its identity";
+  EXPECT_NE(viewer.sideViews[1].first->dx(), viewer.sideViews[2].first->dx());
+
+  listener.listen(emptyEditorState({}));
+  listener.listen(emptyEditorState({}));
+  ASSERT_EQ(viewer.sideViews.size(), 4u);
+  EXPECT_FALSE(viewer.sideViews[3].second);
+  EXPECT_FALSE(viewer.sideViews[3].first);
 }
 
 TEST(LidarEditorListenersTest, ARepeatedCrossFrameNoticeIsShownOnce) {
