@@ -67,6 +67,28 @@ TEST(SelectedCuboidInfoTest, SizeSpanAndRetrackConflicts) {
   EXPECT_TRUE(retrackConflicts(*spread, {frameKey(4)}).empty());
 }
 
+TEST(SelectedCuboidInfoTest, RetrackingIsOfferedOntoOtherTracksAndRefusedOntoOccupiedFrames) {
+  const QUuid targetUid = QUuid::createUuid();
+  const auto edited = cuboidTrack("e", {{frameKey(1), entry({})}, {frameKey(2), entry({})}});
+  const auto target = Value<Figure>(cuboidTrack("t", {{frameKey(2), entry({.objectId = targetUid})}}));
+  const auto empty = Value<Figure>(cuboidTrack("x", {}));
+  const std::vector<Value<Figure>> figures{target, empty, figure("other kind")};
+
+  const auto suggestions = retrackSuggestions(figures, *edited);
+  ASSERT_EQ(suggestions.size(), 1u) << "a track without frames has no tracking uid";
+  EXPECT_EQ(suggestions[0], (CuboidUidSuggestion{targetUid, "car", "frame 2"}));
+
+  const auto activeOnly = decideRetrack(figures, *edited, frameKey(1), targetUid, false);
+  ASSERT_TRUE(activeOnly.config);
+  EXPECT_EQ(*activeOnly.config, Value<ToolActionConfig>(makeValue<EditCuboidTrackingUidConfig>(targetUid, false)));
+  const auto whole = decideRetrack(figures, *edited, frameKey(1), targetUid, true);
+  EXPECT_FALSE(whole.config);
+  EXPECT_EQ(whole.conflicts, std::vector<LidarFrameKey>{frameKey(2)});
+  const auto unknown = decideRetrack(figures, *edited, frameKey(1), QUuid::createUuid(), false);
+  EXPECT_FALSE(unknown.config);
+  EXPECT_TRUE(unknown.conflicts.empty());
+}
+
 TEST(IntensitySliderTest, LowerFifthTakesHalfTheSlider) {
   const LowerValuesFriendlyInterpolation interpolation;
   // Default ranges 0–8, 8–34, 34–255 on the raw scale.
