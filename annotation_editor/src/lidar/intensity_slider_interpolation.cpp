@@ -15,3 +15,30 @@ std::string rangeChipText(double from, double to) {
 }
 
 }  // namespace annotation_editor
+
+namespace annotation_editor {
+
+std::vector<double> thumbPositions(const std::vector<LidarIntensityRange>& ranges,
+                                   const SliderValuesInterpolation& interpolation) {
+  std::vector<double> positions;
+  for (const auto& range : ranges) {
+    positions.push_back(interpolation.toSliderValue(range.from / 255));
+    positions.push_back(interpolation.toSliderValue(range.to / 255));
+  }
+  return positions;
+}
+
+std::vector<LidarIntensityRange> rangesFromThumbs(const std::vector<LidarIntensityRange>& ranges,
+                                                  const std::vector<double>& positions,
+                                                  const SliderValuesInterpolation& interpolation) {
+  std::vector<LidarIntensityRange> out;
+  for (std::size_t k = 0; k < ranges.size() && 2 * k + 1 < positions.size(); ++k) {
+    auto range = ranges[k];
+    range.from = interpolation.fromSliderValue(positions[2 * k]) * 255;
+    range.to = interpolation.fromSliderValue(positions[2 * k + 1]) * 255;
+    out.push_back(range);
+  }
+  return out;
+}
+
+}  // namespace annotation_editor

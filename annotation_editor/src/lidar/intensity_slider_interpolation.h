@@ -27,3 +27,30 @@ std::string thumbLabel(const SliderValuesInterpolation& interpolation, double po
 std::string rangeChipText(double from, double to);
 
 }  // namespace annotation_editor
+
+#include <QRgb>
+#include <vector>
+
+namespace annotation_editor {
+
+// One band of the intensity colouring as the settings control reads and rebuilds it.
+struct LidarIntensityRange {
+  QRgb startColor = 0;
+  QRgb endColor = 0;
+  double from = 0;  // raw intensity, 0 to 255
+  double to = 0;
+  // Carried over unchanged when a range is rebuilt from the slider.
+  double further1 = 0;
+  double further2 = 0;
+  bool operator==(const LidarIntensityRange&) const = default;
+};
+
+// Thumbs 2k and 2k + 1 are the bounds of range k.
+std::vector<double> thumbPositions(const std::vector<LidarIntensityRange>& ranges,
+                                   const SliderValuesInterpolation& interpolation);
+// The ranges with their bounds read from the thumbs (not rounded).
+std::vector<LidarIntensityRange> rangesFromThumbs(const std::vector<LidarIntensityRange>& ranges,
+                                                  const std::vector<double>& positions,
+                                                  const SliderValuesInterpolation& interpolation);
+
+}  // namespace annotation_editor

@@ -48,7 +48,15 @@ QCoro::Task<> LidarEditorSubmission::submit(Figures figures) {
 QCoro::Task<> LidarEditorSubmission::onWorkSubmitted(Figures figures) {
   if (submissions_->state().submission.inProgress) co_return;
   figuresInFlight_.reset();
-  auto modifications = getFigureModifications(figures, figuresWhenLastDiffCalculated_, frameKeyToDatasetItemUid_);
+  std::vector<DatasetObjectEdition> modifications;
+  try {
+    modifications = getFigureModifications(figures, figuresWhenLastDiffCalculated_, frameKeyToDatasetItemUid_);
+  } catch (...) {
+    // Figures that cannot be written as editions: nothing is sent and the user is told.
+    ostrel_telemetry::debugPrintException(std::current_exception());
+    notify_({SubmissionNotice::Kind::error, "Failed to submit annotations", std::nullopt, {}});
+    co_return;
+  }
   figuresInFlight_ = std::move(figures);
   auto submission = submissions_->submitModifications(std::move(modifications));
   co_await std::move(submission);

@@ -84,6 +84,21 @@ TEST_F(LidarEditorSubmissionTest, AFailedSaveKeepsTheBaselineAndAFreezeOffersARe
   EXPECT_TRUE(submission.figuresWhenLastDiffCalculated()[0].sameObject(saved));
 }
 
+TEST_F(LidarEditorSubmissionTest, FiguresThatCannotBeWrittenFailVisiblyAndSendNothing) {
+  echo();
+  auto submission = make();
+  auto points = std::make_shared<ostrel_common::PointCloudPolyline::Points>();
+  points->emplace_back(0, 0.0, 0.0, 0.0);
+  const auto withoutObject = pcPolylineFigure(
+      "p", ostrel_common::PointCloudPolyline::create(std::make_shared<ostrel_common::PointCloudPolyline::Connections>(), 1,
+                                                     std::nullopt, points, kSequence, tracking));
+  run(submission.submit({withoutObject}));
+  EXPECT_EQ(texts(), std::vector<std::string>{"Failed to submit annotations"});
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_TRUE(submission.figuresWhenLastDiffCalculated()[0].sameObject(saved));
+  EXPECT_FALSE(cubit.state().submission.inProgress);
+}
+
 TEST_F(LidarEditorSubmissionTest, HostsCanTakeOrRefuseTheWork) {
   int asked = 0;
   auto refusing = make([&](const LidarEditorSubmission::Figures&) -> std::optional<bool> {

@@ -334,9 +334,10 @@ QCoro::Task<> LidarUniversalEditorCubit::alignPolylinesWithGround() {
     setActivityIndicator(ActivityIndicatorConfig{});
     auto pause = timers_.delay(std::chrono::milliseconds(300));
     co_await std::move(pause);
-    auto figures = state().figures.copy();
+    const auto walked = state().figures.copy();
+    std::vector<std::pair<Value<Figure>, Value<Figure>>> aligned;  // (walked figure, aligned figure)
     std::size_t k = 0;
-    for (auto& figure : figures) {
+    for (const auto& figure : walked) {
       if (closed()) co_return;
       const auto* polylineFigure = figure.as<PointCloudPolylineFigure>();
       if (!polylineFigure) continue;
@@ -346,16 +347,22 @@ QCoro::Task<> LidarUniversalEditorCubit::alignPolylinesWithGround() {
       co_await std::move(step);
       const auto& line = polylineFigure->polyline();
       auto aligning = groundAligner_(lidarSequence_.frames, line.points(), surfaceResolver_.get());
-      auto aligned = co_await std::move(aligning);
+      auto points = co_await std::move(aligning);
       if (closed()) co_return;
-      // The figure may have been replaced meanwhile; read it again from the copy.
-      const auto* current = figure.as<PointCloudPolylineFigure>();
-      auto data = current->data();
-      data.polyline = current->polyline().updatePointPositionsBulk(aligned);
-      figure = makeValue<PointCloudPolylineFigure>(current->uid(), std::move(data), current->classificationResults(),
-                                                   current->attributes());
+      auto data = polylineFigure->data();
+      data.polyline = line.updatePointPositionsBulk(points);
+      aligned.emplace_back(figure, makeValue<PointCloudPolylineFigure>(polylineFigure->uid(), std::move(data),
+                                                                       polylineFigure->classificationResults(),
+                                                                       polylineFigure->attributes()));
     }
     if (closed()) co_return;
+    // Figures changed while the alignment ran (by a tool or by the host) keep their change.
+    auto figures = state().figures.copy();
+    for (auto& figure : figures) {
+      for (const auto& [walkedFigure, alignedFigure] : aligned) {
+        if (figure.sameObject(walkedFigure)) figure = alignedFigure;
+      }
+    }
     auto next = state();
     next.figures = FigureList(std::move(figures));
     emit(std::move(next));

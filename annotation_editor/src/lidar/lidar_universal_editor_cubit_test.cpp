@@ -239,6 +239,9 @@ TEST_F(LidarUniversalEditorCubitTest, AligningPolylinesShowsProgressThenTheAlign
   });
   auto task = platform::testing::start(editor->alignPolylinesWithGround());
   timers.advance(std::chrono::milliseconds(300));
+  // The host replaces the third polyline while the first is being aligned: its change stays.
+  const auto replaced = pcPolylineFigure("p3", polyline({0, 9}, QUuid::createUuid()));
+  editor->replaceFigureByUid("p3", replaced);
   for (int i = 0; i < 3; ++i) timers.advance(std::chrono::milliseconds(20));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return task->done; }));
   EXPECT_EQ(indicators, (std::vector<std::optional<ActivityIndicatorConfig>>{
@@ -247,9 +250,10 @@ TEST_F(LidarUniversalEditorCubitTest, AligningPolylinesShowsProgressThenTheAlign
   const auto& figures = editor->state().figures;
   ASSERT_EQ(figures.size(), 4u);
   EXPECT_EQ(figures[1]->uid(), "b");
-  for (std::size_t i : {0u, 2u, 3u}) {
+  for (std::size_t i : {0u, 2u}) {
     for (const auto& p : figures[i].as<PointCloudPolylineFigure>()->polyline().points()) EXPECT_EQ(p.z(), 7.0);
   }
+  EXPECT_TRUE(figures[3].sameObject(replaced));
 
   // With a figure tool active nothing happens.
   ASSERT_TRUE(editor->onFigureActivated(Value<Figure>(trackA), true));

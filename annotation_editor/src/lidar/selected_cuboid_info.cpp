@@ -39,6 +39,54 @@ std::vector<LidarFrameKey> retrackConflicts(const LidarCuboidInstanceFigure& tar
   return conflicts;
 }
 
+namespace {
+
+// The tracks of `figures` other than `edited` (by tracking uid), in order.
+std::vector<const LidarCuboidInstanceFigure*> otherTracks(const std::vector<Value<Figure>>& figures,
+                                                          const LidarCuboidInstanceFigure& edited) {
+  std::vector<const LidarCuboidInstanceFigure*> tracks;
+  for (const auto& figure : figures) {
+    const auto* track = figure.as<LidarCuboidInstanceFigure>();
+    if (track && track->data().trackingUid() != edited.data().trackingUid()) tracks.push_back(track);
+  }
+  return tracks;
+}
+
+}  // namespace
+
+std::vector<CuboidUidSuggestion> retrackSuggestions(const std::vector<Value<Figure>>& figures,
+                                                    const LidarCuboidInstanceFigure& edited) {
+  std::vector<CuboidUidSuggestion> suggestions;
+  for (const auto* track : otherTracks(figures, edited)) {
+    const auto uid = track->data().trackingUid();
+    if (!uid) continue;
+    const auto& object = track->data().annotationObject;
+    suggestions.push_back({*uid, object ? object->objectName : "", frameSpanLabel(*track)});
+  }
+  return suggestions;
+}
+
+RetrackDecision decideRetrack(const std::vector<Value<Figure>>& figures, const LidarCuboidInstanceFigure& edited,
+                              const LidarFrameKey& activeFrame, const QUuid& trackingUid, bool allFrames) {
+  const LidarCuboidInstanceFigure* target = nullptr;
+  for (const auto* track : otherTracks(figures, edited)) {
+    if (track->data().trackingUid() == trackingUid) {
+      target = track;
+      break;
+    }
+  }
+  if (!target) return {};
+  std::vector<LidarFrameKey> frames;
+  if (allFrames) {
+    for (const auto& entry : edited.data().framesToCuboids) frames.push_back(entry.first);
+  } else {
+    frames.push_back(activeFrame);
+  }
+  auto conflicts = retrackConflicts(*target, frames);
+  if (!conflicts.empty()) return {std::nullopt, std::move(conflicts)};
+  return {Value<ToolActionConfig>(makeValue<EditCuboidTrackingUidConfig>(trackingUid, allFrames)), {}};
+}
+
 std::string retrackBlockedMessage(const std::vector<LidarFrameKey>& conflicts) {
   std::string joined;
   for (const auto index : sortedIndices(conflicts)) {

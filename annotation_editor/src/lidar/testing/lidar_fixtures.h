@@ -113,9 +113,11 @@ class SetTrackChange : public UndoRedoLidarCuboidChange {
  private:
   static CuboidTrack apply(const CuboidTrack& figure, const Side& side) {
     auto data = figure->data();
-    for (const auto& [key, value] : side.entries) {
+    for (const auto& change : side.entries) {
+      const auto& key = change.first;
+      const auto& value = change.second;
       auto& frames = data.framesToCuboids;
-      auto it = std::find_if(frames.begin(), frames.end(), [&](const auto& e) { return e.first == key; });
+      auto it = std::find_if(frames.begin(), frames.end(), [&key](const auto& e) { return e.first == key; });
       if (!value) {
         if (it != frames.end()) frames.erase(it);
       } else if (it != frames.end()) {

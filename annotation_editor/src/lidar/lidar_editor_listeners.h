@@ -1,0 +1,119 @@
+#pragma once
+// Listeners the lidar editor screen attaches to its editor: the cuboid selection reported to the
+// host, the cross-frame move notice of the 3D polyline tool, and the tracking of the current
+// figures a host reads when it saves.
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "annotation_editor/src/editor/bloc/editor_cubit_listeners.h"
+#include "annotation_editor/src/lidar/lidar_figures.h"
+
+namespace annotation_editor {
+
+// Every state of the cuboid track tool, as the screen's listeners read it.
+class CuboidToolStateView {
+ public:
+  virtual ~CuboidToolStateView() = default;
+  // The cuboid of the active frame of the track being edited or viewed; none otherwise.
+  virtual std::optional<ostrel_common::PointCloudCuboid> activeFrameCuboid() const = 0;
+  // Whether a track is being edited (not only viewed).
+  virtual bool editsTrack() const { return false; }
+  // The cuboid fitted to the selected points during an initial placement from the cloud.
+  virtual std::optional<ostrel_common::PointCloudCuboid> selectionPreviewCuboid() const { return std::nullopt; }
+  virtual bool handleInteractionInProgress() const { return false; }
+};
+
+// Point-cloud polyline tool states that edit one selected polyline.
+class SelectedPointCloudPolylineToolState {
+ public:
+  virtual ~SelectedPointCloudPolylineToolState() = default;
+};
+
+// The 3D viewer as the orthographic framing and the cuboid side views use it.
+class CuboidProjectionViews {
+ public:
+  virtual ~CuboidProjectionViews() = default;
+  virtual bool isOrthographicWithPoi() const = 0;
+  // Orthographic projection with the cuboid as point of interest.
+  virtual void frameOrthographicOnCuboid(const ostrel_common::PointCloudCuboid& cuboid) = 0;
+  virtual void showCuboidSideViews(const std::optional<ostrel_common::PointCloudCuboid>& cuboid, bool show) = 0;
+};
+
+// 3D polyline tool states that may ask for a notice after moving a vertex shared by other frames.
+class CrossFrameToastToolState {
+ public:
+  virtual ~CrossFrameToastToolState() = default;
+  virtual std::optional<std::string> pendingCrossFrameToast() const = 0;
+};
+
+std::optional<ostrel_common::PointCloudCuboid> getActiveFrameCuboid(const EditorCubitState& state);
+
+// Tells the host the tracking uid of the active frame's cuboid whenever it changes.
+class UpdateCuboidSelectionListener : public EditorCubitListener {
+ public:
+  explicit UpdateCuboidSelectionListener(std::function<void(const std::optional<QUuid>&)> onSelectedCuboidTrackingUidChanged)
+      : onChanged_(std::move(onSelectedCuboidTrackingUidChanged)) {}
+  bool listenWhen(const EditorCubitState& previous, const EditorCubitState& current) const override;
+  void listen(const EditorCubitState& state) override;
+
+ private:
+  std::function<void(const std::optional<QUuid>&)> onChanged_;
+};
+
+// Reframes the orthographic camera on the edited cuboid while the viewer is orthographic. The
+// first state only records where it is; a handle drag never moves the camera.
+class UpdateCuboidOrthographicProjectionParamsListener : public EditorCubitListener {
+ public:
+  explicit UpdateCuboidOrthographicProjectionParamsListener(CuboidProjectionViews& viewer) : viewer_(viewer) {}
+  void listen(const EditorCubitState& state) override;
+
+ private:
+  CuboidProjectionViews& viewer_;
+  bool started_ = false;
+  std::optional<ostrel_common::PointCloudCuboid> lastMode_;
+};
+
+// Shows the side views of the cuboid being edited, or of a box around the polyline being edited.
+class UpdateProjectionViewsListener : public EditorCubitListener {
+ public:
+  // `afterNextFrame` runs the first update with `initialState` once the screen has been drawn.
+  UpdateProjectionViewsListener(const EditorCubitState& initialState, CuboidProjectionViews& viewer,
+                                const std::function<void(std::function<void()>)>& afterNextFrame);
+  ~UpdateProjectionViewsListener() override { *alive_ = false; }
+  void listen(const EditorCubitState& state) override;
+
+ private:
+  CuboidProjectionViews& viewer_;
+  std::optional<ostrel_common::PointCloudCuboid> lastCuboid_;
+  std::optional<bool> lastShow_;
+  // The scheduled first run is dropped once the listener is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Shows the 3D polyline tool's cross-frame notice once per new text.
+class CrossFrameMoveToastListener : public EditorCubitListener {
+ public:
+  explicit CrossFrameMoveToastListener(std::function<void(const std::string&)> showInfo) : showInfo_(std::move(showInfo)) {}
+  bool listenWhen(const EditorCubitState& previous, const EditorCubitState& current) const override;
+  void listen(const EditorCubitState& state) override;
+
+ private:
+  std::function<void(const std::string&)> showInfo_;
+};
+
+// Keeps the editor's current figures (the figures, then the one being edited) for a host that
+// saves them itself.
+class CurrentFiguresTrackingEditorCubitListener : public EditorCubitListener {
+ public:
+  void listen(const EditorCubitState& state) override;
+  const std::optional<std::vector<Value<Figure>>>& currentFigures() const { return currentFigures_; }
+
+ private:
+  std::optional<std::vector<Value<Figure>>> currentFigures_;
+};
+
+}  // namespace annotation_editor
