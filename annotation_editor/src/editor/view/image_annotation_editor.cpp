@@ -93,7 +93,8 @@ struct ImageAnnotationEditor::Private {
   QStackedLayout* stack = nullptr;
   QWidget* ready = nullptr;
   std::shared_ptr<platform::Registry> registry;
-  std::unique_ptr<UserTouchesToEditorCubitSender> touches;
+  // Owned by the board's input surface.
+  QPointer<UserTouchesToEditorCubitSender> touches;
   std::unique_ptr<HandlesDeselectionDetector> deselection;
   EditorToBoardComponentsMapper* canvas = nullptr;
   std::shared_ptr<const ostrel_common::KeyPressListener> keyListener;
@@ -120,7 +121,7 @@ ImageAnnotationEditor::ImageAnnotationEditor(Config config, QWidget* parent)
 ImageAnnotationEditor::~ImageAnnotationEditor() {
   ++loadGeneration_;
   d_->colorSubscription = {};
-  d_->touches.reset();
+  delete d_->touches.data();
   d_->deselection.reset();
   if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->editorDisposed) {
     config_.lifecycleCallbacks->editorDisposed(editor_.get());
@@ -194,12 +195,18 @@ void ImageAnnotationEditor::reload() {
     }
     // The view may be gone, or a newer load may have started meanwhile.
     if (!self || generation != self->loadGeneration_) co_return;
-    if (failed) {
-      self->loadState_ = LoadState::error;
-      self->showFailure();
-    } else {
-      self->onImage(image);
+    if (!failed) {
+      try {
+        self->onImage(image);
+        co_return;
+      } catch (const std::exception& error) {
+        // A host error while setting up (an unsupported figure, for example) is reported and
+        // leaves the failure view, never an exception on the event loop.
+        ostrel_telemetry::debugPrintException(error);
+      }
     }
+    self->loadState_ = LoadState::error;
+    self->showFailure();
   };
   run(QPointer<ImageAnnotationEditor>(this), config_.fetcher, config_.inputMedia.url, generation);  // detached; checks the view after waiting
 }
@@ -231,6 +238,8 @@ std::vector<ImageEditorActionConfig> ImageAnnotationEditor::editorActionConfigs(
   return configs;
 }
 
+board::Board* ImageAnnotationEditor::boardView() const { return d_->canvas ? &d_->canvas->board() : nullptr; }
+
 board::BoardTransformation ImageAnnotationEditor::boardTransformation() const {
   if (!board_) throw std::logic_error("BoardBloc is not initialized. Cannot get board transformation before image loads.");
   const auto& state = board_->state();
@@ -257,7 +266,7 @@ void ImageAnnotationEditor::setUp(const QImage& image) {
     auto key = std::make_shared<board::GestureLayerKey>("CanvasTouchesSenderBoardComponent::UserTouchesToEditorCubitSender");
     QPointer<ImageAnnotationEditor> self(this);
     key->onSurfaceCreated = [self](QWidget& surface) {
-      if (self && self->editor_) self->d_->touches = std::make_unique<UserTouchesToEditorCubitSender>(surface, *self->editor_);
+      if (self && self->editor_) self->d_->touches = new UserTouchesToEditorCubitSender(surface, *self->editor_);
     };
     const QRectF keep(size.width() * 0.005, size.height() * 0.005, size.width() * 0.99, size.height() * 0.99);
     board_ = std::make_shared<board::BoardBloc>(

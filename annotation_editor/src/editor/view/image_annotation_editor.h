@@ -23,6 +23,10 @@
 #include "ostrel_common/content_watermark/content_watermark.h"
 #include "ostrel_common/image/image_color_transformation_cubit.h"
 
+namespace board {
+class Board;
+}
+
 namespace platform::http {
 class HttpClient;
 }
@@ -131,6 +135,8 @@ class ImageAnnotationEditor : public QWidget {
 
   CommonEditorCubit* editor() const { return editor_.get(); }
   const std::shared_ptr<board::BoardBloc>& board() const { return board_; }
+  // The board's view once the image is shown.
+  board::Board* boardView() const;
   const std::shared_ptr<ostrel_common::ImageColorTransformationCubit>& colors() const { return colors_; }
   const std::shared_ptr<TransformImageColorsEditorActionCubit>& transformColorsAction() const {
     return transformColors_;

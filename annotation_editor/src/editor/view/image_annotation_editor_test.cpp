@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <qcoro/qcorotimer.h>
 
 #include "annotation_editor/src/tools/image_tools_models/image_figures.h"
@@ -14,6 +15,8 @@
 #include "platform/testing/fake_server.h"
 #include "platform/testing/qt_test_env.h"
 #include "platform/testing/task_runner.h"
+#include "annotation_editor/src/testing/test_tools.h"
+#include "board/src/board/view/board.h"
 
 namespace annotation_editor {
 namespace {
@@ -154,6 +157,39 @@ TEST_F(ImageAnnotationEditorTest, DisposedBeforeLoadTellsTheHostNothingWasMade) 
   { ImageAnnotationEditor editor(config); }
   ASSERT_EQ(disposed.size(), 1u);
   EXPECT_EQ(disposed[0], nullptr);
+}
+
+TEST_F(ImageAnnotationEditorTest, BoardTapsReachTheActiveToolThroughTheGestureLayer) {
+  ToolStateOptions listening;
+  listening.listensToScreenTap = true;
+  auto tool = std::make_shared<testing::TestFigureTool>(listening);
+  ImageAnnotationEditor::Config config;
+  config.fetcher = fixedFetcher(picture(400, 300));
+  config.figureTools = {{typeid(PolygonFigure), tool}};
+  config.figureToEditFirst = polygonFigure({{100, 100}, {200, 100}, {200, 200}});
+  ImageAnnotationEditor editor(config);
+  editor.resize(640, 480);
+  editor.show();
+  ASSERT_TRUE(waitUntil([&] { return editor.board() && std::holds_alternative<board::BoardReady>(editor.board()->state()); }));
+  platform::testing::pumpEvents(20);
+  auto* boardView = editor.boardView();
+  ASSERT_NE(boardView, nullptr);
+  ASSERT_TRUE(editor.editor()->state().activeFigureToolState);
+  auto* surface = boardView->findChild<QWidget*>("CanvasTouchesSenderBoardComponent::UserTouchesToEditorCubitSender");
+  ASSERT_NE(surface, nullptr);
+  ASSERT_TRUE(editor.editor()->state().toolListensScreenTap());
+  tool->log.clear();
+  const QPointF at(20, 20);  // away from the figure
+  QMouseEvent press(QEvent::MouseButtonPress, at, boardView->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, boardView->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(boardView, &press);
+  QCoreApplication::sendEvent(boardView, &release);
+  platform::testing::pumpEvents(20);
+  EXPECT_NE(std::find(tool->log.begin(), tool->log.end(), "tap"), tool->log.end());
+  // Keys go to the editor and on to the active tool.
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  editor.handleKey(key);
+  EXPECT_NE(std::find(tool->log.begin(), tool->log.end(), "key"), tool->log.end());
 }
 
 TEST(HttpImageFetcher, DecodesImagesAndRefusesFailuresAndOtherSchemes) {

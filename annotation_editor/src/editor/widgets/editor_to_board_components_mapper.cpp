@@ -81,7 +81,7 @@ board::BoardComponents EditorToBoardComponentsMapping::setComponents(
 }
 
 HandlesDeselectionDetector::HandlesDeselectionDetector(board::Board& board, std::function<void()> callback)
-    : callback_(std::move(callback)), last_(board::readyTransformation(board.bloc().state())) {
+    : board_(&board), callback_(std::move(callback)), last_(board::readyTransformation(board.bloc().state())) {
   board.setOnUnclaimedTap([this] { callback_(); });
   subscription_ = board.bloc().listen([this](const board::BoardState& state) {
     auto next = board::readyTransformation(state);
@@ -89,6 +89,10 @@ HandlesDeselectionDetector::HandlesDeselectionDetector(board::Board& board, std:
     last_ = std::move(next);
     callback_();
   });
+}
+
+HandlesDeselectionDetector::~HandlesDeselectionDetector() {
+  if (board_) board_->setOnUnclaimedTap({});
 }
 
 EditorToBoardComponentsMapper::EditorToBoardComponentsMapper(EditorCubit& editor, EditorBoardTheme theme,

@@ -3,6 +3,7 @@
 // components (figures, handles, handle actions) beside the grid, image and gesture layer the
 // editor put there; and taps on free board space or any change of the board's view ask the
 // editor to deselect its handles.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -35,8 +36,12 @@ struct EditorToBoardComponentsMapping {
 class HandlesDeselectionDetector {
  public:
   HandlesDeselectionDetector(board::Board& board, std::function<void()> onHandleDeselectionDetected);
+  ~HandlesDeselectionDetector();
+  HandlesDeselectionDetector(const HandlesDeselectionDetector&) = delete;
+  HandlesDeselectionDetector& operator=(const HandlesDeselectionDetector&) = delete;
 
  private:
+  QPointer<board::Board> board_;
   std::function<void()> callback_;
   std::optional<board::BoardTransformation> last_;
   platform::Subscription subscription_;

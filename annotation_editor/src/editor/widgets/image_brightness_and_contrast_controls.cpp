@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cmath>
@@ -118,7 +119,10 @@ ImageBrightnessAndContrastControls::ImageBrightnessAndContrastControls(Config co
     chip.padding = QMarginsF(12, 6, 12, 6);
     chip.borderRadius = 8;
     chip.onTap = [this, preset = preset] { applyPreset(preset); };
-    presets->addWidget(new ostrel_ui_kit::UIKitChip(chip));
+    auto* presetChip = new ostrel_ui_kit::UIKitChip(chip);
+    // The row scrolls sideways rather than squeezing the chips.
+    presetChip->setMinimumSize(presetChip->sizeHint());
+    presets->addWidget(presetChip);
   }
   presets->addStretch(1);
   auto* presetScroll = new QScrollArea;
@@ -127,7 +131,7 @@ ImageBrightnessAndContrastControls::ImageBrightnessAndContrastControls(Config co
   presetScroll->setFrameShape(QFrame::NoFrame);
   presetScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   presetScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  presetScroll->setFixedHeight(presetRow->sizeHint().height() + 4);
+  presetScroll->setFixedHeight(presetRow->sizeHint().height() + presetScroll->horizontalScrollBar()->sizeHint().height());
   presetScroll->setStyleSheet("background: transparent;");
   column->addWidget(presetScroll);
   column->addSpacing(8);

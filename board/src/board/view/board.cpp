@@ -8,6 +8,7 @@
 #include <map>
 
 #include "board/src/board/components/canvas_touches_sender_board_component.h"
+#include "board/src/board/components/painter_based_board_component.h"
 #include "ostrel_telemetry/telemetry.h"
 
 namespace board {
@@ -16,6 +17,8 @@ namespace {
 
 // A press that moves less than this (screen pixels) stays a tap.
 constexpr double kTapSlop = 4;
+// How far (screen pixels) a component may paint beyond its box.
+constexpr double kPaintMargin = 32;
 
 QTransform toQTransform(const Matrix4& m) {
   return QTransform(m.at(0, 0), m.at(1, 0), m.at(0, 1), m.at(1, 1), m.at(0, 3), m.at(1, 3));
@@ -170,7 +173,19 @@ void Board::paintSorted(QPainter& painter, const BoardComponents& sorted, const 
                         QSizeF boardSize, const QWidget* view, const ostrel_common::CommonUser* user) {
   const BoardPaintContext context{view, &t, boardSize, user};
   painter.setTransform(toQTransform(t.matrix()), true);
+  // Components whose box lies wholly outside the visible area are not painted. Painting may
+  // reach a little beyond the box (stroke halves, vertex marks), hence the margin.
+  const double margin = t.screenNumVectorToBoard(kPaintMargin);
+  const QSizeF area = boardSize.isEmpty() ? t.widgetAndWindowSize().widgetRect.size() : boardSize;
+  const QRectF visible = t.getUpdatedBoardViewport(area).rect.adjusted(-margin, -margin, margin, margin);
   for (const auto& component : sorted) {
+    if (const auto* painted = dynamic_cast<const PainterBasedBoardComponent*>(component.get())) {
+      const QRectF box = painted->computeObjectRect(t);
+      if (box.right() < visible.left() || box.left() > visible.right() || box.bottom() < visible.top() ||
+          box.top() > visible.bottom()) {
+        continue;
+      }
+    }
     painter.save();
     try {
       component->paint(painter, context);

@@ -4,6 +4,8 @@
 // colours of the handle action buttons.
 #include <QColor>
 
+class QWidget;
+
 #include "ostrel_ui_kit/foundation/theme/editor_handle_themes.h"
 
 namespace annotation_editor {
@@ -17,6 +19,9 @@ struct EditorBoardTheme {
   QColor actionButtonIcon;
   double actionButtonSize = 36;
   friend bool operator==(const EditorBoardTheme&, const EditorBoardTheme&) = default;
+
+  // The design system's colours for the view's theme.
+  static EditorBoardTheme fromDesignSystem(const QWidget* view);
 };
 
 // Fixed colours of the on-canvas marks: they sit on images, not on themed surfaces.

@@ -44,6 +44,9 @@ Paint fillPaintOf(const QColor& color) {
   Paint paint;
   paint.color = color;
   paint.style = PaintingStyle::fill;
+  // The figure's antialiased outline covers the fill's edge; an aliased fill is many times
+  // cheaper to rasterise, which matters with a thousand figures on a board.
+  paint.isAntiAlias = false;
   return paint;
 }
 
