@@ -36,7 +36,13 @@
 #include "varnook/common/toolbar/toolbar_project_builder.h"
 #include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 #include "varnook/common/dashboard/distribution_table.h"
+#include "varnook/common/annotated_image/annotated_image.h"
 #include "varnook/common/dashboard/issue_cells.h"
+#include "varnook/common/utils/network_image_loader.h"
+#include "platform/http/http_client.h"
+#include "platform/testing/fake_server.h"
+#include <QBuffer>
+#include <QElapsedTimer>
 #include "varnook/common/owner/owner_avatar.h"
 #include "varnook/common/views/file_pick_view.h"
 #include "varnook/common/table_cells/table_cells.h"
@@ -455,6 +461,61 @@ int main(int argc, char** argv) {
              QStringLiteral("The left mirror is labelled as part of the car body in every frame of this sequence")));
          column->addStretch(1);
          page->resize(560, 420);
+         return page;
+       }},
+      {"annotated-images",
+       [] {
+         using namespace varnook::common;
+         // A street-like picture served on loopback, so the thumbnails load as in the app.
+         static platform::testing::FakeServer server;
+         static auto images = std::make_shared<NetworkImageLoader>(std::make_shared<platform::http::HttpClient>());
+         QImage picture(800, 600, QImage::Format_ARGB32);
+         {
+           QPainter p(&picture);
+           QLinearGradient sky(0, 0, 0, 600);
+           sky.setColorAt(0, QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCardColor(nullptr)));
+           sky.setColorAt(1, QColor::fromRgba(ostrel_ui_kit::UIKitColor::getWebBorderColor(nullptr)));
+           p.fillRect(picture.rect(), sky);
+         }
+         QByteArray bytes;
+         QBuffer buffer(&bytes);
+         buffer.open(QIODevice::WriteOnly);
+         picture.save(&buffer, "PNG");
+         server.on("GET", "/street.png", platform::testing::FakeResponse::text(200, bytes.toStdString(), "image/png"));
+         const QString url = QString::fromStdString(server.baseUrl() + "/street.png");
+         const std::vector<AnnotationPtr> annotations{
+             std::make_shared<Box>(std::make_shared<BoxData>(120, 260, 220, 140), AnnotationFields{}, "car"),
+             std::make_shared<Cuboid>(std::make_shared<CuboidData>(Edge{450, {250, 420}}, Edge{620, {270, 400}},
+                                                                   Edge{520, {230, 380}}, Edge{680, {245, 365}}),
+                                      AnnotationFields{}, "van")};
+         auto* page = new Canvas;
+         auto* row = new QHBoxLayout(page);
+         row->setContentsMargins(24, 24, 24, 24);
+         row->setSpacing(24);
+         std::vector<AnnotatedImage*> views;
+         auto add = [&](AnnotatedImageConfig c) {
+           auto* view = new AnnotatedImage(std::move(c), {.images = images});
+           view->setFixedSize(240, 240);
+           row->addWidget(view);
+           views.push_back(view);
+         };
+         add({.annotations = annotations, .url = url, .originalImageSize = QSizeF(800, 600), .widgetSize = 240});
+         add({.annotations = annotations, .url = url, .focusRect = QRectF(120, 260, 220, 140),
+              .originalImageSize = QSizeF(800, 600), .widgetSize = 240});
+         add({.url = QString::fromStdString(server.baseUrl() + "/clip.mp4"), .widgetSize = 240});
+         add({.url = QString::fromStdString(server.baseUrl() + "/missing.png"), .widgetSize = 240});
+         QElapsedTimer wait;
+         wait.start();
+         while (wait.elapsed() < 3000) {
+           QApplication::processEvents(QEventLoop::AllEvents, 10);
+           bool settled = true;
+           for (auto* v : views) {
+             settled &= !std::holds_alternative<AnnotatedImageLoading>(v->state()) &&
+                        !std::holds_alternative<AnnotatedImageInitial>(v->state());
+           }
+           if (settled) break;
+         }
+         page->resize(1104, 288);
          return page;
        }},
   };

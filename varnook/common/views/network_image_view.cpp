@@ -8,8 +8,9 @@
 
 namespace varnook::common {
 
-NetworkImageView::NetworkImageView(std::shared_ptr<NetworkImageLoader> loader, QString url, QWidget* parent)
-    : QWidget(parent) {
+NetworkImageView::NetworkImageView(std::shared_ptr<NetworkImageLoader> loader, QString url, QWidget* parent,
+                                   std::function<QWidget*(QWidget*)> errorBuilder)
+    : QWidget(parent), errorBuilder_(std::move(errorBuilder)) {
   if (!loader || url.isEmpty()) {
     showFailure();
     return;
@@ -37,7 +38,8 @@ NetworkImageView::NetworkImageView(std::shared_ptr<NetworkImageLoader> loader, Q
 void NetworkImageView::showFailure() {
   status_ = Status::failed;
   if (!error_) {
-    error_ = varnook::makeNetworkImageError(this, 24);
+    error_ = errorBuilder_ ? errorBuilder_(this) : varnook::makeNetworkImageError(this, 24);
+    if (!error_) return;
     error_->show();
   }
   error_->setGeometry(rect());

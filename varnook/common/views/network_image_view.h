@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "platform/async/alive_guard.h"
@@ -16,7 +17,9 @@ class NetworkImageLoader;
 class NetworkImageView : public QWidget {
  public:
   enum class Status { loading, loaded, failed };
-  NetworkImageView(std::shared_ptr<NetworkImageLoader> loader, QString url, QWidget* parent = nullptr);
+  // `errorBuilder` makes what shows on failure; the crossed-out picture by default.
+  NetworkImageView(std::shared_ptr<NetworkImageLoader> loader, QString url, QWidget* parent = nullptr,
+                   std::function<QWidget*(QWidget* parent)> errorBuilder = {});
   Status status() const { return status_; }
   const QImage& image() const { return image_; }
 
@@ -28,6 +31,7 @@ class NetworkImageView : public QWidget {
   void showFailure();
   Status status_ = Status::loading;
   QImage image_;
+  std::function<QWidget*(QWidget*)> errorBuilder_;
   QPointer<QWidget> error_;
   platform::AliveGuard alive_;
 };
