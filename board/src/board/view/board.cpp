@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <map>
@@ -364,6 +365,15 @@ bool Board::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+std::optional<QRect> Board::enclosingBoardWindow(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const auto* board = dynamic_cast<const Board*>(w);
+    if (!board || !std::holds_alternative<BoardReady>(board->bloc().state())) continue;
+    return QRect(board->mapToGlobal(QPoint(0, 0)), board->size());
+  }
+  return std::nullopt;
+}
+
 void Board::updateCursor(QPointF localPosition) {
   const Qt::CursorShape fallback = grabbing_ ? Qt::ClosedHandCursor : config_.defaultCursor.value_or(Qt::OpenHandCursor);
   const auto* ready = std::get_if<BoardReady>(&bloc_->state());
@@ -376,8 +386,15 @@ void Board::updateCursor(QPointF localPosition) {
     if (dynamic_cast<const CanvasTouchesSenderBoardComponent*>(it->get())) continue;
     if (!(*it)->hits(boardPoint, ready->transformation)) continue;
     setCursor((*it)->cursor().value_or(fallback));
+    const auto tooltip = (*it)->tooltipAt(boardPoint, ready->transformation);
+    if (tooltip) {
+      QToolTip::showText(mapToGlobal(localPosition.toPoint()), *tooltip, this);
+    } else {
+      QToolTip::hideText();
+    }
     return;
   }
+  QToolTip::hideText();
   setCursor(fallback);
 }
 

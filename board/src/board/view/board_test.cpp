@@ -141,6 +141,16 @@ TEST_F(BoardViewTest, GestureLayerGetsWhatItWantsAndTheBoardTheRest) {
   EXPECT_EQ(below.taps, 1);
 }
 
+TEST_F(BoardViewTest, ViewsOnAReadyBoardFindItsWindow) {
+  auto board = make({});
+  QWidget child(board.get());
+  const auto window = Board::enclosingBoardWindow(&child);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(*window, QRect(board->mapToGlobal(QPoint(0, 0)), QSize(400, 300)));
+  QWidget alone;
+  EXPECT_FALSE(Board::enclosingBoardWindow(&alone));
+}
+
 TEST_F(BoardViewTest, OwnBlocIsClosedGivenBlocIsNot) {
   auto given = std::make_shared<BoardBloc>(ScaleConfig{}, noViewportCorrection, true);
   std::shared_ptr<BoardBloc> own;
