@@ -226,7 +226,6 @@ bool Board::offerToGestureSurface(QMouseEvent& event) {
 
 void Board::mousePressEvent(QMouseEvent* event) {
   grabbing_ = true;
-  setCursor(Qt::ClosedHandCursor);
   const auto* ready = std::get_if<BoardReady>(&bloc_->state());
   d_->mode = Private::Mode::board;
   d_->target.reset();
@@ -263,6 +262,9 @@ void Board::mousePressEvent(QMouseEvent* event) {
     }
   }
   if (d_->mode == Private::Mode::board) bloc_->onScaleStart();
+  // A component with a cursor of its own keeps it while pressed.
+  const auto own = d_->target ? d_->target->cursor() : std::nullopt;
+  setCursor(own.value_or(Qt::ClosedHandCursor));
   event->accept();
 }
 
