@@ -171,8 +171,8 @@ QWidget* editorShot() {
     bar->setAutoFillBackground(true);
     return bar;
   };
+  config.theme = EditorBoardTheme::fromDesignSystem(nullptr);  // the application's current theme
   auto* editor = new ImageAnnotationEditor(config);
-  config.theme = EditorBoardTheme::fromDesignSystem(editor);
   editor->resize(900, 600);
   return editor;
 }

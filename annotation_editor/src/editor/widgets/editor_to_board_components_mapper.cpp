@@ -60,8 +60,9 @@ board::BoardComponents EditorToBoardComponentsMapping::editorComponents(
   }
   for (const auto& component : out) {
     if (!dynamic_cast<const EditorBoardComponent*>(component.get())) {
+      const board::BoardComponent& offending = *component;
       throw std::logic_error("Board Component must implement EditorBoardComponent. Component: " +
-                             std::string(typeid(*component).name()));
+                             std::string(typeid(offending).name()));
     }
   }
   return out;

@@ -176,6 +176,14 @@ TEST(HandleActionsBoardComponent, RadialPlacesAndConstantScreenSize) {
   EXPECT_NEAR(at1.width(), at2.width(), 1e-9);
   EXPECT_NEAR(at1.center().x(), at2.center().x(), 1e-9);
   EXPECT_NEAR(at1.center().x(), -50, 1e-9);  // 48 to the left, less half the padding
+
+  // The button under the pointer names its action.
+  const board::BoardTransformation t(board::Matrix4::scaling(1),
+                                     board::WidgetAndWindowSize{QRectF(0, 0, 500, 500), QSizeF(500, 500)});
+  EXPECT_EQ(menu.tooltipAt(QPointF(50, 100), t), QString("Move"));
+  EXPECT_EQ(menu.tooltipAt(QPointF(100, 100), t), std::nullopt);
+  EXPECT_TRUE(menu.hits(QPointF(50, 100), t));
+  EXPECT_FALSE(menu.hits(QPointF(100, 100), t));
 }
 
 TEST(DefaultHandleActionToPresentationMapper, DeleteBranchShowsARedSlash) {

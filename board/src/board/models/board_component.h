@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -77,6 +78,10 @@ class BoardComponent {
   virtual void onPanEnd(const BoardInputContext&) const {}
   // Cursor while hovering; none defers to the board's cursor.
   virtual std::optional<Qt::CursorShape> cursor() const { return std::nullopt; }
+  // Text shown while the pointer rests over a board point of the component; none shows nothing.
+  virtual std::optional<QString> tooltipAt(QPointF /*boardPoint*/, const BoardTransformation&) const {
+    return std::nullopt;
+  }
 
   // Value equality: the exact class and the layer, plus what subclasses add.
   bool equals(const BoardComponent& other) const {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <map>
@@ -225,7 +226,6 @@ bool Board::offerToGestureSurface(QMouseEvent& event) {
 
 void Board::mousePressEvent(QMouseEvent* event) {
   grabbing_ = true;
-  setCursor(Qt::ClosedHandCursor);
   const auto* ready = std::get_if<BoardReady>(&bloc_->state());
   d_->mode = Private::Mode::board;
   d_->target.reset();
@@ -262,6 +262,9 @@ void Board::mousePressEvent(QMouseEvent* event) {
     }
   }
   if (d_->mode == Private::Mode::board) bloc_->onScaleStart();
+  // A component with a cursor of its own keeps it while pressed.
+  const auto own = d_->target ? d_->target->cursor() : std::nullopt;
+  setCursor(own.value_or(Qt::ClosedHandCursor));
   event->accept();
 }
 
@@ -364,6 +367,15 @@ bool Board::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+std::optional<QRect> Board::enclosingBoardWindow(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const auto* board = dynamic_cast<const Board*>(w);
+    if (!board || !std::holds_alternative<BoardReady>(board->bloc().state())) continue;
+    return QRect(board->mapToGlobal(QPoint(0, 0)), board->size());
+  }
+  return std::nullopt;
+}
+
 void Board::updateCursor(QPointF localPosition) {
   const Qt::CursorShape fallback = grabbing_ ? Qt::ClosedHandCursor : config_.defaultCursor.value_or(Qt::OpenHandCursor);
   const auto* ready = std::get_if<BoardReady>(&bloc_->state());
@@ -376,8 +388,15 @@ void Board::updateCursor(QPointF localPosition) {
     if (dynamic_cast<const CanvasTouchesSenderBoardComponent*>(it->get())) continue;
     if (!(*it)->hits(boardPoint, ready->transformation)) continue;
     setCursor((*it)->cursor().value_or(fallback));
+    const auto tooltip = (*it)->tooltipAt(boardPoint, ready->transformation);
+    if (tooltip) {
+      QToolTip::showText(mapToGlobal(localPosition.toPoint()), *tooltip, this);
+    } else {
+      QToolTip::hideText();
+    }
     return;
   }
+  QToolTip::hideText();
   setCursor(fallback);
 }
 

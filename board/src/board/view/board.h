@@ -3,6 +3,7 @@
 // bloc's ready state in layer order through the board matrix, and turns pointer input into
 // component taps and drags, gesture-layer input, or board pans and wheel zooms.
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
@@ -46,6 +47,10 @@ class Board : public QWidget {
   bool grabbing() const { return grabbing_; }
   // Called for a tap that no component and no gesture layer took.
   void setOnUnclaimedTap(std::function<void()> callback) { onUnclaimedTap_ = std::move(callback); }
+
+  // The on-screen window (global rectangle) of the nearest ready board that contains `widget`;
+  // views placed on a board keep their drawing inside it.
+  static std::optional<QRect> enclosingBoardWindow(const QWidget* widget);
 
   // Paints the components of a ready state onto any painter (also used offscreen).
   static void paintComponents(QPainter& painter, const BoardReady& ready, QSizeF boardSize, const QWidget* view,

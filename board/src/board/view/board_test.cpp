@@ -92,6 +92,13 @@ TEST_F(BoardViewTest, ComponentsTakeTheirTapsAndDragsAndOthersPanTheBoard) {
   const QPointF start = origin(*board);
   tap(*board, QPointF(50, 50) + start);
   EXPECT_EQ(tapper.taps, 1);
+  // Pressing free board space shows the grabbing hand until release.
+  send(*board, QEvent::MouseButtonPress, QPointF(300, 250), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(board->grabbing());
+  EXPECT_EQ(board->cursor().shape(), Qt::ClosedHandCursor);
+  send(*board, QEvent::MouseButtonRelease, QPointF(300, 250), Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(board->grabbing());
+  EXPECT_EQ(board->cursor().shape(), Qt::OpenHandCursor);
   // The top square takes taps only: a drag on it pans the board and never reaches the square below.
   drag(*board, QPointF(50, 50) + start, QPointF(80, 60) + start);
   EXPECT_EQ(dragger.panStarts, 0);
@@ -139,6 +146,16 @@ TEST_F(BoardViewTest, GestureLayerGetsWhatItWantsAndTheBoardTheRest) {
   // A left tap: the layer lets it through to the component below it.
   tap(*board, QPointF(50, 50) + start);
   EXPECT_EQ(below.taps, 1);
+}
+
+TEST_F(BoardViewTest, ViewsOnAReadyBoardFindItsWindow) {
+  auto board = make({});
+  QWidget child(board.get());
+  const auto window = Board::enclosingBoardWindow(&child);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(*window, QRect(board->mapToGlobal(QPoint(0, 0)), QSize(400, 300)));
+  QWidget alone;
+  EXPECT_FALSE(Board::enclosingBoardWindow(&alone));
 }
 
 TEST_F(BoardViewTest, OwnBlocIsClosedGivenBlocIsNot) {

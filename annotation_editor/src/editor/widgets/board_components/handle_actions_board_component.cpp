@@ -109,6 +109,15 @@ void HandleActionsBoardComponent::paint(QPainter& painter, const board::BoardPai
   }
 }
 
+std::optional<QString> HandleActionsBoardComponent::tooltipAt(QPointF boardPoint,
+                                                              const board::BoardTransformation& t) const {
+  const int index = buttonAt(boardPoint, t);
+  if (index < 0) return std::nullopt;
+  const auto presentation = presentationMapper_.getPresentation(actions()[static_cast<std::size_t>(index)]);
+  if (!presentation.fields().tooltipInfo) return std::nullopt;
+  return QString::fromStdString(presentation.fields().tooltipInfo->tooltipMessage);
+}
+
 void HandleActionsBoardComponent::onTap(const board::BoardInputContext& context) const {
   if (!context.transformation) return;
   const int index = buttonAt(context.pointerBoardPosition, *context.transformation);

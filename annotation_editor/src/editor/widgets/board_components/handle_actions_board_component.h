@@ -55,6 +55,8 @@ class HandleActionsBoardComponent : public board::BoardComponent, public EditorB
   bool takesTap() const override { return true; }
   void onTap(const board::BoardInputContext& context) const override;
   std::optional<Qt::CursorShape> cursor() const override { return Qt::PointingHandCursor; }
+  // The tooltip of the button under the point.
+  std::optional<QString> tooltipAt(QPointF boardPoint, const board::BoardTransformation& t) const override;
 
  protected:
   bool sameFields(const board::BoardComponent& other) const override {
