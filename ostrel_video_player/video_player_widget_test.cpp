@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Opens a 320 × 240 clip of 4 s at once, or fails to.
-class StillEngine final : public testing::StubVideoEngine {
+class StillEngine : public testing::StubVideoEngine {
  public:
   explicit StillEngine(bool fail) { failLoad = fail; }
   void loadFile(const QString& url, const QMap<QString, QString>& headers, bool playing) override {
@@ -34,18 +34,9 @@ class StillEngine final : public testing::StubVideoEngine {
 };
 
 // Also reports volume changes at once.
-class LoudEngine final : public testing::StubVideoEngine {
+class LoudEngine final : public StillEngine {
  public:
-  void loadFile(const QString& url, const QMap<QString, QString>& headers, bool playing) override {
-    StubVideoEngine::loadFile(url, headers, playing);
-    props.duration = 4;
-    props.width = 320;
-    props.height = 240;
-  }
-  void setPaused(bool p) override {
-    props.paused = p;
-    fire({});
-  }
+  LoudEngine() : StillEngine(false) {}
   void setVolume(double v) override {
     props.volume = v;
     fire({});
