@@ -98,6 +98,8 @@ class NativeVideoPlayerController {
 
   bool isDisposed() const { return disposed_; }
   bool isProtectedPlayback() const { return protected_; }
+  // The joined timeline of the playlist; none for a single file.
+  const std::optional<VideoPlaylistTimeline>& playlistTimeline() const { return timeline_; }
   VideoPlayerEngine* engine() const { return engine_.get(); }
 
  private:

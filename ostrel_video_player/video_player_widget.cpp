@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "ostrel_common/playback_sync/sync_playback_adapters.h"
 #include "ostrel_common/playback_sync/sync_playback_scope.h"
@@ -13,6 +14,7 @@
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_video_player/mpv_video_player_engine.h"
 #include "ostrel_video_player/native_video_view.h"
+#include "ostrel_video_player/video_controls_overlay.h"
 #include "platform/async/detached.h"
 
 namespace ostrel_video_player {
@@ -41,6 +43,22 @@ VideoPlayerWidget::VideoPlayerWidget(VideoPlayerWidgetConfig config, QWidget* pa
       factory_(factory ? std::move(factory) : [] { return std::unique_ptr<VideoPlayerEngine>(new MpvVideoPlayerEngine()); }),
       timers_(timers ? *timers : platform::QtTimerService::instance()) {
   loading_ = new UIKitLoadingIndicator(32, 0xFFFFFFFF, 4, std::nullopt, this);
+  controls_ = new VideoControlsOverlay(
+      {.togglePlay = [this] { togglePlayFromControls(); },
+       .skip = [this](int direction) { skipFromControls(direction); },
+       .seekToFraction = [this](double fraction) { seekFromControls(fraction); },
+       .toggleMute =
+           [this] {
+             const auto* ready = controller_ ? std::get_if<VideoPlayerStateReady>(&controller_->state()) : nullptr;
+             if (ready) controller_->setVolume(ready->volume > 0 ? 0.0 : 1.0);
+           },
+       .toggleFullScreen =
+           [this] {
+             QWidget* top = window();
+             top->setWindowState(top->windowState() ^ Qt::WindowFullScreen);
+           }},
+      this);
+  controls_->hide();
   holdTimer_.setSingleShot(true);
   holdTimer_.setInterval(500);
   connect(&holdTimer_, &QTimer::timeout, this, &VideoPlayerWidget::onHoldStart);
@@ -129,6 +147,7 @@ void VideoPlayerWidget::onControllerUpdate() {
   const auto* ready = std::get_if<VideoPlayerStateReady>(&state);
   if (!ready) return;
   lastPosition_ = ready->position;
+  refreshControls();
   if (shown_ == Shown::video && ready->size == videoSize_ && ready->isPlaying == playing_) return;
   videoSize_ = ready->size;
   playing_ = ready->isPlaying;
@@ -167,6 +186,7 @@ void VideoPlayerWidget::fail() {
 
 void VideoPlayerWidget::showFailureView() {
   shown_ = Shown::failed;
+  controls_->hide();
   loading_->hide();
   if (failure_) return;
   failure_ = config_.errorBuilder ? config_.errorBuilder(this) : nullptr;
@@ -241,6 +261,9 @@ void VideoPlayerWidget::layoutParts() {
   const QSize spinner = loading_->sizeHint();
   loading_->setGeometry(QRect(box.center() - QPoint(spinner.width() / 2, spinner.height() / 2), spinner));
   if (videoView_) videoView_->setGeometry(box);
+  controls_->setGeometry(box.left(), box.bottom() + 1 - VideoControlsOverlay::kHeight, box.width(),
+                         VideoControlsOverlay::kHeight);
+  controls_->raise();
   if (failure_) failure_->setGeometry(rect());
 }
 
@@ -262,6 +285,64 @@ void VideoPlayerWidget::mouseReleaseEvent(QMouseEvent*) {
   }
   onHoldEnd();
 }
+
+void VideoPlayerWidget::refreshControls() {
+  const auto* ready = controller_ ? std::get_if<VideoPlayerStateReady>(&controller_->state()) : nullptr;
+  if (!ready) return;
+  controls_->setShown({.playing = isVideoPlaying(),
+                       .position = ready->position,
+                       .duration = ready->duration,
+                       .muted = ready->volume <= 0,
+                       .canSkip = controller_->playlistTimeline().has_value()});
+}
+
+void VideoPlayerWidget::togglePlayFromControls() {
+  if (failed_) return;
+  if (auto group = ostrel_common::SyncPlaybackScope::of(this)) {
+    if (group->state().isPlaying()) {
+      group->pauseRequested();
+    } else {
+      group->playRequested();
+    }
+  } else if (controller_) {
+    if (isVideoPlaying()) {
+      controller_->pause();
+    } else {
+      controller_->play();
+    }
+  }
+  refreshControls();
+}
+
+void VideoPlayerWidget::skipFromControls(int direction) {
+  if (failed_ || !controller_ || !controller_->playlistTimeline()) return;
+  const auto& starts = controller_->playlistTimeline()->starts();
+  std::size_t entry = 0;
+  while (entry + 1 < starts.size() && starts[entry + 1] <= lastPosition_) ++entry;
+  if (direction < 0) {
+    controller_->seekTo(starts[entry > 0 ? entry - 1 : 0]);
+  } else if (entry + 1 < starts.size()) {
+    controller_->seekTo(starts[entry + 1]);
+  }
+}
+
+void VideoPlayerWidget::seekFromControls(double fraction) {
+  if (failed_) return;
+  if (auto group = ostrel_common::SyncPlaybackScope::of(this)) {
+    group->seekToProgress(fraction);
+  } else if (const auto* ready = controller_ ? std::get_if<VideoPlayerStateReady>(&controller_->state()) : nullptr) {
+    controller_->seekTo(Milliseconds(std::llround(double(ready->duration.count()) * fraction)));
+  }
+}
+
+void VideoPlayerWidget::enterEvent(QEnterEvent*) {
+  if (shown_ == Shown::video) {
+    refreshControls();
+    controls_->show();
+  }
+}
+
+void VideoPlayerWidget::leaveEvent(QEvent*) { controls_->hide(); }
 
 ostrel_common::SyncPlaybackParticipant* VideoPlayerWidget::syncParticipant() const { return participant_.get(); }
 

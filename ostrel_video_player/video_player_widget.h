@@ -20,6 +20,7 @@ class SyncPlaybackParticipant;
 namespace ostrel_video_player {
 
 class NativeVideoView;
+class VideoControlsOverlay;
 class VideoSyncParticipant;
 
 struct VideoPlayerWidgetConfig {
@@ -51,6 +52,7 @@ class VideoPlayerWidget : public QWidget {
   Shown shown() const { return shown_; }
   NativeVideoPlayerController* controller() const { return controller_.get(); }
   NativeVideoView* videoView() const { return videoView_; }
+  VideoControlsOverlay* controls() const { return controls_; }
   QRect videoRect() const;
   void onHoldStart();
   void onHoldEnd();
@@ -63,6 +65,8 @@ class VideoPlayerWidget : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
 
  private:
   void initializePlayer();
@@ -76,6 +80,10 @@ class VideoPlayerWidget : public QWidget {
   bool isVideoPlaying() const;
   void pauseVideoForHold();
   void resumeVideoAfterHold();
+  void refreshControls();
+  void togglePlayFromControls();
+  void skipFromControls(int direction);
+  void seekFromControls(double fraction);
 
   VideoPlayerWidgetConfig config_;
   VideoPlayerEngineFactory factory_;
@@ -95,6 +103,7 @@ class VideoPlayerWidget : public QWidget {
   bool playing_ = false;
   bool wasPlayingBeforeHold_ = false;
   QWidget* loading_ = nullptr;
+  VideoControlsOverlay* controls_ = nullptr;
   QWidget* failure_ = nullptr;
   NativeVideoView* videoView_ = nullptr;
   QTimer holdTimer_;

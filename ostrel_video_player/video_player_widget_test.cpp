@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "ostrel_common/playback_sync/sync_playback_scope.h"
 #include "ostrel_video_player/testing/stub_video_engine.h"
+#include "ostrel_video_player/video_controls_overlay.h"
 #include "platform/async/fake_time.h"
 
 namespace ostrel_video_player {
@@ -16,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Opens a 320 × 240 clip of 4 s at once, or fails to.
-class StillEngine final : public testing::StubVideoEngine {
+class StillEngine : public testing::StubVideoEngine {
  public:
   explicit StillEngine(bool fail) { failLoad = fail; }
   void loadFile(const QString& url, const QMap<QString, QString>& headers, bool playing) override {
@@ -27,6 +29,16 @@ class StillEngine final : public testing::StubVideoEngine {
   }
   void setPaused(bool p) override {
     props.paused = p;
+    fire({});
+  }
+};
+
+// Also reports volume changes at once.
+class LoudEngine final : public StillEngine {
+ public:
+  LoudEngine() : StillEngine(false) {}
+  void setVolume(double v) override {
+    props.volume = v;
     fire({});
   }
 };
@@ -96,6 +108,53 @@ TEST(VideoPlayerWidgetTest, ConfigurationChangesKeepUnguardedPlayersAndEndGuarde
     }
     EXPECT_EQ(errors, 0);
   }
+}
+
+TEST(VideoPlayerWidgetTest, TheControlStripPlaysSeeksAndMutesTheVideo) {
+  LoudEngine* engine = nullptr;
+  VideoPlayerWidget view({.source = QUrl("https://cdn.example/v.mp4"), .autoPlay = true}, nullptr,
+                         [&]() -> std::unique_ptr<VideoPlayerEngine> {
+                           auto e = std::make_unique<LoudEngine>();
+                           engine = e.get();
+                           return e;
+                         });
+  view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(pumpUntil([&] { return view.shown() == VideoPlayerWidget::Shown::video; }));
+  auto* strip = view.controls();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->geometry().bottom(), view.videoRect().bottom()) << "along the bottom of the picture";
+  const auto press = [&](double x) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, 20), strip->mapToGlobal(QPointF(x, 20)), Qt::LeftButton,
+                  Qt::LeftButton, {});
+    QCoreApplication::sendEvent(strip, &e);
+  };
+  const auto centreOf = [&](VideoControlsOverlay::Control wanted) {
+    for (double x = 0; x < strip->width(); x += 1) {
+      if (strip->controlAt(x) == wanted) return x + 4;
+    }
+    return -1.0;
+  };
+  EXPECT_TRUE(strip->shown().playing);
+  press(centreOf(VideoControlsOverlay::Control::playPause));
+  EXPECT_TRUE(engine->props.paused);
+  EXPECT_FALSE(strip->shown().playing);
+
+  double fraction = 0;
+  double x = centreOf(VideoControlsOverlay::Control::seek);
+  while (strip->controlAt(x, &fraction) == VideoControlsOverlay::Control::seek && fraction < 0.5) x += 1;
+  press(x);
+  ASSERT_FALSE(engine->seeks.empty());
+  EXPECT_NEAR(engine->seeks.back(), 4.0 * fraction, 0.01) << "the bar seeks to its share of the length";
+
+  const auto seeks = engine->seeks.size();
+  press(centreOf(VideoControlsOverlay::Control::next));
+  EXPECT_EQ(engine->seeks.size(), seeks) << "no next file without a playlist";
+  EXPECT_TRUE(strip->shown().muted) << "a video that started by itself is muted";
+  press(centreOf(VideoControlsOverlay::Control::mute));
+  EXPECT_EQ(engine->props.volume, 100);
+  press(centreOf(VideoControlsOverlay::Control::mute));
+  EXPECT_EQ(engine->props.volume, 0);
 }
 
 struct GroupFixture {

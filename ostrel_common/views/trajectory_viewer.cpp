@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "ostrel_common/playback_sync/sync_playback_scope.h"
 #include "ostrel_common/views/product_specific_widgets_builder.h"
 #include "ostrel_common/views/result_views.h"
+#include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
@@ -186,7 +188,25 @@ TrajectoryChart::TrajectoryChart(TrajectorySeries series, QString title, std::fu
 void TrajectoryChart::setPlaybackProgress(double progress) {
   if (progress == progress_) return;
   progress_ = progress;
-  update();
+  if (ostrel_ui_kit::OsMotion::reduced() || !isVisible()) {
+    drawnProgress_ = progress;
+    update();
+    return;
+  }
+  // The playhead glides to its new place linearly over 150 ms.
+  if (!playheadMotion_) {
+    playheadMotion_ = new QVariantAnimation(this);
+    playheadMotion_->setDuration(150);
+    playheadMotion_->setEasingCurve(QEasingCurve::Linear);
+    connect(playheadMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+      drawnProgress_ = v.toDouble();
+      update();
+    });
+  }
+  playheadMotion_->stop();
+  playheadMotion_->setStartValue(drawnProgress_);
+  playheadMotion_->setEndValue(progress);
+  playheadMotion_->start();
 }
 
 std::optional<double> TrajectoryChart::playheadStep() const {
@@ -244,7 +264,11 @@ void TrajectoryChart::paintEvent(QPaintEvent*) {
     p.setPen(grid);
     p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     p.setPen(QColor::fromRgba(tokens.textTertiary));
-    p.drawText(QRectF(0, y - 8, kAxisWidth - 4, 16), Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'f', decimals));
+    const double scale = std::pow(10.0, decimals);
+    double shown = std::round(v * scale) / scale;
+    if (shown == 0) shown = 0;  // no "-0.00"
+    p.drawText(QRectF(0, y - 8, kAxisWidth - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(shown, 'f', decimals));
   }
   constexpr int kColumns = 6;
   p.setPen(grid);
@@ -269,11 +293,13 @@ void TrajectoryChart::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
   }
-  if (auto step = playheadStep()) {
+  if (!series_.empty()) {
+    const double last = double(steps - 1);
+    const double step = std::clamp(drawnProgress_ * last, 0.0, last);
     QPen pen(QColor::fromRgba(kPlayheadColor), 2);
     pen.setDashPattern({2, 1});  // 4 on, 2 off at a width of 2
     p.setPen(pen);
-    const double x = steps > 1 ? xOf(*step) : plot.left();
+    const double x = steps > 1 ? xOf(step) : plot.left();
     p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
   }
 }

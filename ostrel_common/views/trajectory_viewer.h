@@ -4,6 +4,8 @@
 // clicking or dragging on a chart seeks the group.
 #include <QString>
 #include <QWidget>
+
+class QVariantAnimation;
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -111,6 +113,8 @@ class TrajectoryChart : public QWidget {
   QString title_;
   std::function<void(double)> onSeek_;
   double progress_ = 0;
+  double drawnProgress_ = 0;  // follows progress_ over 150 ms
+  QVariantAnimation* playheadMotion_ = nullptr;
   double minY_ = 0, maxY_ = 1;
 };
 

@@ -31,6 +31,7 @@
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_video_player/testing/stub_video_engine.h"
+#include "ostrel_video_player/video_controls_overlay.h"
 #include "ostrel_video_player/video_player_widget.h"
 #include "platform/async/fake_time.h"
 #include "kanban_shots.h"
@@ -118,6 +119,26 @@ QWidget* timeline(platform::FakeClock& clock, platform::FakeTimerService& timers
   auto* bar = new TimelineControlsBar(controller.get(), {});
   auto* view = new TimelineView(controller.get(), {.layers = {group}, .controls = bar, .gutterWidth = 180});
   view->resize(1000, 200);
+  return view;
+}
+
+// An opened video (the stub draws no picture) with its control strip shown.
+QWidget* playerWithControls() {
+  struct OpenedEngine final : ostrel_video_player::testing::StubVideoEngine {
+    void loadFile(const QString& url, const QMap<QString, QString>& headers, bool playing) override {
+      StubVideoEngine::loadFile(url, headers, playing);
+      props.duration = 42;
+      props.timePos = 13.5;
+      props.width = 1280;
+      props.height = 720;
+    }
+  };
+  auto* view = new VideoPlayerWidget({.source = QUrl("https://cdn.example/clip.mp4")}, nullptr,
+                                     [] { return std::unique_ptr<VideoPlayerEngine>(new OpenedEngine); });
+  view->resize(480, 270);
+  view->show();
+  platform::testing::waitUntil([view] { return view->shown() == VideoPlayerWidget::Shown::video; }, 2000);
+  view->controls()->show();
   return view;
 }
 
@@ -380,6 +401,10 @@ int main(int argc, char** argv) {
     for (bool fails : {false, true}) {
       std::unique_ptr<QWidget> view(trajectory(server, fails));
       written += save(view.get(), out + (fails ? "/trajectory_failed-" : "/trajectory-") + theme + ".png");
+    }
+    {
+      std::unique_ptr<QWidget> view(playerWithControls());
+      written += save(view.get(), out + "/video_player_controls-" + theme + ".png");
     }
     for (bool fails : {false, true}) {
       std::unique_ptr<QWidget> view(player(fails));

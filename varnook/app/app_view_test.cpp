@@ -1,6 +1,7 @@
 #include "varnook/app/app_view.h"
 
 #include "ostrel_common/keyboard/page_wide_keyboard.h"
+#include "ostrel_api/client/work_context.h"
 #include "ostrel_common/models/common_user/common_user.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,8 @@ class AppViewTest : public platform::testing::QtTest {
   void TearDown() override {
     view.reset();
     app.reset();
+    // The signed-in user binds the process-wide work policy; later tests start unbound.
+    ostrel_api::CoworkerWorkPolicy::instance()->clearIdentity();
   }
   routing::CurrentRouteBloc& routes() { return *app->registry()->read<routing::CurrentRouteBloc>(); }
 
