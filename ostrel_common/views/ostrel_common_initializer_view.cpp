@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "ostrel_common/navigation/common_navigator.h"
+#include "ostrel_common/tasks/common_s.h"
 #include "ostrel_common/views/product_specific_widgets_builder.h"
 #include "platform/providers/registry.h"
 
@@ -10,10 +11,11 @@ namespace ostrel_common {
 
 OstrelCommonInitializerView::OstrelCommonInitializerView(std::shared_ptr<platform::Registry> parentScope, Config config,
                                                          QWidget* parent)
-    : QWidget(parent), scope_(parentScope->createChild()) {
+    : QWidget(parent), scope_(parentScope->createChild()), commonS_(std::move(config.commonS)) {
   if (config.productSpecificWidgetsBuilderFactory) {
     scope_->provideLazy<ProductSpecificWidgetsBuilder>(std::move(config.productSpecificWidgetsBuilderFactory));
   }
+  if (commonS_) CommonS::provide(this, commonS_.get());
   if (config.commonNavigator) scope_->provide<CommonNavigator>(std::move(config.commonNavigator));
   CommonUserProvider::install(this, std::move(config.currentUserGetter));
   auto* layout = new QVBoxLayout(this);

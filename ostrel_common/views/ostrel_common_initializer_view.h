@@ -15,6 +15,7 @@ class Registry;
 namespace ostrel_common {
 
 class CommonNavigator;
+class CommonS;
 class ProductSpecificWidgetsBuilder;
 
 class OstrelCommonInitializerView : public QWidget {
@@ -22,6 +23,8 @@ class OstrelCommonInitializerView : public QWidget {
  public:
   struct Config {
     std::function<std::shared_ptr<ProductSpecificWidgetsBuilder>()> productSpecificWidgetsBuilderFactory;
+    // The texts shared views show, in the application's languages.
+    std::shared_ptr<const CommonS> commonS;
     std::shared_ptr<CommonNavigator> commonNavigator;
     CommonUserProvider::Function currentUserGetter;
     // The rest of the application, built below the scope.
@@ -38,6 +41,7 @@ class OstrelCommonInitializerView : public QWidget {
 
  private:
   std::shared_ptr<platform::Registry> scope_;
+  std::shared_ptr<const CommonS> commonS_;
   QWidget* content_ = nullptr;
 };
 

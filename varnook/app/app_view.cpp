@@ -11,6 +11,7 @@
 #include "varnook/routing/delegates/router_delegate.h"
 #include "varnook/theme/theme_applier.h"
 #include "varnook/i18n/bloc/i18n_bloc.h"
+#include "varnook/i18n/generated/common_s_jx.h"
 #include "varnook/i18n/localization_scope.h"
 #include <QApplication>
 #include <QEvent>
@@ -101,7 +102,8 @@ AppView::AppView(std::shared_ptr<platform::Registry> registry, AppLinks links, Q
   auto users = registry_->maybeRead<CurrentUserBloc>();
   auto* shared = new ostrel_common::OstrelCommonInitializerView(
       registry_,
-      {.currentUserGetter = [users](const QWidget*) -> std::shared_ptr<const ostrel_common::CommonUser> {
+      {.commonS = std::make_shared<i18n::CommonSJx>(),
+       .currentUserGetter = [users](const QWidget*) -> std::shared_ptr<const ostrel_common::CommonUser> {
          const auto* available = users ? std::get_if<CurrentUserAvailable>(&users->state()) : nullptr;
          if (!available) return nullptr;
          return std::make_shared<common::CommonUserJx>(available->user);

@@ -16,6 +16,7 @@
 #include "varnook/app/app.h"
 #include "varnook/authentication/repository/authentication_repository.h"
 #include "varnook/i18n/bloc/i18n_bloc.h"
+#include "ostrel_common/tasks/common_s.h"
 #include "varnook/i18n/localization_scope.h"
 #include "varnook/routing/app_container/app_container.h"
 #include "varnook/routing/app_container/page_content_stack.h"
@@ -89,6 +90,8 @@ TEST_F(AppViewTest, OpensOnHomeForAStoredSessionAndKeepsPagesAcrossLanguageAndTh
   // Pages sit below the page-wide key dispatcher, and shared views find the signed-in user.
   EXPECT_NE(ostrel_common::PageWideKeyboardEventsDispatcher::registryOf(page), nullptr);
   ASSERT_TRUE(waitUntil([&] { return ostrel_common::CommonUser::of(page) != nullptr; }));
+  ASSERT_NE(ostrel_common::CommonS::maybeOf(page), nullptr) << "shared views find the application's texts";
+  EXPECT_EQ(ostrel_common::CommonS::of(page).task_name_box(page), "Box");
 
   app->registry()->read<i18n::I18nBloc>()->add(i18n::I18nLanguageChanged{i18n::Locale("de")});
   auto* scope = view->findChild<i18n::LocalizationScope*>();
