@@ -154,8 +154,23 @@ QWidget* navigationShot(LeftNavUser user, bool docked) {
 }
 
 // An entity header with an identity, two actions and four tabs, the second selected.
+PageHeader::Options entityHeaderOptions(int windowWidth);
+
 Header entityHeader(int windowWidth) {
-  return Header::page([windowWidth] {
+  return Header::page([windowWidth] { return new PageHeader(entityHeaderOptions(windowWidth)); });
+}
+
+// The header as scroll segments: the identity scrolls away, the tabs stay.
+Header entityHeaderSegments(int windowWidth, int windowHeight) {
+  return Header::fromSlivers([windowWidth, windowHeight] {
+    auto o = entityHeaderOptions(windowWidth);
+    o.compactIdentity = [] { return new ToolbarTitle("Street scenes (compact)"); };
+    return PageHeader::buildSlivers(o, windowWidth, windowHeight, false);
+  });
+}
+
+PageHeader::Options entityHeaderOptions(int windowWidth) {
+  {
     PageHeader::Options o;
     o.identity = [windowWidth] {
       auto* title = new QLabel("Street scenes");
@@ -180,8 +195,8 @@ Header entityHeader(int windowWidth) {
       o.tabs.push_back(t);
     }
     o.fitTabsToText = true;
-    return new PageHeader(std::move(o));
-  });
+    return o;
+  }
 }
 
 // The settings layout with its section list beside the content, or in the open drawer.
@@ -340,6 +355,10 @@ int main(int argc, char** argv) {
        }},
       {"frame-signed-out", [] { return frameShot(std::nullopt, {}, false); }},
       {"frame-page-header", [] { return frameShot(customer(), {.header = entityHeader(1280)}, true); }},
+      {"frame-page-header-segments",
+       [] { return frameShot(customer(), {.header = entityHeaderSegments(1280, 1000)}, true); }},
+      {"frame-page-header-segments-short",
+       [] { return frameShot(customer(), {.header = entityHeaderSegments(1280, 720)}, true); }},
       {"frame-page-header-compact",
        [] { return frameShot(customer(), {.header = entityHeader(560)}, true, 560); }},
       {"navigation-customer-docked",
