@@ -44,6 +44,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include "varnook/common/owner/owner_avatar.h"
+#include "varnook/common/owner/page_header_owner_row.h"
 #include "varnook/common/views/file_pick_view.h"
 #include "varnook/common/table_cells/table_cells.h"
 
@@ -453,13 +454,20 @@ int main(int argc, char** argv) {
          column->addWidget(new OwnerCell({.rowId = "r2", .ownerName = "acme", .identity = acme, .onTap = [] {}}));
          column->addWidget(new OwnerAvatarCellRenderer("cydee", [] {}, nullptr));
          column->addWidget(new DatasetNameAndOwner(nullptr, "annbee", "Street scenes of Paris", "paris"));
+         column->addWidget(new PageHeaderOwnerRow(
+             {.ownerName = "annbee", .onTap = [] {}, .ownerIdentity = ann, .facts = {"1,204 items", "Public"}}));
+         column->addWidget(new PageHeaderOwnerRow({.ownerName = "acme",
+                                                   .onTap = [] {},
+                                                   .ownerIdentity = acme,
+                                                   .facts = {"Created Mar 3, 2025", "4 projects", "Street scenes"},
+                                                   .wrap = true}));
          column->addWidget(new NavigationTextCellRenderer("Front camera export", [] {}));
          column->addWidget(new VisibilityChipCellRenderer("Private", true));
          auto* thumbnails = new ThumbnailCell({"https://x/a.jpg", "https://x/b.mp4"}, [] {}, nullptr);
          thumbnails->setFixedHeight(48);  // a table row's height
          column->addWidget(thumbnails);
          column->addStretch(1);
-         page->resize(520, 520);
+         page->resize(520, 640);
          return page;
        }},
       {"small-shared-views",
