@@ -461,13 +461,14 @@ int main(int argc, char** argv) {
                                                    .ownerIdentity = acme,
                                                    .facts = {"Created Mar 3, 2025", "4 projects", "Street scenes"},
                                                    .wrap = true}));
+         column->addWidget(new EntityNameCell("Street scenes of Paris", nullptr, std::vector<QString>{".mcap"}));
          column->addWidget(new NavigationTextCellRenderer("Front camera export", [] {}));
          column->addWidget(new VisibilityChipCellRenderer("Private", true));
          auto* thumbnails = new ThumbnailCell({"https://x/a.jpg", "https://x/b.mp4"}, [] {}, nullptr);
          thumbnails->setFixedHeight(48);  // a table row's height
          column->addWidget(thumbnails);
          column->addStretch(1);
-         page->resize(520, 640);
+         page->resize(520, 680);
          return page;
        }},
       {"small-shared-views",
