@@ -45,6 +45,15 @@
 #include <QElapsedTimer>
 #include "varnook/common/owner/owner_avatar.h"
 #include "varnook/common/owner/page_header_owner_row.h"
+#include "varnook/common/owner/profile_user_wrapper.h"
+#include "varnook/users/current_user/current_user_repository.h"
+#include "varnook/users/profile/user_cubit.h"
+#include "ostrel_api/client/api_client.h"
+#include "platform/preferences/preference_store.h"
+#include "platform/secure_store/secure_store.h"
+#include "platform/providers/registry.h"
+#include "varnook/authentication/token/api_token_manager.h"
+#include "varnook/routing/route_path.h"
 #include "varnook/common/views/file_pick_view.h"
 #include "varnook/common/table_cells/table_cells.h"
 
@@ -544,6 +553,43 @@ int main(int argc, char** argv) {
            if (settled) break;
          }
          page->resize(1104, 288);
+         return page;
+       }},
+      {"profile-wrapper-states",
+       [] {
+         // A profile that loads, one the server refuses and one that fails: the user's page, the
+         // not-found view and the retry view.
+         static platform::testing::FakeServer server;
+         server.on("GET", "/api/v1/users/%40annbee/",
+                   platform::testing::FakeResponse::json(200, R"({"uid":"u-1","username":"annbee"})"));
+         server.on("GET", "/api/v1/users/%40ghost/", platform::testing::FakeResponse::json(404, "{}"));
+         server.on("GET", "/api/v1/users/%40flaky/", platform::testing::FakeResponse::json(500, "{}"));
+         ostrel_api::ApiClientConfig config;
+         config.apiUrl = server.baseUrl() + "/api/v1/";
+         config.tokenManager = std::make_shared<ApiTokenManager>(std::make_shared<platform::MemoryPreferenceStore>(),
+                                                                 std::make_shared<platform::MemorySecureStore>());
+         config.appVersion = [] { return std::string("1.0.0"); };
+         ostrel_api::Swagger swagger = ostrel_api::ApiClient::create(std::move(config));
+         static auto registry = platform::Registry::createRoot();
+         if (!registry->maybeRead<UserCubitProvider>()) {
+           registry->provide<UserCubitProvider>(std::make_shared<UserCubitProvider>(
+               nullptr, std::make_shared<CurrentUserRepository>(swagger), std::make_shared<UserRepository>(swagger)));
+         }
+         auto* page = new Canvas;
+         auto* row = new QHBoxLayout(page);
+         row->setContentsMargins(0, 0, 0, 0);
+         for (const char* handle : {"annbee", "ghost", "flaky"}) {
+           row->addWidget(new varnook::common::ProfileUserWrapper(
+               registry, routing::ProfilePath(handle),
+               [](const ostrel_api::User& user) {
+                 return new ToolbarTitle(QStringLiteral("Profile of ") + QString::fromStdString(user.username.value_or("")));
+               }),
+                          1);
+         }
+         QElapsedTimer wait;
+         wait.start();
+         while (wait.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 10);
+         page->resize(1200, 360);
          return page;
        }},
   };
