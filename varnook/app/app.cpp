@@ -25,6 +25,8 @@
 #include "varnook/users/current_user/current_user_bloc.h"
 #include "varnook/users/current_user/current_user_repository.h"
 #include "varnook/users/profile/user_cubit.h"
+#include "varnook/common/utils/network_image_loader.h"
+#include "platform/http/http_client.h"
 #include "ostrel_common/maintenance/maintenance_cubit.h"
 #include "ostrel_common/notifications/os_notification.h"
 #include "platform/async/detached.h"
@@ -97,6 +99,11 @@ void provideRootServices(Registry& r, const AppOptions& o) {
     config.tokenManager = s.read<ApiTokenManager>();
     config.httpClient = o.httpClient;
     return std::make_shared<ostrel_api::Swagger>(ostrel_api::ApiClient::create(std::move(config)));
+  });
+  // The application-wide queue of network images (thumbnails, previews).
+  r.provideLazy<common::NetworkImageLoader>([o](Registry&) {
+    return std::make_shared<common::NetworkImageLoader>(o.httpClient ? o.httpClient
+                                                                     : std::make_shared<platform::http::HttpClient>());
   });
   r.provideLazy<ServerTime>([](Registry& s) { return std::make_shared<ServerTime>(*s.read<ostrel_api::Swagger>()); },
                             std::function<void(ServerTime&)>([](ServerTime& t) { t.dispose(); }));

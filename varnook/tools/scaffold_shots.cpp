@@ -44,6 +44,16 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include "varnook/common/owner/owner_avatar.h"
+#include "varnook/common/owner/page_header_owner_row.h"
+#include "varnook/common/owner/profile_user_wrapper.h"
+#include "varnook/users/current_user/current_user_repository.h"
+#include "varnook/users/profile/user_cubit.h"
+#include "ostrel_api/client/api_client.h"
+#include "platform/preferences/preference_store.h"
+#include "platform/secure_store/secure_store.h"
+#include "platform/providers/registry.h"
+#include "varnook/authentication/token/api_token_manager.h"
+#include "varnook/routing/route_path.h"
 #include "varnook/common/views/file_pick_view.h"
 #include "varnook/common/table_cells/table_cells.h"
 
@@ -154,8 +164,23 @@ QWidget* navigationShot(LeftNavUser user, bool docked) {
 }
 
 // An entity header with an identity, two actions and four tabs, the second selected.
+PageHeader::Options entityHeaderOptions(int windowWidth);
+
 Header entityHeader(int windowWidth) {
-  return Header::page([windowWidth] {
+  return Header::page([windowWidth] { return new PageHeader(entityHeaderOptions(windowWidth)); });
+}
+
+// The header as scroll segments: the identity scrolls away, the tabs stay.
+Header entityHeaderSegments(int windowWidth, int windowHeight) {
+  return Header::fromSlivers([windowWidth, windowHeight] {
+    auto o = entityHeaderOptions(windowWidth);
+    o.compactIdentity = [] { return new ToolbarTitle("Street scenes (compact)"); };
+    return PageHeader::buildSlivers(o, windowWidth, windowHeight, false);
+  });
+}
+
+PageHeader::Options entityHeaderOptions(int windowWidth) {
+  {
     PageHeader::Options o;
     o.identity = [windowWidth] {
       auto* title = new QLabel("Street scenes");
@@ -180,8 +205,8 @@ Header entityHeader(int windowWidth) {
       o.tabs.push_back(t);
     }
     o.fitTabsToText = true;
-    return new PageHeader(std::move(o));
-  });
+    return o;
+  }
 }
 
 // The settings layout with its section list beside the content, or in the open drawer.
@@ -340,6 +365,10 @@ int main(int argc, char** argv) {
        }},
       {"frame-signed-out", [] { return frameShot(std::nullopt, {}, false); }},
       {"frame-page-header", [] { return frameShot(customer(), {.header = entityHeader(1280)}, true); }},
+      {"frame-page-header-segments",
+       [] { return frameShot(customer(), {.header = entityHeaderSegments(1280, 1000)}, true); }},
+      {"frame-page-header-segments-short",
+       [] { return frameShot(customer(), {.header = entityHeaderSegments(1280, 720)}, true); }},
       {"frame-page-header-compact",
        [] { return frameShot(customer(), {.header = entityHeader(560)}, true, 560); }},
       {"navigation-customer-docked",
@@ -434,13 +463,21 @@ int main(int argc, char** argv) {
          column->addWidget(new OwnerCell({.rowId = "r2", .ownerName = "acme", .identity = acme, .onTap = [] {}}));
          column->addWidget(new OwnerAvatarCellRenderer("cydee", [] {}, nullptr));
          column->addWidget(new DatasetNameAndOwner(nullptr, "annbee", "Street scenes of Paris", "paris"));
+         column->addWidget(new PageHeaderOwnerRow(
+             {.ownerName = "annbee", .onTap = [] {}, .ownerIdentity = ann, .facts = {"1,204 items", "Public"}}));
+         column->addWidget(new PageHeaderOwnerRow({.ownerName = "acme",
+                                                   .onTap = [] {},
+                                                   .ownerIdentity = acme,
+                                                   .facts = {"Created Mar 3, 2025", "4 projects", "Street scenes"},
+                                                   .wrap = true}));
+         column->addWidget(new EntityNameCell("Street scenes of Paris", nullptr, std::vector<QString>{".mcap"}));
          column->addWidget(new NavigationTextCellRenderer("Front camera export", [] {}));
          column->addWidget(new VisibilityChipCellRenderer("Private", true));
          auto* thumbnails = new ThumbnailCell({"https://x/a.jpg", "https://x/b.mp4"}, [] {}, nullptr);
          thumbnails->setFixedHeight(48);  // a table row's height
          column->addWidget(thumbnails);
          column->addStretch(1);
-         page->resize(520, 520);
+         page->resize(520, 680);
          return page;
        }},
       {"small-shared-views",
@@ -516,6 +553,43 @@ int main(int argc, char** argv) {
            if (settled) break;
          }
          page->resize(1104, 288);
+         return page;
+       }},
+      {"profile-wrapper-states",
+       [] {
+         // A profile that loads, one the server refuses and one that fails: the user's page, the
+         // not-found view and the retry view.
+         static platform::testing::FakeServer server;
+         server.on("GET", "/api/v1/users/%40annbee/",
+                   platform::testing::FakeResponse::json(200, R"({"uid":"u-1","username":"annbee"})"));
+         server.on("GET", "/api/v1/users/%40ghost/", platform::testing::FakeResponse::json(404, "{}"));
+         server.on("GET", "/api/v1/users/%40flaky/", platform::testing::FakeResponse::json(500, "{}"));
+         ostrel_api::ApiClientConfig config;
+         config.apiUrl = server.baseUrl() + "/api/v1/";
+         config.tokenManager = std::make_shared<ApiTokenManager>(std::make_shared<platform::MemoryPreferenceStore>(),
+                                                                 std::make_shared<platform::MemorySecureStore>());
+         config.appVersion = [] { return std::string("1.0.0"); };
+         ostrel_api::Swagger swagger = ostrel_api::ApiClient::create(std::move(config));
+         static auto registry = platform::Registry::createRoot();
+         if (!registry->maybeRead<UserCubitProvider>()) {
+           registry->provide<UserCubitProvider>(std::make_shared<UserCubitProvider>(
+               nullptr, std::make_shared<CurrentUserRepository>(swagger), std::make_shared<UserRepository>(swagger)));
+         }
+         auto* page = new Canvas;
+         auto* row = new QHBoxLayout(page);
+         row->setContentsMargins(0, 0, 0, 0);
+         for (const char* handle : {"annbee", "ghost", "flaky"}) {
+           row->addWidget(new varnook::common::ProfileUserWrapper(
+               registry, routing::ProfilePath(handle),
+               [](const ostrel_api::User& user) {
+                 return new ToolbarTitle(QStringLiteral("Profile of ") + QString::fromStdString(user.username.value_or("")));
+               }),
+                          1);
+         }
+         QElapsedTimer wait;
+         wait.start();
+         while (wait.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 10);
+         page->resize(1200, 360);
          return page;
        }},
   };

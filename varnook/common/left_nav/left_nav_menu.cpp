@@ -1,5 +1,7 @@
 #include "varnook/common/left_nav/left_nav_menu.h"
 
+#include "ostrel_ui_kit/components/platform_specific/web/nav/ui_kit_web_nav.h"
+
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -186,24 +188,34 @@ void LeftNavMenuExpanded::rebuild() {
   LeftNavItemFactory factory(bloc_, actions_, s);
 
   const auto& package = platform::PackageInfo::current();
+  std::optional<QString> version;
+  if (!package.version.empty()) {
+    version = versionText(s, QString::fromStdString(package.version), QString::fromStdString(package.buildNumber));
+  }
+  if (!customer) {
+    // Coworkers and staff: the expanded web panel, its groups opening inside their rows.
+    ostrel_ui_kit::UIKitWebNavExpanded::Config config;
+    for (const auto& entry : factory.buildNavItemsTree(customer, coworker, staff)) {
+      config.items.push_back(entry.toLegacyItem());
+    }
+    for (const auto& entry : factory.buildNavItemsFooter(coworker)) config.footerItems.push_back(entry.toLegacyItem());
+    config.versionText = version;
+    auto* panel = new ostrel_ui_kit::UIKitWebNavExpanded(std::move(config), this);
+    panel_ = panel;
+    layout()->addWidget(panel);
+    panel->show();
+    setFixedWidth(panel->width() + (isDocked_ ? 0 : 24));
+    return;
+  }
   auto* footer = new QWidget;
   auto* footerColumn = new QVBoxLayout(footer);
   footerColumn->setContentsMargins(0, 0, 0, 0);
   footerColumn->setSpacing(0);
   const auto tokens = ostrel_ui_kit::OstrelTokenTheme::of(this);
-  const double rowHeight = customerNavigationRowHeight(windowWidth_, 1);
-  if (!customer) {
-    // Everybody else also gets the footer entries above the version line.
-    for (auto& entry : factory.buildNavItemsFooter(coworker)) {
-      footerColumn->addWidget(new CustomerNavigationDestination(std::move(entry), rowHeight, footer));
-    }
-  }
-  if (!package.version.empty()) {
-    auto* version = new ostrel_ui_kit::OsTextLine(
-        versionText(s, QString::fromStdString(package.version), QString::fromStdString(package.buildNumber)),
-        tokens.bodySmall, tokens.textSecondary, footer);
-    version->setObjectName("jx-left-nav-version");
-    footerColumn->addWidget(version);
+  if (version) {
+    auto* line = new ostrel_ui_kit::OsTextLine(*version, tokens.bodySmall, tokens.textSecondary, footer);
+    line->setObjectName("jx-left-nav-version");
+    footerColumn->addWidget(line);
   }
 
   CustomerNavigationPanel::Options options;
@@ -218,6 +230,24 @@ void LeftNavMenuExpanded::rebuild() {
   layout()->addWidget(panel);
   panel->show();
   setFixedWidth(panel->width() + (isDocked_ ? 0 : 24));
+}
+
+ostrel_ui_kit::NavItem LeftNavEntry::toLegacyItem() const {
+  using ostrel_ui_kit::UIKitIcon;
+  using ostrel_ui_kit::UIKitIconFamily;
+  ostrel_ui_kit::NavItem item;
+  item.icon = UIKitIcon::fromCodePoint(icon, UIKitIconFamily::light);
+  item.selectedIcon = UIKitIcon::fromCodePoint(selectedIcon, UIKitIconFamily::solid);
+  item.label = title;
+  item.action = onPressed;
+  item.selected = isActive;
+  item.padding = padding;
+  item.enabled = isEnabled;
+  for (const auto& child : children) item.children.push_back(child.toLegacyItem());
+  item.showAdminLabel = showAdminLabel;
+  item.initiallyExpanded = isExpanded;
+  item.color = color;
+  return item;
 }
 
 }  // namespace varnook

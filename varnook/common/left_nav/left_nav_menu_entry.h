@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
 #include "varnook/common/left_nav/left_nav_state.h"
 
 namespace varnook {
@@ -25,6 +26,10 @@ struct LeftNavEntry {
   bool isEnabled = true;
   QMargins padding;            // outer inset of a leaf row
   std::optional<QRgb> color;   // title colour of a group
+
+  // The expanded web panel's row: groups open and close inside their own row there, so the
+  // expansion state only sets how a group starts.
+  ostrel_ui_kit::NavItem toLegacyItem() const;
 };
 
 }  // namespace varnook

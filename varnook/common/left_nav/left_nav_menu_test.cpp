@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ostrel_ui_kit/components/platform_specific/web/nav/ui_kit_web_nav.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTest>
@@ -81,18 +83,18 @@ TEST_F(LeftNavMenuTest, PressingSelectsClosesThenActs) {
   pumpEvents();
   std::vector<Id> went;
   LeftNavMenuExpanded panel(b.get(), LeftNavActions{[&](Id id) { went.push_back(id); }},
-                            LeftNavUser{{"u", "cw", "cw", false}, ostrel_api::UserType::coworker}, true);
+                            LeftNavUser{{"u", "ann", "ann", false}, ostrel_api::UserType::customer}, true);
   panel.resize(300, 600);
   panel.show();
-  auto* help = button(panel, "jx-customer-navigation-destination-helpCenter");
-  ASSERT_NE(help, nullptr);
-  QTest::mouseClick(help, Qt::LeftButton);
+  auto* home = button(panel, "jx-customer-navigation-destination-home");
+  ASSERT_NE(home, nullptr);
+  QTest::mouseClick(home, Qt::LeftButton);
   pumpEvents();
-  EXPECT_EQ(went, (std::vector<Id>{Id::helpCenter}));
+  EXPECT_EQ(went, (std::vector<Id>{Id::home}));
   EXPECT_FALSE(b->state().isOpened);
-  EXPECT_TRUE(b->state().getMenuItem(Id::helpCenter)->isActive);
+  EXPECT_TRUE(b->state().getMenuItem(Id::home)->isActive);
   // The panel was rebuilt from the new state: the entry now shows selected.
-  auto* rebuilt = panel.findChild<CustomerNavigationDestination*>("jx-customer-navigation-helpCenter");
+  auto* rebuilt = panel.findChild<CustomerNavigationDestination*>("jx-customer-navigation-home");
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_TRUE(rebuilt->entry().isActive);
   EXPECT_EQ(rebuilt->foregroundColor(), ostrel_ui_kit::OstrelTokenTheme::of(&panel).brandText);
@@ -101,27 +103,72 @@ TEST_F(LeftNavMenuTest, PressingSelectsClosesThenActs) {
 TEST_F(LeftNavMenuTest, GroupsOpenInPlaceAndTheFooterIsDisabled) {
   auto b = bloc();
   pumpEvents();
-  LeftNavMenuExpanded panel(b.get(), {}, LeftNavUser{{"u", "cw", "cw", false}, ostrel_api::UserType::coworker},
+  LeftNavMenuExpanded panel(b.get(), {}, LeftNavUser{{"u", "ann", "ann", false}, ostrel_api::UserType::customer},
                             true);
   panel.show();
-  auto* account = panel.findChild<CustomerNavigationSection*>("jx-customer-navigation-coworkerHeader");
-  ASSERT_NE(account, nullptr);
+  auto* datasets = panel.findChild<CustomerNavigationSection*>("jx-customer-navigation-datasetsHeader");
+  ASSERT_NE(datasets, nullptr);
   // Collapsed: the row alone; a press opens the group in place.
-  if (account->entry().isExpanded) {
-    QTest::mouseClick(button(panel, "jx-customer-navigation-section-coworkerHeader"), Qt::LeftButton);
+  if (datasets->entry().isExpanded) {
+    QTest::mouseClick(button(panel, "jx-customer-navigation-section-datasetsHeader"), Qt::LeftButton);
     pumpEvents();
   }
-  EXPECT_EQ(panel.findChild<QWidget*>("jx-customer-navigation-coworkerLessons"), nullptr);
-  QTest::mouseClick(button(panel, "jx-customer-navigation-section-coworkerHeader"), Qt::LeftButton);
+  EXPECT_EQ(panel.findChild<QWidget*>("jx-customer-navigation-datasetsAddNew"), nullptr);
+  QTest::mouseClick(button(panel, "jx-customer-navigation-section-datasetsHeader"), Qt::LeftButton);
   pumpEvents();
-  EXPECT_NE(panel.findChild<QWidget*>("jx-customer-navigation-coworkerLessons"), nullptr);
+  EXPECT_NE(panel.findChild<QWidget*>("jx-customer-navigation-datasetsAddNew"), nullptr);
   // Without an action the destination cannot be pressed and is drawn in the secondary colour.
-  auto* lessons = panel.findChild<CustomerNavigationDestination*>("jx-customer-navigation-coworkerLessons");
-  EXPECT_FALSE(lessons->isPressable());
-  EXPECT_EQ(lessons->foregroundColor(), ostrel_ui_kit::OstrelTokenTheme::of(&panel).textSecondary);
-  auto* ranking = panel.findChild<CustomerNavigationDestination*>("jx-customer-navigation-userRankings");
+  auto* addNew = panel.findChild<CustomerNavigationDestination*>("jx-customer-navigation-datasetsAddNew");
+  EXPECT_FALSE(addNew->isPressable());
+  EXPECT_EQ(addNew->foregroundColor(), ostrel_ui_kit::OstrelTokenTheme::of(&panel).textSecondary);
+  // Customers have no footer entries.
+  EXPECT_EQ(panel.findChild<QWidget*>("jx-customer-navigation-userRankings"), nullptr);
+}
+
+TEST_F(LeftNavMenuTest, CoworkersGetTheExpandedWebPanel) {
+  auto b = bloc();
+  b->send<LeftNavMenuOpeningRequested>();
+  pumpEvents();
+  std::vector<Id> went;
+  LeftNavMenuExpanded panel(b.get(), LeftNavActions{[&](Id id) { went.push_back(id); }},
+                            LeftNavUser{{"u", "cw", "cw", false}, ostrel_api::UserType::coworker}, true);
+  panel.resize(250, 600);
+  panel.show();
+  ASSERT_NE(panel.findChild<ostrel_ui_kit::UIKitWebNavExpanded*>(), nullptr);
+  for (auto* w : panel.findChildren<QWidget*>()) EXPECT_EQ(dynamic_cast<CustomerNavigationPanel*>(w), nullptr);
+  auto tile = [&](const QString& label) -> ostrel_ui_kit::UIKitWebSimpleNavTile* {
+    for (auto* t : panel.findChildren<ostrel_ui_kit::UIKitWebSimpleNavTile*>()) {
+      if (t->item().label == label) return t;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(panel.findChild<ostrel_ui_kit::UIKitWebExpandingNavTile*>(), nullptr);  // "Account"
+  auto* ranking = tile("Coworker Rankings");
   ASSERT_NE(ranking, nullptr);
-  EXPECT_FALSE(ranking->button()->isEnabledButton());
+  EXPECT_FALSE(ranking->item().enabled);
+  auto* help = tile("Help Center");
+  ASSERT_NE(help, nullptr);
+  QTest::mouseClick(help->button(), Qt::LeftButton);
+  pumpEvents();
+  EXPECT_EQ(went, (std::vector<Id>{Id::helpCenter}));
+  EXPECT_FALSE(b->state().isOpened);
+  EXPECT_TRUE(b->state().getMenuItem(Id::helpCenter)->isActive);
+}
+
+TEST(LeftNavEntry, LegacyItemCarriesTheEntryAndItsChildren) {
+  LeftNavEntry group{.id = Id::coworkerHeader, .icon = 0xE533, .selectedIcon = 0xE533, .title = "Account"};
+  group.isExpanded = true;
+  group.isActive = true;
+  group.showAdminLabel = true;
+  group.children.push_back(LeftNavEntry{.id = Id::coworkerLessons, .title = "Your Lessons", .isEnabled = false});
+  const auto item = group.toLegacyItem();
+  EXPECT_EQ(item.label, "Account");
+  EXPECT_TRUE(item.selected);
+  EXPECT_TRUE(item.initiallyExpanded);
+  EXPECT_TRUE(item.showAdminLabel);
+  ASSERT_EQ(item.children.size(), 1u);
+  EXPECT_FALSE(item.children[0].enabled);
+  EXPECT_EQ(item.selectedIcon->family, ostrel_ui_kit::UIKitIconFamily::solid);
 }
 
 TEST_F(LeftNavMenuTest, OnlyTheOverlayFollowsThePointer) {

@@ -98,7 +98,24 @@ PageContentView::PageContentView(Body body, Parts parts, QString key, QWidget* p
   auto* segments = new QVBoxLayout(content_);
   segments->setContentsMargins(0, 0, 0, 0);
   segments->setSpacing(0);
-  if (parts_.header) {
+  if (parts_.header && parts_.header->mode() == Header::Mode::segments) {
+    const HeaderSegments built = parts_.header->buildSegments();
+    if (built.scrolling) {
+      header_ = built.scrolling;
+      built.scrolling->setParent(content_);
+      segments->addWidget(built.scrolling);
+    }
+    if (built.pinned) {
+      // Drawn over the viewport at its place in the content, never above the viewport's top.
+      pinned_ = built.pinned;
+      pinned_->setParent(scroll_->viewport());
+      pinnedSpacer_ = new QWidget(content_);
+      segments->addWidget(pinnedSpacer_);
+      scroll_->viewport()->installEventFilter(this);
+      content_->installEventFilter(this);
+      connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { placePinnedHeader(); });
+    }
+  } else if (parts_.header) {
     if (QWidget* header = parts_.header->build()) {
       header_ = header;
       if (parts_.header->mode() == Header::Mode::ignoresScroll) {
@@ -199,8 +216,24 @@ double floatingHeaderShift(double shift, double delta, double offset, double hei
 }
 
 bool PageContentView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) placeFloatingHeader();
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    placeFloatingHeader();
+    placePinnedHeader();
+  }
+  if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+    placePinnedHeader();
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+void PageContentView::placePinnedHeader() {
+  if (!pinned_ || !pinnedSpacer_) return;
+  const int w = scroll_->viewport()->width();
+  const int h = pinned_->hasHeightForWidth() ? pinned_->heightForWidth(w) : pinned_->sizeHint().height();
+  if (pinnedSpacer_->height() != h) pinnedSpacer_->setFixedHeight(std::max(0, h));
+  const int y = std::max(0, pinnedSpacer_->y() - scroll_->verticalScrollBar()->value());
+  pinned_->setGeometry(0, y, w, std::max(0, h));
+  pinned_->raise();
 }
 
 void PageContentView::placeFloatingHeader() {

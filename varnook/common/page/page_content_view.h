@@ -50,9 +50,16 @@ double bodyInset(double width, double maxWidth);
 // The page header's height: 192 on wide, not tall windows with text at its base size, else 256.
 double pageHeaderHeight(double width, double windowHeight, bool textEnlarged);
 
+// A header given as segments of the page's scroll view: a part of natural height that scrolls
+// away with the content and a part that stays pinned at the top once scrolled to.
+struct HeaderSegments {
+  QWidget* scrolling = nullptr;
+  QWidget* pinned = nullptr;
+};
+
 class Header {
  public:
-  enum class Mode { reactsToScroll, ignoresScroll, page };
+  enum class Mode { reactsToScroll, ignoresScroll, page, segments };
   static Header reactsToScroll(std::function<QWidget*()> build, double height) {
     return Header(std::move(build), height, Mode::reactsToScroll);
   }
@@ -61,6 +68,12 @@ class Header {
   }
   // Its height follows pageHeaderHeight.
   static Header page(std::function<QWidget*()> build) { return Header(std::move(build), 0, Mode::page); }
+  static Header fromSlivers(std::function<HeaderSegments()> build) {
+    Header header({}, 0, Mode::segments);
+    header.buildSegments_ = std::move(build);
+    return header;
+  }
+  HeaderSegments buildSegments() const { return buildSegments_ ? buildSegments_() : HeaderSegments{}; }
 
   QWidget* build() const { return build_ ? build_() : nullptr; }
   double height() const { return height_; }
@@ -70,6 +83,7 @@ class Header {
   Header(std::function<QWidget*()> build, double height, Mode mode)
       : build_(std::move(build)), height_(height), mode_(mode) {}
   std::function<QWidget*()> build_;
+  std::function<HeaderSegments()> buildSegments_;
   double height_;
   Mode mode_;
 };
@@ -130,6 +144,8 @@ class PageContentView : public QWidget {
   const RightPanelPlacement& placement() const { return placement_; }
   QScrollArea* scrollArea() const { return scroll_; }
   QWidget* header() const { return header_; }
+  // The pinned part of a segments header.
+  QWidget* pinnedHeader() const { return pinned_; }
   RightPanelView* rightPanelView() const { return panel_; }
 
  protected:
@@ -140,6 +156,7 @@ class PageContentView : public QWidget {
   void relayout();
   void rebuildBody(double overlap);
   void placeFloatingHeader();
+  void placePinnedHeader();
 
   Body body_;
   Parts parts_;
@@ -156,6 +173,8 @@ class PageContentView : public QWidget {
   double builtOverlap_ = -1;
   QPointer<QWidget> header_;
   QWidget* headerSpacer_ = nullptr;
+  QPointer<QWidget> pinned_;
+  QWidget* pinnedSpacer_ = nullptr;
   double headerShift_ = 0;
   int lastOffset_ = 0;
 };

@@ -160,3 +160,40 @@ TEST_F(HeaderModesTest, PinnedHeaderStaysWhileTheBodyScrolls) {
 
 }  // namespace
 }  // namespace varnook
+
+namespace varnook {
+namespace {
+
+TEST_F(PageContentViewTest, SegmentHeaderScrollsAwayAndItsTabBarStaysPinned) {
+  PageContentView::Parts parts;
+  parts.header = Header::fromSlivers([] {
+    auto* identity = new QLabel("identity");
+    identity->setFixedHeight(120);
+    auto* tabs = new QLabel("tabs");
+    tabs->setFixedHeight(40);
+    return HeaderSegments{identity, tabs};
+  });
+  PageContentView view(Body::fromWidget([] {
+                         auto* tall = new QLabel("body");
+                         tall->setMinimumHeight(2000);
+                         return tall;
+                       }),
+                       std::move(parts), "segments");
+  view.resize(600, 500);
+  view.show();
+  auto* pinned = view.pinnedHeader();
+  ASSERT_NE(pinned, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return pinned->y() == 120; }));  // below the identity
+  EXPECT_EQ(pinned->height(), 40);
+  auto* bar = view.scrollArea()->verticalScrollBar();
+  bar->setValue(50);
+  pumpEvents(0);
+  EXPECT_EQ(pinned->y(), 70);
+  bar->setValue(600);  // the identity is gone, the tabs stay at the top
+  pumpEvents(0);
+  EXPECT_EQ(pinned->y(), 0);
+  EXPECT_LT(view.header()->mapTo(&view, QPoint(0, 0)).y(), 0);
+}
+
+}  // namespace
+}  // namespace varnook

@@ -368,6 +368,111 @@ void PageHeader::relayout() {
   }
 }
 
+PageHeaderSurface::PageHeaderSurface(QWidget* content, QMargins inset, bool bottomBorder, QWidget* parent)
+    : QWidget(parent), content_(content), inset_(inset), bottomBorder_(bottomBorder) {
+  content_->setParent(this);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QRect PageHeaderSurface::contentRect(int width, int height) const {
+  const int available = std::max(0, width - inset_.left() - inset_.right());
+  const int contentWidth = std::min(available, static_cast<int>(kMaxContentWidth));
+  const int bottom = inset_.bottom() + (bottomBorder_ ? 1 : 0);
+  return {inset_.left() + (available - contentWidth) / 2, inset_.top(), contentWidth,
+          std::max(0, height - inset_.top() - bottom)};
+}
+
+int PageHeaderSurface::heightForWidth(int width) const {
+  const int contentWidth = contentRect(width, 0).width();
+  const int content = content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth)
+                                                    : content_->sizeHint().height();
+  return inset_.top() + content + inset_.bottom() + (bottomBorder_ ? 1 : 0);
+}
+
+QSize PageHeaderSurface::sizeHint() const {
+  const int w = std::max(width(), content_->sizeHint().width() + inset_.left() + inset_.right());
+  return {w, heightForWidth(w)};
+}
+
+void PageHeaderSurface::resizeEvent(QResizeEvent*) { content_->setGeometry(contentRect(width(), height())); }
+
+void PageHeaderSurface::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor::fromRgba(UIKitColor::getWebCanvasColor(this)));
+  if (bottomBorder_) {
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(UIKitColor::getWebBorderColor(this)));
+  }
+}
+
+PageHeaderIdentityBlock::PageHeaderIdentityBlock(QWidget* identity, std::vector<QWidget*> actions, bool stacked,
+                                                 QWidget* parent)
+    : QWidget(parent), stacked_(stacked) {
+  auto* box = new QBoxLayout(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  if (identity) {
+    identity->setParent(this);
+    box->addWidget(identity, 1, stacked ? Qt::Alignment() : Qt::AlignVCenter);
+  } else {
+    box->addStretch(1);
+  }
+  if (actions.empty()) return;
+  // Too many actions scroll rather than wrap.
+  actionsScroll_ = bareScroller(this, Qt::Horizontal);
+  actionsScroll_->setObjectName("jx-page-header-actions");
+  actionsRow_ = new QWidget;
+  auto* row = new QHBoxLayout(actionsRow_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  for (QWidget* action : actions) row->addWidget(action);
+  row->addStretch(1);
+  actionsScroll_->setWidget(actionsRow_);
+  actionsScroll_->setFixedHeight(actionsRow_->sizeHint().height());
+  box->addSpacing(16);
+  box->addWidget(actionsScroll_, 0, stacked ? Qt::Alignment() : Qt::AlignVCenter);
+}
+
+void PageHeaderIdentityBlock::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!actionsScroll_) return;
+  const int limit = stacked_ ? width() : std::max(0, (width() - 16) / 2);
+  actionsScroll_->setMaximumWidth(limit);
+  actionsScroll_->setMinimumWidth(std::min(actionsRow_->sizeHint().width(), limit));
+}
+
+bool PageHeader::compactNatural(const Options& options, double windowWidth, double windowHeight, bool textEnlarged) {
+  return options.compactIdentity && pageHeaderHeight(windowWidth, windowHeight, textEnlarged) == 192;
+}
+
+PageHeaderSurface* PageHeader::buildTabBar(const Options& options, bool compact) {
+  auto* tabs = new QWidget;
+  auto* column = new QVBoxLayout(tabs);
+  column->setContentsMargins(0, 0, 0, 0);
+  if (!options.tabs.empty()) {
+    const double width = options.fitTabsToText ? pageHeaderFittedTabWidth(options.tabs) : kMinTabWidth;
+    column->addWidget(new PageHeaderTabRail(options.tabs, width, compact, options.useTabRail, tabs));
+  }
+  auto* bar = new PageHeaderSurface(tabs, QMargins(16, 0, 16, 0), true);
+  bar->setObjectName("jx-page-header-tab-bar");
+  return bar;
+}
+
+HeaderSegments PageHeader::buildSlivers(const Options& options, double windowWidth, double windowHeight,
+                                        bool textEnlarged) {
+  const bool compact = compactNatural(options, windowWidth, windowHeight, textEnlarged);
+  const auto& build = compact ? options.compactIdentity : options.identity;
+  std::vector<QWidget*> actions;
+  for (const auto& action : options.actions) {
+    if (QWidget* view = action ? action() : nullptr) actions.push_back(view);
+  }
+  // Stacked below the expanded window class or with enlarged text.
+  const bool stacked = windowWidth < 840 || textEnlarged;
+  auto* block = new PageHeaderIdentityBlock(build ? build() : nullptr, std::move(actions), stacked);
+  auto* identity = new PageHeaderSurface(block, compact ? QMargins(16, 8, 16, 4) : QMargins(16, 16, 16, 16), false);
+  identity->setObjectName(compact ? "jx-page-header-identity-compact" : "jx-page-header-identity");
+  return {identity, buildTabBar(options, compact)};
+}
+
 void PageHeader::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor::fromRgba(UIKitColor::getWebCanvasColor(this)));

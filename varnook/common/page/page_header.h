@@ -12,6 +12,7 @@
 
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 #include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
+#include "varnook/common/page/page_content_view.h"
 
 class QScrollArea;
 
@@ -63,6 +64,7 @@ class PageHeaderTabView : public QAbstractButton {
  public:
   PageHeaderTabView(PageHeaderTab tab, double width, bool compact, QWidget* parent = nullptr);
   const PageHeaderTab& tab() const { return tab_; }
+  bool isCompact() const { return compact_; }
   QSize sizeHint() const override;
   QRgb accentColor() const;
 
@@ -99,6 +101,44 @@ class PageHeaderTabRail : public QWidget {
   QPointer<PageHeaderTabView> focused_;
 };
 
+// The header surface: canvas colour, an optional 1-pixel bottom border, the inset, and the
+// content top-centred at most 1500 wide.
+class PageHeaderSurface : public QWidget {
+ public:
+  PageHeaderSurface(QWidget* content, QMargins inset, bool bottomBorder, QWidget* parent = nullptr);
+  QWidget* content() const { return content_; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  QRect contentRect(int width, int height) const;
+  QWidget* content_;
+  QMargins inset_;
+  bool bottomBorder_;
+};
+
+// Identity and actions of the segment form: stacked (identity, 16, actions) or side by side with
+// the actions at most half of what the 16-pixel gap leaves; the actions scroll sideways.
+class PageHeaderIdentityBlock : public QWidget {
+ public:
+  PageHeaderIdentityBlock(QWidget* identity, std::vector<QWidget*> actions, bool stacked, QWidget* parent = nullptr);
+  bool isStacked() const { return stacked_; }
+  QScrollArea* actionsScroller() const { return actionsScroll_; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  bool stacked_;
+  QScrollArea* actionsScroll_ = nullptr;
+  QWidget* actionsRow_ = nullptr;
+};
+
 class PageHeader : public QWidget {
  public:
   struct Options {
@@ -107,8 +147,19 @@ class PageHeader : public QWidget {
     std::vector<PageHeaderTab> tabs;
     bool fitTabsToText = false;
     bool useTabRail = true;
+    // The segment form's identity at the compact (192) header height.
+    std::function<QWidget*()> compactIdentity;
   };
   explicit PageHeader(Options options, QWidget* parent = nullptr);
+
+  // The segment form: the identity block, scrolling away, and the tab bar, pinned. Compact
+  // (the compact identity, a tighter inset, compact tabs) when a compact identity is given
+  // and the header height for the window is 192.
+  static HeaderSegments buildSlivers(const Options& options, double windowWidth, double windowHeight,
+                                     bool textEnlarged);
+  static bool compactNatural(const Options& options, double windowWidth, double windowHeight, bool textEnlarged);
+  // The tab bar: the tabs on the header surface, inset 16 sideways, with the bottom border.
+  static PageHeaderSurface* buildTabBar(const Options& options, bool compact);
 
   PageHeaderTabRail* tabRail() const { return rail_; }
   QWidget* identityArea() const { return identityArea_; }

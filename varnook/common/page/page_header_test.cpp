@@ -131,3 +131,71 @@ TEST_F(PageHeaderTest, TheRailShowsTheSelectedTabAndPressesTap) {
 
 }  // namespace
 }  // namespace varnook
+
+namespace varnook {
+namespace {
+
+class PageHeaderSegmentsTest : public platform::testing::QtTest {};
+
+TEST_F(PageHeaderSegmentsTest, CompactIdentityOnlyAtTheShortHeight) {
+  PageHeader::Options options;
+  options.identity = [] { return new QLabel("Full identity"); };
+  options.compactIdentity = [] { return new QLabel("Compact"); };
+  options.tabs = {PageHeaderTab{.key = "a", .title = "Overview", .isSelected = true}};
+  struct Case {
+    double width, height;
+    bool enlarged;
+    bool compact;
+  };
+  const Case cases[] = {{1000, 800, false, true}, {1000, 900, false, false}, {830, 800, false, false},
+                        {1000, 800, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    const auto segments = PageHeader::buildSlivers(options, c.width, c.height, c.enlarged);
+    std::unique_ptr<QWidget> identity(segments.scrolling), bar(segments.pinned);
+    auto* label = identity->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), c.compact ? "Compact" : "Full identity");
+    identity->resize(static_cast<int>(c.width), identity->heightForWidth(static_cast<int>(c.width)));
+    identity->show();
+    EXPECT_EQ(label->parentWidget()->y(), c.compact ? 8 : 16);  // the inset's top
+    auto* tab = bar->findChild<PageHeaderTabView*>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->isCompact(), c.compact);
+  }
+  // Without a compact identity the full one shows even at the short height.
+  options.compactIdentity = nullptr;
+  const auto segments = PageHeader::buildSlivers(options, 1000, 800, false);
+  std::unique_ptr<QWidget> identity(segments.scrolling), bar(segments.pinned);
+  EXPECT_EQ(identity->findChild<QLabel*>()->text(), "Full identity");
+}
+
+TEST_F(PageHeaderSegmentsTest, ActionsStackBelowTheExpandedClassAndTakeAtMostHalf) {
+  PageHeader::Options options;
+  options.identity = [] { return new QLabel("Identity"); };
+  for (int i = 0; i < 12; ++i) {
+    options.actions.push_back([i] { return new QPushButton(QString("Action number %1").arg(i)); });
+  }
+  const auto wide = PageHeader::buildSlivers(options, 1032, 1000, false);
+  std::unique_ptr<QWidget> identity(wide.scrolling), bar(wide.pinned);
+  auto* block = identity->findChild<PageHeaderIdentityBlock*>();
+  ASSERT_NE(block, nullptr);
+  EXPECT_FALSE(block->isStacked());
+  identity->resize(1032, 120);
+  identity->show();
+  pumpEvents(0);
+  EXPECT_EQ(block->width(), 1000);
+  EXPECT_LE(block->actionsScroller()->width(), 492);  // (1000 - 16) / 2
+
+  const auto medium = PageHeader::buildSlivers(options, 700, 1000, false);
+  std::unique_ptr<QWidget> stackedIdentity(medium.scrolling), stackedBar(medium.pinned);
+  EXPECT_TRUE(stackedIdentity->findChild<PageHeaderIdentityBlock*>()->isStacked());
+
+  options.actions.clear();
+  const auto bare = PageHeader::buildSlivers(options, 1032, 1000, false);
+  std::unique_ptr<QWidget> bareIdentity(bare.scrolling), bareBar(bare.pinned);
+  EXPECT_EQ(bareIdentity->findChild<PageHeaderIdentityBlock*>()->actionsScroller(), nullptr);
+}
+
+}  // namespace
+}  // namespace varnook

@@ -5,6 +5,8 @@
 #include <QPainter>
 
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
+#include "ostrel_ui_kit/components/common/os_text_line.h"
+#include "ostrel_ui_kit/components/format_badge/os_format_badge.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -203,6 +205,34 @@ VisibilityCell::VisibilityCell(bool isPrivate, QString label, QWidget* parent) :
 VisibilityChipCellRenderer::VisibilityChipCellRenderer(QString label, bool isPrivate, QWidget* parent)
     : QWidget(parent) {
   addVisibilityChip(this, isPrivate, std::move(label));
+}
+
+EntityNameCell::EntityNameCell(QString name, QWidget* leading, std::optional<std::vector<QString>> displayFormats,
+                               QWidget* trailing, QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = row(this, 8);
+  if (leading) {
+    leading->setParent(this);
+    layout->addWidget(leading, 0, Qt::AlignVCenter);
+  }
+  const auto tokens = OstrelTokenTheme::of(this);
+  auto* text = new ostrel_ui_kit::OsTextLine(name, ostrel_ui_kit::UIKitTheme::osBodySmall().withWeight(500),
+                                             tokens.textPrimary, this);
+  text->setObjectName(QStringLiteral("jx-table-entity-name"));
+  text->setMinimumWidth(0);
+  layout->addWidget(text, 0, Qt::AlignVCenter);
+  if (displayFormats && !displayFormats->empty()) {
+    // The dataset's first format only.
+    layout->addWidget(new ostrel_ui_kit::OsFormatBadge({displayFormats->front()},
+                                                       ostrel_ui_kit::OsFormatBadgeEmphasis::solid, std::nullopt, this),
+                      0, Qt::AlignVCenter);
+  }
+  if (trailing) {
+    trailing->setParent(this);
+    trailing->setMinimumWidth(0);
+    layout->addWidget(trailing, 0, Qt::AlignVCenter);
+  }
+  layout->addStretch(1);
 }
 
 OwnerCell::OwnerCell(Options options, bool profileFree, QWidget* parent) : QWidget(parent) {

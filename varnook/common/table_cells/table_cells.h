@@ -102,6 +102,14 @@ class StatusIndicatorCellRenderer : public QWidget {
   StatusIndicatorCellRenderer(QString text, QRgb color, QWidget* parent = nullptr);
 };
 
+// An entity's name with an optional leading view, the badge of its first display format and an
+// optional trailing view.
+class EntityNameCell : public QWidget {
+ public:
+  EntityNameCell(QString name, QWidget* leading = nullptr, std::optional<std::vector<QString>> displayFormats = {},
+                 QWidget* trailing = nullptr, QWidget* parent = nullptr);
+};
+
 // An owner's avatar and name, both running the tap action; nothing without an owner name.
 class OwnerCell : public QWidget {
  public:

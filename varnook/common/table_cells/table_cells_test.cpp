@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "ostrel_ui_kit/components/format_badge/os_format_badge.h"
 #include "ostrel_ui_kit/components/platform_specific/web/cards/os_card.h"
 
 namespace varnook::common {
@@ -81,6 +82,13 @@ TEST(TableCells, SortConversionsKeepFieldAndDirectionAndThumbnailsNeedImages) {
   EXPECT_EQ(byDate.orderingParam(), "-created_at");
 
   EXPECT_TRUE(ThumbnailCell({}, {}, nullptr).isEmpty());
+  // Only the first display format shows; none without formats.
+  EntityNameCell plain("Cars");
+  EXPECT_EQ(plain.findChild<ostrel_ui_kit::OsFormatBadge*>(), nullptr);
+  EntityNameCell formats("Cars", nullptr, std::vector<QString>{".mcap", "rosbag"});
+  const auto badges = formats.findChildren<ostrel_ui_kit::OsFormatBadge*>();
+  ASSERT_EQ(badges.size(), 1);
+  EXPECT_EQ(badges[0]->format().text, ".mcap");
   ThumbnailCell two({"https://x/a.jpg", "https://x/b.mp4"}, {}, nullptr);
   EXPECT_FALSE(two.isEmpty());
   EXPECT_EQ(two.maximumWidth(), 110);

@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "ostrel_ui_kit/components/avatar/ui_kit_avatar.h"
+#include "ostrel_ui_kit/components/platform_specific/web/status_indicator/ui_kit_web_status_indicator.h"
+#include "varnook/common/owner/owner_avatar.h"
+#include "varnook/common/toolbar/project_status.h"
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -101,15 +103,23 @@ void ToolbarCenterProjectBuilder::rebuild() {
   h->setSpacing(0);
   const auto go = options_.go;
   const auto owner = QString::fromStdString(options_.ownerName);
-  auto* avatar = new ClickableWidget(
-      new ostrel_ui_kit::UIKitAvatar({.identity = owner, .radius = 12, .displayName = owner}),
-      go ? std::function<void()>([go, slug = options_.organizationSlug, name = options_.ownerName] {
-        go(ownerRoute(slug, name));
-      })
-         : std::function<void()>(),
+  // The server's status of a published project, else draft or live.
+  const auto status = inited->status ? projectStatusFromString(*inited->status)
+                                     : (inited->isDraft ? ostrel_ui_kit::UIKitStatus::draft
+                                                        : ostrel_ui_kit::UIKitStatus::active);
+  auto* indicator = new ostrel_ui_kit::UIKitWebStatusIndicator({.status = status, .size = 12.8}, row);
+  indicator->setObjectName("jx-toolbar-center-project-status");
+  h->addWidget(indicator, 0, Qt::AlignVCenter);
+  h->addSpacing(16);
+  auto* avatar = new common::OwnerAvatar(
+      {.ownerName = owner,
+       .onTap = go ? std::function<void()>([go, slug = options_.organizationSlug, name = options_.ownerName] {
+         go(ownerRoute(slug, name));
+       })
+                   : std::function<void()>(),
+       .profiles = options_.profiles},
       row);
   avatar->setObjectName("jx-toolbar-center-project-owner");
-  avatar->setToolTip(QStringLiteral("@") + owner);
   h->addWidget(avatar, 0, Qt::AlignVCenter);
   h->addSpacing(16);
   auto* projects = new ostrel_ui_kit::UIKitButton(

@@ -1,9 +1,10 @@
 #pragma once
-// The project builder's toolbar centre: owner, a "Projects" link and the project title, an
+// The project builder's toolbar centre: status, owner, a "Projects" link and the project title, an
 // inline field on editable pages whose edits reach the title state 400 ms after the last key.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ class QTimer;
 
 namespace varnook {
 
+class UserCubitProvider;
+
 class ToolbarCenterProjectBuilder : public QWidget {
  public:
   static constexpr int kTitleDebounceMs = 400;
@@ -23,6 +26,7 @@ class ToolbarCenterProjectBuilder : public QWidget {
     std::string ownerName;
     std::optional<std::string> organizationSlug;
     std::function<void(routing::RoutePathPtr)> go;  // navigation; none: the links are inert
+    std::shared_ptr<UserCubitProvider> profiles;     // for the owner's avatar
   };
 
   // The organization's projects, or the owner's.

@@ -5,6 +5,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ostrel_ui_kit/components/animators/ui_kit_animators.h"
+#include "ostrel_ui_kit/components/platform_specific/web/status_indicator/ui_kit_web_status_indicator.h"
+#include "varnook/common/toolbar/project_status.h"
+
 #include "platform/testing/qt_test_env.h"
 
 namespace varnook {
@@ -69,7 +73,11 @@ TEST_F(ToolbarCenterProjectBuilderTest, OwnerAndProjectsLeadToTheOrganization) {
       {.ownerName = "ann", .organizationSlug = "acme", .go = [&](routing::RoutePathPtr p) { went.push_back(p->fullUrl()); }},
       &cubit);
   view.show();
-  QTest::mouseClick(view.findChild<QWidget*>("jx-toolbar-center-project-owner"), Qt::LeftButton);
+  auto* owner = view.findChild<QWidget*>("jx-toolbar-center-project-owner");
+  ASSERT_NE(owner, nullptr);
+  auto* avatar = owner->findChild<ostrel_ui_kit::UIKitZoomAnimator*>();
+  ASSERT_NE(avatar, nullptr);
+  QTest::mouseClick(avatar->child(), Qt::LeftButton);
   EXPECT_EQ(went, std::vector<std::string>{"/@acme"});
   cubit.close();
 }
@@ -78,13 +86,33 @@ TEST_F(ToolbarCenterProjectBuilderTest, PublishedProjectsShowThePlainTitle) {
   ToolbarCenterProjectCubit cubit;
   ToolbarCenterProjectBuilder view({.ownerName = "ann"}, &cubit);
   EXPECT_EQ(view.findChild<QWidget*>("jx-toolbar-center-project-title"), nullptr);  // not inited: nothing
+  auto shownStatus = [&] {
+    auto* indicator = view.findChild<ostrel_ui_kit::UIKitWebStatusIndicator*>("jx-toolbar-center-project-status");
+    return indicator ? indicator->config().status : ostrel_ui_kit::UIKitStatus::none;
+  };
+  cubit.init(true, "Draft-1");
+  pumpEvents(0);
+  EXPECT_EQ(shownStatus(), ostrel_ui_kit::UIKitStatus::draft);
+  cubit.init(false, "Cars", QString("paused"), true);
+  pumpEvents(0);
+  EXPECT_EQ(shownStatus(), ostrel_ui_kit::UIKitStatus::paused);
   cubit.init(false, "Cars", QString("active"), true);
   pumpEvents(0);
+  EXPECT_EQ(shownStatus(), ostrel_ui_kit::UIKitStatus::active);
   EXPECT_EQ(view.titleField(), nullptr);
   auto* title = view.findChild<QLabel*>("jx-toolbar-center-project-title");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), "Cars");
   cubit.close();
+}
+
+TEST(ProjectStatus, KnownTextsAndErrorForTheRest) {
+  using S = ostrel_ui_kit::UIKitStatus;
+  EXPECT_EQ(projectStatusFromString("completed"), S::complete);
+  EXPECT_EQ(projectStatusFromString("pending-approval"), S::pendingApproval);
+  EXPECT_EQ(projectStatusFromString("pendingApproval"), S::pendingApproval);
+  EXPECT_EQ(projectStatusFromString("Active"), S::error);  // texts compare exactly
+  EXPECT_EQ(projectStatusFromString(""), S::error);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "varnook/common/views/small_views.h"
 #include "varnook/i18n/generated/l10n.h"
 
 namespace varnook {
@@ -28,7 +29,8 @@ GenericToolbar::GenericToolbar(std::function<void(LayoutMode)> onLayoutModeChang
   auto* buttons = new QHBoxLayout(switch_);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(0);
-  row->addWidget(switch_, 0, Qt::AlignVCenter);
+  // Flat: the switch casts no shadow.
+  row->addWidget(new OsShadow(switch_, false, this), 0, Qt::AlignVCenter);
   row->addStretch(1);
   rebuild();
 }

@@ -1,10 +1,12 @@
 #include "varnook/common/views/small_views.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
 #include "ostrel_ui_kit/components/tooltip/ui_kit_tooltip.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "platform/app_services/clipboard.h"
@@ -32,6 +34,22 @@ void ClickableWidget::mouseReleaseEvent(QMouseEvent* event) {
   const bool tap = pressed_ && rect().contains(event->position().toPoint());
   pressed_ = false;
   if (tap) runGuarded(onTap_);
+}
+
+OsShadow::OsShadow(QWidget* child, bool raised, QWidget* parent) : QWidget(parent), raised_(raised) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  if (child) {
+    child->setParent(this);
+    column->addWidget(child);
+  }
+  if (raised_) {
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor::fromRgba(ostrel_ui_kit::UIKitColor::getElevationShadowColor(this)));
+    shadow->setBlurRadius(8);
+    shadow->setOffset(0, 2);
+    setGraphicsEffect(shadow);
+  }
 }
 
 QWidget* makeCopyIconButton(std::function<QString()> valueGetter, QWidget* parent, platform::Clipboard* clipboard) {

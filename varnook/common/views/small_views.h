@@ -24,6 +24,17 @@ class ClickableWidget : public QWidget {
   bool pressed_ = false;
 };
 
+// A flat layer with 4-pixel corners around `child`. Raised, it lifts the child with a soft
+// shadow in the elevation shadow colour; flat (every current use), no shadow shows.
+class OsShadow : public QWidget {
+ public:
+  OsShadow(QWidget* child, bool raised = false, QWidget* parent = nullptr);
+  bool isRaised() const { return raised_; }
+
+ private:
+  bool raised_;
+};
+
 // The copy glyph: a press writes what `valueGetter` gives to the clipboard, without a word.
 // `clipboard` is the system clipboard when null.
 QWidget* makeCopyIconButton(std::function<QString()> valueGetter, QWidget* parent = nullptr,

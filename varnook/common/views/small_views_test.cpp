@@ -43,5 +43,13 @@ TEST_F(SmallViewsTest, CopyIconWritesTheValueOfThePress) {
   EXPECT_EQ(clipboard.text(), "at press time");
 }
 
+TEST_F(SmallViewsTest, ShadowOnlyWhenRaised) {
+  OsShadow flat(new QWidget, false);
+  EXPECT_EQ(flat.graphicsEffect(), nullptr);
+  OsShadow raised(new QWidget, true);
+  EXPECT_NE(raised.graphicsEffect(), nullptr);
+  EXPECT_EQ(flat.findChildren<QWidget*>().size(), 1);  // the child, kept
+}
+
 }  // namespace
 }  // namespace varnook
