@@ -64,7 +64,9 @@ TEST_F(StatusPagesTest, UnknownRoutesShowNotFoundWithAWayHome) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->goHomeButton()->objectName(), "jx-universal-not-found-home-button");
   EXPECT_EQ(view->goHomeButton()->config().label, "Go Home");
-  QTest::mouseClick(view->goHomeButton(), Qt::LeftButton);
+  auto* home = view->goHomeButton();
+  ASSERT_TRUE(waitUntil([&] { return home->isVisible() && !home->size().isEmpty(); }));
+  QTest::mouseClick(home, Qt::LeftButton);
   EXPECT_TRUE(waitUntil([&] { return currentAddress() == "/"; })) << currentAddress();
 }
 
