@@ -270,6 +270,17 @@ int main(int argc, char** argv) {
                                  {"road works", 0xFFCB950D, nullptr}});
        }},
       {"root-classifications-empty", [] { return classifications({}); }},
+      {"root-classifications-editable",
+       [] {
+         AnnotationFields fields;
+         fields.status = AnnotationStatus::accepted;
+         fields.uid = "c-1";
+         auto weather = std::make_shared<const Classification>(std::make_shared<const ClassificationData>("rain", "weather"), fields);
+         auto* view = new RootClassificationsView({{"weather: rain", 0xFF3F7CAC, weather}, {"scene: city", 0xFFE8C547, nullptr}}, 300);
+         view->setEditing({true, [](const AnnotationPtr&) {}});
+         view->resize(view->sizeHint());
+         return new Canvas(view, view->sizeHint() + QSize(32, 32));
+       }},
       {"annotation-canvas-labels", [] { return canvasLabels(); }},
       {"data-table", [] { return dataTable(); }},
       {"table-cells", [] { return tableCells(); }},
