@@ -16,6 +16,8 @@
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
 #include "varnook/common/board/annotation_canvas_label.h"
+#include "varnook/common/board/item_board_components.h"
+#include "varnook/common/models/dataset_item_with_parsed_annotations.h"
 #include "varnook/common/board/root_classifications_view.h"
 #include "varnook/common/graph/sugiyama_layout.h"
 #include "varnook/common/board/grid_component.h"
@@ -282,6 +284,20 @@ int main(int argc, char** argv) {
          return new Canvas(view, view->sizeHint() + QSize(32, 32));
        }},
       {"annotation-canvas-labels", [] { return canvasLabels(); }},
+      {"board-camera-chip",
+       [] {
+         DatasetItemWithParsedAnnotations item;
+         item.item.uid = "5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f";
+         ostrel_api::RelatedItem self;
+         self.uid = item.item.uid;
+         self.sensor_id = "cam_front_left";
+         item.item.related_items = {self};
+         auto* holder = new QWidget;
+         QWidget* chip = SensorIdComponent::build(item, holder);
+         chip->adjustSize();
+         holder->resize(chip->size());
+         return new Canvas(holder, holder->size() + QSize(32, 32));
+       }},
       {"data-table", [] { return dataTable(); }},
       {"table-cells", [] { return tableCells(); }},
       {"semantic-search-degraded",

@@ -1,0 +1,95 @@
+#include "varnook/common/board/item_board_components.h"
+
+#include <QUuid>
+
+#include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
+#include "ostrel_common/models/box2d_metadata/box_metadata.h"
+#include "varnook/common/models/dataset_item_with_parsed_annotations.h"
+#include "varnook/i18n/texts_of.h"
+
+namespace varnook::common {
+
+using Mode = AnnotationCanvasLabelTextMode;
+
+ostrel_common::Rect getAnnotationLabelRect(const Annotation& annotation) {
+  if (const auto* a = dynamic_cast<const ImageSegmentationAnnotation*>(&annotation)) {
+    return AnnotationLabelRects::segmentationMaskRle(a->segmentationData().data());
+  }
+  if (const auto* a = dynamic_cast<const Cuboid*>(&annotation)) return AnnotationLabelRects::cuboid(a->cuboidData());
+  if (dynamic_cast<const Classification*>(&annotation)) return ostrel_common::Rect{};
+  if (const auto* a = dynamic_cast<const Polygon*>(&annotation)) return a->polyline().labelRect();
+  if (const auto* a = dynamic_cast<const Box*>(&annotation)) {
+    const auto& d = a->boxData();
+    return ostrel_common::BoxDataExtensions::labelRect({.top = d.top(), .left = d.left(), .width = d.width(), .height = d.height()});
+  }
+  if (const auto* a = dynamic_cast<const ObjectMask*>(&annotation)) return AnnotationLabelRects::objectMask(a->maskData());
+  throw AnnotationLabelRectError("Should implement rect for annotation: " + annotation.typeName());
+}
+
+bool AnnotationLabelRules::isShown(const LayersVisibilityState& switches, AnnotationHighlightStatus status) {
+  return switches.annotationOverlaysVisible &&
+         (switches.tagsVisible || status == AnnotationHighlightStatus::highlighted);
+}
+
+std::set<Mode> AnnotationLabelRules::textModes(bool followSwitches, const LayersVisibilityState& switches,
+                                               const std::set<Mode>& own) {
+  if (followSwitches && switches.tagContentModes) return *switches.tagContentModes;
+  return own;
+}
+
+std::optional<CanvasLabelContent> AnnotationLabelRules::content(const Annotation& annotation, const std::set<Mode>& modes,
+                                                                const CanvasLabelOptions& options) {
+  // The set's order is the fixed order object, label, trackingUid, taskResultUid.
+  const std::vector<Mode> ordered(modes.begin(), modes.end());
+  if (ordered.empty()) return std::nullopt;
+  if (ordered.size() == 1) {
+    switch (ordered.front()) {
+      case Mode::label:
+        return AnnotationCanvasLabels::styledLabelChips(annotation, options);
+      case Mode::object:
+      case Mode::trackingUid:
+        return AnnotationCanvasLabels::single(annotation, ordered.front(), options);
+      case Mode::taskResultUid:
+        break;
+    }
+  }
+  return AnnotationCanvasLabels::multiValue(annotation, ordered, options);
+}
+
+ScreenSizePlacement AnnotationLabelRules::placement(const ostrel_common::Rect& labelRect, double canvasScale) {
+  const double s = canvasScale > 0 ? canvasScale : 1;
+  return {QPointF(labelRect.left - 0.5 / s, labelRect.top), 1 / s};
+}
+
+QRectF AnnotationLabelRules::rectForViewportComputation(const Annotation& annotation, QPointF offset) {
+  const auto r = getAnnotationLabelRect(annotation);
+  return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).translated(offset);
+}
+
+std::optional<std::string> SensorIdComponent::relatedSensorId(const DatasetItemWithParsedAnnotations& item) {
+  try {
+    const QUuid own = QUuid::fromString(QString::fromStdString(item.item.uid.value_or("")));
+    if (own.isNull()) return std::nullopt;
+    for (const auto& related : item.item.related_items) {
+      if (!related || !related->uid) continue;
+      const QUuid uid = QUuid::fromString(QString::fromStdString(*related->uid));
+      if (!uid.isNull() && uid == own) return related->sensor_id.value_or("");
+    }
+  } catch (const std::exception&) {
+    // A malformed related item means no chip.
+  }
+  return std::nullopt;
+}
+
+QWidget* SensorIdComponent::build(const DatasetItemWithParsedAnnotations& item, QWidget* parent) {
+  const auto sensor = relatedSensorId(item);
+  if (!sensor) return nullptr;
+  ostrel_ui_kit::UIKitChip::Config config;
+  config.label = i18n::textsOf(parent).common_boardCamera() + QStringLiteral(": ") + QString::fromStdString(*sensor);
+  config.borderRadius = 0;
+  auto* chip = new ostrel_ui_kit::UIKitChip(config, parent);
+  chip->setObjectName(QStringLiteral("jx-board-camera-chip"));
+  return chip;
+}
+
+}  // namespace varnook::common

@@ -1,0 +1,106 @@
+#pragma once
+// What the annotation components of item boards decide before anything is drawn: where an
+// annotation's label sits, which label content the layer switches ask for, when labels, tag
+// panels and texts show, and the camera chip of a related image. Components keep their screen
+// size by being scaled with one over the canvas scale.
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ostrel_common/models/support/geometry_2d.h"
+#include "platform/state/cubit.h"
+#include "varnook/common/board/annotation_canvas_label.h"
+#include "varnook/common/models/annotation.h"
+
+namespace varnook::common {
+
+struct DatasetItemWithParsedAnnotations;
+
+enum class AnnotationHighlightStatus { highlighted, notHighlighted, nothingHighlighted };
+
+// An annotation as the item view shows it.
+struct PresentableAnnotation {
+  AnnotationPtr annotation;
+  bool visible = true;
+  AnnotationHighlightStatus highlightStatus = AnnotationHighlightStatus::nothingHighlighted;
+  std::vector<PresentableAnnotation> children;
+};
+
+// The item view's layer switches.
+struct LayersVisibilityState {
+  bool annotationOverlaysVisible = true;
+  bool tagsVisible = true;
+  bool imageTagsVisible = true;
+  bool annotationsVisible = true;
+  bool imagesVisible = true;
+  std::optional<std::set<AnnotationCanvasLabelTextMode>> tagContentModes;
+  bool operator==(const LayersVisibilityState&) const = default;
+};
+
+class LayersVisibilityControllerCubit : public platform::Cubit<LayersVisibilityState> {
+ public:
+  LayersVisibilityControllerCubit() : platform::Cubit<LayersVisibilityState>(LayersVisibilityState{}) {}
+  void setState(LayersVisibilityState state) { emit(std::move(state)); }
+};
+
+// The annotation kind has no label place.
+class AnnotationLabelRectError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// Where the label of an annotation sits, by kind; classifications at the origin. Any other kind
+// throws AnnotationLabelRectError "Should implement rect for annotation: <kind>".
+ostrel_common::Rect getAnnotationLabelRect(const Annotation& annotation);
+
+// Position and scale of a component that keeps its screen size.
+struct ScreenSizePlacement {
+  QPointF topLeft;
+  double scale = 1;
+  bool operator==(const ScreenSizePlacement&) const = default;
+};
+
+struct AnnotationLabelRules {
+  // Overlays on, and tags on or this annotation highlighted.
+  static bool isShown(const LayersVisibilityState& switches, AnnotationHighlightStatus status);
+  // The switches' modes when the label follows them and they name some; else its own.
+  static std::set<AnnotationCanvasLabelTextMode> textModes(bool followSwitches, const LayersVisibilityState& switches,
+                                                           const std::set<AnnotationCanvasLabelTextMode>& own);
+  // None for no modes; classification chips for exactly `label`; one chip for exactly `object`
+  // or `trackingUid`; the multi-value card for `taskResultUid` alone or several modes.
+  static std::optional<CanvasLabelContent> content(const Annotation& annotation,
+                                                   const std::set<AnnotationCanvasLabelTextMode>& modes,
+                                                   const CanvasLabelOptions& options);
+  // Half a screen pixel left of the label rectangle, at its top, scaled by 1 / canvas scale.
+  static ScreenSizePlacement placement(const ostrel_common::Rect& labelRect, double canvasScale);
+  // The label rectangle moved by the component's offset.
+  static QRectF rectForViewportComputation(const Annotation& annotation, QPointF offset);
+};
+
+struct ItemOverlayRules {
+  // Root classification panels and long texts: overlays and image tags on.
+  static bool imageTagsShown(const LayersVisibilityState& switches) {
+    return switches.annotationOverlaysVisible && switches.imageTagsVisible;
+  }
+  // Annotation shapes: overlays and annotations on.
+  static bool annotationsShown(const LayersVisibilityState& switches) {
+    return switches.annotationOverlaysVisible && switches.annotationsVisible;
+  }
+};
+
+// The camera chip of an item shown among related images.
+class SensorIdComponent {
+ public:
+  // The sensor of the first related item whose uid (read as a UUID) is the item's own; none when
+  // no related item matches or the uids cannot be read.
+  static std::optional<std::string> relatedSensorId(const DatasetItemWithParsedAnnotations& item);
+  // "Camera: <sensor id>" as a square-cornered design-system chip; null when there is no match.
+  static QWidget* build(const DatasetItemWithParsedAnnotations& item, QWidget* parent);
+};
+
+}  // namespace varnook::common

@@ -1,0 +1,111 @@
+#include "varnook/common/board/item_board_components.h"
+
+#include <gtest/gtest.h>
+
+#include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
+#include "varnook/common/models/dataset_item_with_parsed_annotations.h"
+
+namespace varnook::common {
+namespace {
+
+using Mode = AnnotationCanvasLabelTextMode;
+using Status = AnnotationHighlightStatus;
+
+std::shared_ptr<const Box> box() {
+  AnnotationFields fields;
+  fields.uid = "5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f";
+  return std::make_shared<const Box>(std::make_shared<const BoxData>(5, 10, 100, 30), fields, "car");
+}
+
+TEST(ItemBoardComponents, LabelRectsByKindAndAFailureForKindsWithoutOne) {
+  const auto r = getAnnotationLabelRect(*box());
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.top, 40);  // below the box
+  const Classification classification(std::make_shared<const ClassificationData>("rain", "weather"), {});
+  const auto origin = getAnnotationLabelRect(classification);
+  EXPECT_EQ(origin.left, 0);
+  EXPECT_EQ(origin.width(), 0);
+  try {
+    getAnnotationLabelRect(*InvalidAnnotation::constant());
+    FAIL();
+  } catch (const AnnotationLabelRectError& e) {
+    EXPECT_STREQ(e.what(), "Should implement rect for annotation: InvalidAnnotation");
+  }
+  EXPECT_EQ(AnnotationLabelRules::rectForViewportComputation(*box(), QPointF(100, 0)).topLeft(), QPointF(105, 40));
+}
+
+TEST(ItemBoardComponents, LabelsFollowTheSwitchesHighlightAndZoom) {
+  LayersVisibilityState tagsOff;
+  tagsOff.tagsVisible = false;
+  LayersVisibilityState overlaysOff;
+  overlaysOff.annotationOverlaysVisible = false;
+  EXPECT_TRUE(AnnotationLabelRules::isShown({}, Status::nothingHighlighted));
+  EXPECT_FALSE(AnnotationLabelRules::isShown(tagsOff, Status::nothingHighlighted));
+  EXPECT_TRUE(AnnotationLabelRules::isShown(tagsOff, Status::highlighted));
+  EXPECT_FALSE(AnnotationLabelRules::isShown(overlaysOff, Status::highlighted));
+
+  LayersVisibilityState withModes;
+  withModes.tagContentModes = std::set<Mode>{Mode::trackingUid};
+  const std::set<Mode> own{Mode::object};
+  EXPECT_EQ(AnnotationLabelRules::textModes(true, withModes, own), withModes.tagContentModes);
+  EXPECT_EQ(AnnotationLabelRules::textModes(false, withModes, own), own);
+  EXPECT_EQ(AnnotationLabelRules::textModes(true, {}, own), own);
+
+  // Labels keep their screen size and sit half a screen pixel left of their rectangle.
+  const ostrel_common::Rect rect{10, 20, 10, 40};
+  EXPECT_EQ(AnnotationLabelRules::placement(rect, 2), (ScreenSizePlacement{QPointF(9.75, 20), 0.5}));
+  EXPECT_EQ(AnnotationLabelRules::placement(rect, 0.5), (ScreenSizePlacement{QPointF(9, 20), 2}));
+}
+
+TEST(ItemBoardComponents, LabelContentByTheSelectedModes) {
+  const auto b = box();
+  const CanvasLabelOptions options;
+  EXPECT_FALSE(AnnotationLabelRules::content(*b, {}, options));
+  const auto single = AnnotationLabelRules::content(*b, {Mode::object}, options);
+  const auto expectedSingle = AnnotationCanvasLabels::single(*b, Mode::object, options);
+  ASSERT_TRUE(single && expectedSingle);
+  EXPECT_EQ(single->primary, expectedSingle->primary);
+  const auto chips = AnnotationLabelRules::content(*b, {Mode::label}, options);
+  ASSERT_TRUE(chips);
+  EXPECT_EQ(chips->primary, AnnotationCanvasLabels::styledLabelChips(*b, options).primary);
+  // Several modes, in the fixed order whatever order they were chosen in.
+  const auto multi = AnnotationLabelRules::content(*b, {Mode::taskResultUid, Mode::object}, options);
+  const auto expectedMulti = AnnotationCanvasLabels::multiValue(*b, {Mode::object, Mode::taskResultUid}, options);
+  ASSERT_EQ(multi.has_value(), expectedMulti.has_value());
+  if (multi) {
+    EXPECT_EQ(multi->primary, expectedMulti->primary);
+    EXPECT_EQ(multi->secondary, expectedMulti->secondary);
+  }
+}
+
+TEST(ItemBoardComponents, CameraChipOnlyForARelatedItemThatIsTheItemItself) {
+  const std::string own = "5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f";
+  DatasetItemWithParsedAnnotations item;
+  item.item.uid = own;
+  ostrel_api::RelatedItem other;
+  other.uid = "11111111-2222-3333-4444-555555555555";
+  other.sensor_id = "cam_back";
+  ostrel_api::RelatedItem broken;
+  broken.uid = "not a uuid";
+  broken.sensor_id = "cam_side";
+  ostrel_api::RelatedItem self;
+  self.uid = "{5D1E9C0A-77B2-4C1D-9E0F-1A2B3C4D5E6F}";  // the same UUID in another spelling
+  self.sensor_id = "cam_front";
+  item.item.related_items = {other, broken, nullptr};
+  EXPECT_EQ(SensorIdComponent::relatedSensorId(item), std::nullopt);
+  QWidget board;
+  EXPECT_EQ(SensorIdComponent::build(item, &board), nullptr);
+
+  item.item.related_items.push_back(self);
+  EXPECT_EQ(SensorIdComponent::relatedSensorId(item), "cam_front");
+  auto* chip = qobject_cast<ostrel_ui_kit::UIKitChip*>(SensorIdComponent::build(item, &board));
+  ASSERT_TRUE(chip);
+  EXPECT_EQ(chip->config().label, "Camera: cam_front");
+  EXPECT_EQ(chip->config().borderRadius, 0);
+
+  item.item.uid = "garbled";
+  EXPECT_EQ(SensorIdComponent::relatedSensorId(item), std::nullopt);
+}
+
+}  // namespace
+}  // namespace varnook::common
