@@ -135,6 +135,26 @@ class GraphBoard : public QWidget {
   std::vector<BoardComponentPtr> components_;
 };
 
+// The item board's overlays at a zoom of 1.5: the root classifications panel and a long text
+// keep their screen size.
+class ItemBoardOverlays : public QWidget {
+ public:
+  ItemBoardOverlays() { resize(760, 300); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCanvasColor(this)));
+    p.scale(1.5, 1.5);
+    GridComponentFactory::createGridComponent(this).paint(p);
+    auto switches = std::make_shared<LayersVisibilityControllerCubit>();
+    RootCategoriesComponent({{"weather: rain", 0xFF3F7CAC, nullptr}, {"scene: city", 0xFFE8C547, nullptr}}, QPointF(10, 10),
+                            switches, 300, 11)
+        .paint(p);
+    LargeTextComponent({"Driver notes: wet road after heavy rain, construction zone on the right lane.", 0, nullptr},
+                       QPointF(10, 80), switches, this)
+        .paint(p);
+  }
+};
+
 // An empty production line: the board's grid and the add-block card at the origin.
 class EmptyLineBoard : public QWidget {
  public:
@@ -250,6 +270,7 @@ int main(int argc, char** argv) {
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> shots = {
       {"graph-board", [] { return new GraphBoard; }},
       {"graph-board-empty-line", [] { return new EmptyLineBoard; }},
+      {"item-board-overlays", [] { return new ItemBoardOverlays; }},
       {"support-chat-overlay",
        [] {
          auto* window = new QWidget;

@@ -1,9 +1,16 @@
 #include "varnook/common/board/item_board_components.h"
 
+#include <QPainter>
+#include <QTextDocument>
 #include <QUuid>
+#include <cmath>
 
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
 #include "ostrel_common/models/box2d_metadata/box_metadata.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
+#include "varnook/common/board/root_classifications_view.h"
 #include "varnook/common/models/dataset_item_with_parsed_annotations.h"
 #include "varnook/i18n/texts_of.h"
 
@@ -64,6 +71,80 @@ ScreenSizePlacement AnnotationLabelRules::placement(const ostrel_common::Rect& l
 QRectF AnnotationLabelRules::rectForViewportComputation(const Annotation& annotation, QPointF offset) {
   const auto r = getAnnotationLabelRect(annotation);
   return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).translated(offset);
+}
+
+namespace {
+
+constexpr double kTextPadding = 8;
+
+bool switchesShowImageTags(const std::shared_ptr<LayersVisibilityControllerCubit>& switches) {
+  return !switches || ItemOverlayRules::imageTagsShown(switches->state());
+}
+
+// The technical font's small label style, wrapped to the box.
+void layoutText(QTextDocument& doc, const QString& text, const QWidget* theme, double width) {
+  auto style = ostrel_ui_kit::OstrelTokenTheme::of(theme).micro;
+  style.fontFamily = ostrel_ui_kit::OstrelTokens::resolvedMono();
+  doc.setDefaultFont(style.toFont());
+  doc.setDocumentMargin(0);
+  doc.setPlainText(text);
+  doc.setTextWidth(-1);
+  if (doc.idealWidth() > width - 2 * kTextPadding) doc.setTextWidth(width - 2 * kTextPadding);
+}
+
+}  // namespace
+
+double canvasScaleOf(const QPainter& painter) {
+  const QTransform t = painter.worldTransform();
+  const double s = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+  return s > 0 && std::isfinite(s) ? s : 1;
+}
+
+bool LargeTextComponent::equals(const BoardComponent& other) const {
+  return dynamic_cast<const LargeTextComponent*>(&other) && other.layer() == layer();
+}
+
+QSizeF LargeTextComponent::screenSize() const {
+  QTextDocument doc;
+  layoutText(doc, QString::fromStdString(text_.text), theme_, width_);
+  return doc.size() + QSizeF(2 * kTextPadding, 2 * kTextPadding);
+}
+
+void LargeTextComponent::paint(QPainter& painter) const {
+  if (!switchesShowImageTags(switches_)) return;
+  QTextDocument doc;
+  layoutText(doc, QString::fromStdString(text_.text), theme_, width_);
+  const QSizeF box = doc.size() + QSizeF(2 * kTextPadding, 2 * kTextPadding);
+  painter.save();
+  painter.translate(offset_);
+  const double s = canvasScaleOf(painter);
+  painter.scale(1 / s, 1 / s);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCardColor(theme_)));
+  painter.drawRoundedRect(QRectF(QPointF(0, 0), box), 4, 4);
+  painter.translate(kTextPadding, kTextPadding);
+  painter.setPen(QColor::fromRgba(ostrel_ui_kit::UIKitColor::getTextColor(theme_)));
+  QTextOption wrap;
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  painter.setFont(doc.defaultFont());
+  painter.drawText(QRectF(QPointF(0, 0), doc.size()), QString::fromStdString(text_.text), wrap);
+  painter.restore();
+}
+
+bool RootCategoriesComponent::equals(const BoardComponent& other) const {
+  return dynamic_cast<const RootCategoriesComponent*>(&other) && other.layer() == layer();
+}
+
+void RootCategoriesComponent::paint(QPainter& painter) const {
+  if (!switchesShowImageTags(switches_)) return;
+  RootClassificationsView view(labels_, width_);
+  view.resize(view.sizeHint());
+  painter.save();
+  painter.translate(offset_);
+  const double s = canvasScaleOf(painter);
+  painter.scale(1 / s, 1 / s);
+  view.render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+  painter.restore();
 }
 
 std::optional<std::string> SensorIdComponent::relatedSensorId(const DatasetItemWithParsedAnnotations& item) {

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "ostrel_common/models/support/geometry_2d.h"
 #include "platform/state/cubit.h"
 #include "varnook/common/board/annotation_canvas_label.h"
+#include "varnook/common/board/board_component.h"
 #include "varnook/common/models/annotation.h"
 
 namespace varnook::common {
@@ -91,6 +93,53 @@ struct ItemOverlayRules {
   static bool annotationsShown(const LayersVisibilityState& switches) {
     return switches.annotationOverlaysVisible && switches.annotationsVisible;
   }
+};
+
+// The canvas scale a component is painted at: the largest axis scale of the painter's transform.
+double canvasScaleOf(const QPainter& painter);
+
+// A long text of the item detail over the image: a card at most `width` wide, in the technical
+// font, kept at its screen size. Shown while overlays and image tags are on.
+class LargeTextComponent : public BoardComponent {
+ public:
+  static constexpr double kMaxWidth = 700;
+  LargeTextComponent(LabelRenderingInfo text, QPointF offset, std::shared_ptr<LayersVisibilityControllerCubit> switches,
+                     const QWidget* theme, double width = kMaxWidth, int layer = 0)
+      : text_(std::move(text)), offset_(offset), switches_(std::move(switches)), theme_(theme), width_(width),
+        layer_(layer) {}
+  int layer() const override { return layer_; }
+  bool equals(const BoardComponent& other) const override;
+  void paint(QPainter& painter) const override;
+  // The card's size on screen.
+  QSizeF screenSize() const;
+
+ private:
+  LabelRenderingInfo text_;
+  QPointF offset_;
+  std::shared_ptr<LayersVisibilityControllerCubit> switches_;
+  const QWidget* theme_;
+  double width_;
+  int layer_;
+};
+
+// The item's root classifications panel at its offset, kept at its screen size. Shown while
+// overlays and image tags are on.
+class RootCategoriesComponent : public BoardComponent, public ParticipatesInWrappingViewportComputation {
+ public:
+  RootCategoriesComponent(std::vector<LabelRenderingInfo> labels, QPointF offset,
+                          std::shared_ptr<LayersVisibilityControllerCubit> switches, double width, int layer)
+      : labels_(std::move(labels)), offset_(offset), switches_(std::move(switches)), width_(width), layer_(layer) {}
+  int layer() const override { return layer_; }
+  bool equals(const BoardComponent& other) const override;
+  void paint(QPainter& painter) const override;
+  QRectF rectForViewportComputation() const override { return QRectF(offset_, QSizeF(0, 0)); }
+
+ private:
+  std::vector<LabelRenderingInfo> labels_;
+  QPointF offset_;
+  std::shared_ptr<LayersVisibilityControllerCubit> switches_;
+  double width_;
+  int layer_;
 };
 
 // The camera chip of an item shown among related images.

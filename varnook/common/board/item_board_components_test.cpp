@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+
 #include "ostrel_ui_kit/components/chips/ui_kit_chip.h"
 #include "varnook/common/models/dataset_item_with_parsed_annotations.h"
 
@@ -105,6 +110,44 @@ TEST(ItemBoardComponents, CameraChipOnlyForARelatedItemThatIsTheItemItself) {
 
   item.item.uid = "garbled";
   EXPECT_EQ(SensorIdComponent::relatedSensorId(item), std::nullopt);
+}
+
+QImage paintAt(const BoardComponent& component, double scale, QRgb background = 0xFF000000) {
+  QImage image(800, 600, QImage::Format_ARGB32);
+  image.fill(background);
+  QPainter p(&image);
+  p.scale(scale, scale);
+  component.paint(p);
+  return image;
+}
+
+TEST(ItemBoardComponents, TagPanelsAndTextsKeepTheirScreenSizeAndFollowTheImageTagsSwitch) {
+  QWidget theme;
+  auto switches = std::make_shared<LayersVisibilityControllerCubit>();
+  const LargeTextComponent text({std::string(400, 'w'), 0, nullptr}, QPointF(50, 40), switches, &theme);
+  EXPECT_LE(text.screenSize().width(), LargeTextComponent::kMaxWidth);
+  const QRgb card = ostrel_ui_kit::UIKitColor::getAppCardColor(&theme);
+  for (double scale : {0.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    const QImage image = paintAt(text, scale);
+    // The card starts at the offset in board units and has its screen size at any zoom.
+    const QPoint origin(static_cast<int>(50 * scale), static_cast<int>(40 * scale));
+    EXPECT_EQ(image.pixel(origin + QPoint(2, 2)), card);
+    EXPECT_EQ(image.pixel(origin + QPoint(static_cast<int>(text.screenSize().width()) - 3, 2)), card);
+    EXPECT_EQ(image.pixel(origin - QPoint(2, 2)), 0xFF000000u);
+  }
+
+  const RootCategoriesComponent panel({{"weather: rain", 0xFF3F7CAC, nullptr}}, QPointF(10, 10), switches, 300, 11);
+  EXPECT_EQ(panel.rectForViewportComputation(), QRectF(10, 10, 0, 0));
+  EXPECT_TRUE(panel.equals(RootCategoriesComponent({}, QPointF(), nullptr, 800, 11)));
+  EXPECT_FALSE(panel.equals(RootCategoriesComponent({}, QPointF(), nullptr, 800, 0)));
+  EXPECT_NE(paintAt(panel, 1, 0xFFFFFFFF).pixel(15, 15), 0xFFFFFFFFu);  // the dark panel
+
+  LayersVisibilityState off;
+  off.imageTagsVisible = false;
+  switches->setState(off);
+  EXPECT_EQ(paintAt(panel, 1, 0xFFFFFFFF).pixel(15, 15), 0xFFFFFFFFu);
+  EXPECT_EQ(paintAt(text, 1).pixel(52, 42), 0xFF000000u);
 }
 
 }  // namespace
