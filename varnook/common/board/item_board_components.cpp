@@ -147,6 +147,41 @@ void RootCategoriesComponent::paint(QPainter& painter) const {
   painter.restore();
 }
 
+bool AnnotationLabel::equals(const BoardComponent& other) const {
+  const auto* o = dynamic_cast<const AnnotationLabel*>(&other);
+  if (!o || o->layer() != layer()) return false;
+  const auto& a = config_.annotation;
+  const auto& b = o->config_.annotation;
+  const bool sameAnnotation = a.annotation == b.annotation || (a.annotation && b.annotation && a.annotation->equals(*b.annotation));
+  return sameAnnotation && a.highlightStatus == b.highlightStatus && config_.visible == o->config_.visible &&
+         config_.offset == o->config_.offset;
+}
+
+std::optional<CanvasLabelContent> AnnotationLabel::shownContent() const {
+  const auto& presentable = config_.annotation;
+  if (!presentable.annotation || !config_.visible) return std::nullopt;
+  const LayersVisibilityState switches = config_.switches ? config_.switches->state() : LayersVisibilityState{};
+  if (!AnnotationLabelRules::isShown(switches, presentable.highlightStatus)) return std::nullopt;
+  const auto modes = AnnotationLabelRules::textModes(config_.followSwitches, switches, config_.textModes);
+  auto content = AnnotationLabelRules::content(*presentable.annotation, modes, config_.options);
+  if (!content || content->empty()) return std::nullopt;
+  return content;
+}
+
+void AnnotationLabel::paint(QPainter& painter) const {
+  const auto content = shownContent();
+  if (!content) return;
+  const double s = canvasScaleOf(painter);
+  const auto place = AnnotationLabelRules::placement(getAnnotationLabelRect(*config_.annotation.annotation), s);
+  AnnotationCanvasLabelView view(*content, nullptr);
+  view.resize(view.sizeHint());
+  painter.save();
+  painter.translate(config_.offset + place.topLeft);
+  painter.scale(place.scale, place.scale);
+  view.render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+  painter.restore();
+}
+
 std::optional<std::string> SensorIdComponent::relatedSensorId(const DatasetItemWithParsedAnnotations& item) {
   try {
     const QUuid own = QUuid::fromString(QString::fromStdString(item.item.uid.value_or("")));

@@ -142,6 +142,36 @@ class RootCategoriesComponent : public BoardComponent, public ParticipatesInWrap
   int layer_;
 };
 
+// The label of one annotation on the item board, kept at its screen size half a screen pixel
+// left of the annotation's label place.
+class AnnotationLabel : public BoardComponent, public ParticipatesInWrappingViewportComputation {
+ public:
+  struct Config {
+    PresentableAnnotation annotation;
+    bool visible = true;
+    std::shared_ptr<LayersVisibilityControllerCubit> switches;
+    QPointF offset;
+    CanvasLabelOptions options;
+    std::set<AnnotationCanvasLabelTextMode> textModes{AnnotationCanvasLabelTextMode::object};
+    bool followSwitches = true;
+    int layer = 11;
+  };
+  explicit AnnotationLabel(Config config) : config_(std::move(config)) {}
+
+  int layer() const override { return config_.layer; }
+  // Layer, annotation, highlight status, visible flag and offset.
+  bool equals(const BoardComponent& other) const override;
+  void paint(QPainter& painter) const override;
+  QRectF rectForViewportComputation() const override {
+    return AnnotationLabelRules::rectForViewportComputation(*config_.annotation.annotation, config_.offset);
+  }
+  // What the label shows under the current switches; none when nothing.
+  std::optional<CanvasLabelContent> shownContent() const;
+
+ private:
+  Config config_;
+};
+
 // The camera chip of an item shown among related images.
 class SensorIdComponent {
  public:

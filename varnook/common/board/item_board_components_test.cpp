@@ -150,5 +150,53 @@ TEST(ItemBoardComponents, TagPanelsAndTextsKeepTheirScreenSizeAndFollowTheImageT
   EXPECT_EQ(paintAt(text, 1).pixel(52, 42), 0xFF000000u);
 }
 
+TEST(ItemBoardComponents, AnnotationLabelsShowByTheSwitchesAndSitAtTheirPlace) {
+  auto switches = std::make_shared<LayersVisibilityControllerCubit>();
+  const auto b = box();
+  AnnotationLabel::Config config;
+  config.annotation = {b, true, Status::nothingHighlighted, {}};
+  config.switches = switches;
+  config.offset = QPointF(100, 50);
+  const AnnotationLabel label(config);
+  ASSERT_TRUE(label.shownContent());
+  EXPECT_EQ(label.rectForViewportComputation().topLeft(), QPointF(105, 90));
+
+  // Painted at the label place (below the box) with one screen size whatever the zoom.
+  std::optional<QSize> screenSize;
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    const QImage image = paintAt(label, scale);
+    const QPoint place(static_cast<int>(105 * scale), static_cast<int>(90 * scale));
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != 0xFF000000u) drawn |= QRect(x, y, 1, 1);
+    // The label view's own inset is in screen pixels, so the same at both zooms.
+    EXPECT_EQ(drawn.topLeft() - place, QPoint(5, 6));
+    EXPECT_FALSE(drawn.isEmpty());
+    if (!screenSize) screenSize = drawn.size();
+    EXPECT_EQ(drawn.size(), *screenSize);
+  }
+
+  AnnotationLabel::Config hidden = config;
+  hidden.visible = false;
+  EXPECT_FALSE(AnnotationLabel(hidden).shownContent());
+  EXPECT_FALSE(AnnotationLabel(hidden).equals(label));
+  AnnotationLabel::Config moved = config;
+  moved.offset = QPointF(0, 0);
+  EXPECT_FALSE(AnnotationLabel(moved).equals(label));
+  AnnotationLabel::Config sameButColours = config;
+  sameButColours.options.colorMode = AnnotationColorMode::label;
+  EXPECT_TRUE(AnnotationLabel(sameButColours).equals(label));
+
+  LayersVisibilityState tagsOff;
+  tagsOff.tagsVisible = false;
+  switches->setState(tagsOff);
+  EXPECT_FALSE(label.shownContent());
+  AnnotationLabel::Config highlighted = config;
+  highlighted.annotation.highlightStatus = Status::highlighted;
+  EXPECT_TRUE(AnnotationLabel(highlighted).shownContent());
+}
+
 }  // namespace
 }  // namespace varnook::common
