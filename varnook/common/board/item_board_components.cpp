@@ -12,6 +12,7 @@
 #include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
 #include "varnook/common/board/root_classifications_view.h"
 #include "varnook/common/models/dataset_item_with_parsed_annotations.h"
+#include "varnook/common/views/page_status_views.h"
 #include "varnook/i18n/texts_of.h"
 
 namespace varnook::common {
@@ -179,6 +180,33 @@ void AnnotationLabel::paint(QPainter& painter) const {
   painter.translate(config_.offset + place.topLeft);
   painter.scale(place.scale, place.scale);
   view.render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+  painter.restore();
+}
+
+bool ProviderBasedImageComponent::equals(const BoardComponent& other) const {
+  return dynamic_cast<const ProviderBasedImageComponent*>(&other) && other.layer() == layer();
+}
+
+void ProviderBasedImageComponent::paint(QPainter& painter) const {
+  const QRectF box(offset_, size_);
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const ProvidedImage provided = image_ ? image_() : ProvidedImage{};
+  if (provided.status == ProvidedImage::Status::loaded && !provided.image.isNull()) {
+    const QImage& image = provided.image;
+    QSizeF shown = image.size();
+    if (shown.width() > box.width() || shown.height() > box.height()) shown.scale(box.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(box.topLeft(), shown), image);
+  } else {
+    painter.fillRect(box, QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCanvasColor(theme_)));
+    if (provided.status == ProvidedImage::Status::loading) {
+      JxProgressIndicator indicator(nullptr, 32);
+      indicator.resize(32, 32);
+      painter.translate(box.center() - QPointF(16, 16));
+      indicator.render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
+    }
+  }
   painter.restore();
 }
 

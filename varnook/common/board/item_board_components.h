@@ -3,9 +3,11 @@
 // annotation's label sits, which label content the layer switches ask for, when labels, tag
 // panels and texts show, and the camera chip of a related image. Components keep their screen
 // size by being scaled with one over the canvas scale.
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -170,6 +172,32 @@ class AnnotationLabel : public BoardComponent, public ParticipatesInWrappingView
 
  private:
   Config config_;
+};
+
+// An image from a loader at its offset in board units: shown at its own size, or shrunk to fit
+// the component's size, from the top-left corner, without smoothing. Until it arrives the
+// component shows the page canvas with a progress indicator; a failed load leaves the canvas.
+struct ProvidedImage {
+  enum class Status { loading, loaded, failed };
+  Status status = Status::loading;
+  QImage image;
+};
+using ImageProvider = std::function<ProvidedImage()>;
+
+class ProviderBasedImageComponent : public BoardComponent {
+ public:
+  ProviderBasedImageComponent(ImageProvider image, QPointF offset, QSizeF size, const QWidget* theme, int layer = 0)
+      : image_(std::move(image)), offset_(offset), size_(size), theme_(theme), layer_(layer) {}
+  int layer() const override { return layer_; }
+  bool equals(const BoardComponent& other) const override;
+  void paint(QPainter& painter) const override;
+
+ private:
+  ImageProvider image_;
+  QPointF offset_;
+  QSizeF size_;
+  const QWidget* theme_;
+  int layer_;
 };
 
 // The camera chip of an item shown among related images.

@@ -198,5 +198,37 @@ TEST(ItemBoardComponents, AnnotationLabelsShowByTheSwitchesAndSitAtTheirPlace) {
   EXPECT_TRUE(AnnotationLabel(highlighted).shownContent());
 }
 
+TEST(ItemBoardComponents, ProvidedImagesFromTheTopLeftUnsmoothedWithAPlaceholderWhileLoading) {
+  QWidget theme;
+  const QRgb canvas = ostrel_ui_kit::UIKitColor::getAppCanvasColor(&theme);
+  ProvidedImage provided;
+  const ProviderBasedImageComponent component([&provided] { return provided; }, QPointF(100, 100), QSizeF(100, 100), &theme);
+
+  QImage loading = paintAt(component, 1);
+  EXPECT_EQ(loading.pixel(102, 102), canvas);
+  bool indicator = false;
+  for (int x = 130; x < 170; ++x) indicator = indicator || loading.pixel(x, 150) != canvas;
+  EXPECT_TRUE(indicator) << "the progress indicator in the middle";
+
+  // A small image keeps its size; a wide one shrinks to the width, both from the top-left.
+  provided = {ProvidedImage::Status::loaded, QImage(40, 20, QImage::Format_ARGB32)};
+  provided.image.fill(0xFFFF0000);
+  provided.image.setPixel(0, 0, 0xFF00FF00);
+  QImage small = paintAt(component, 1);
+  EXPECT_EQ(small.pixel(100, 100), 0xFF00FF00u);
+  EXPECT_EQ(small.pixel(139, 119), 0xFFFF0000u);
+  EXPECT_EQ(small.pixel(141, 121), 0xFF000000u);
+  provided.image = provided.image.scaled(400, 200);
+  QImage wide = paintAt(component, 1);
+  EXPECT_EQ(wide.pixel(199, 149), 0xFFFF0000u);
+  EXPECT_EQ(wide.pixel(150, 151), 0xFF000000u);
+  // No smoothing: the green corner pixel scaled by 0.25 stays pure, nothing blends into red.
+  EXPECT_EQ(wide.pixel(100, 100), 0xFF00FF00u);
+
+  provided = {ProvidedImage::Status::failed, {}};
+  QImage failed = paintAt(component, 1);
+  EXPECT_EQ(failed.pixel(150, 150), canvas);
+}
+
 }  // namespace
 }  // namespace varnook::common
