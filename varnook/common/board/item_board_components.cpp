@@ -153,8 +153,8 @@ bool AnnotationLabel::equals(const BoardComponent& other) const {
   if (!o || o->layer() != layer()) return false;
   const auto& a = config_.annotation;
   const auto& b = o->config_.annotation;
-  const bool sameAnnotation = a.annotation == b.annotation || (a.annotation && b.annotation && a.annotation->equals(*b.annotation));
-  return sameAnnotation && a.highlightStatus == b.highlightStatus && config_.visible == o->config_.visible &&
+  const bool same = a.annotation == b.annotation || (a.annotation && b.annotation && a.annotation->equals(*b.annotation));
+  return same && a.highlightStatus == b.highlightStatus && config_.visible == o->config_.visible &&
          config_.offset == o->config_.offset;
 }
 
@@ -181,6 +181,54 @@ void AnnotationLabel::paint(QPainter& painter) const {
   painter.scale(place.scale, place.scale);
   view.render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
   painter.restore();
+}
+
+namespace {
+bool sameAnnotation(const AnnotationPtr& a, const AnnotationPtr& b) {
+  return a == b || (a && b && a->equals(*b));
+}
+}  // namespace
+
+bool AnnotationComponentRules::isHovered(const PresentableAnnotation& presentable, const AnnotationPtr& selectedInCategories) {
+  return presentable.highlightStatus == AnnotationHighlightStatus::highlighted ||
+         (selectedInCategories && sameAnnotation(presentable.annotation, selectedInCategories));
+}
+
+std::pair<double, double> AnnotationComponentRules::opacities(const AnnotationOpacityState& opacity, bool hovered) {
+  return hovered ? std::pair{opacity.fillHoverOpacity, opacity.strokeHoverOpacity}
+                 : std::pair{opacity.fillRegularOpacity, opacity.strokeRegularOpacity};
+}
+
+bool AnnotationComponentRules::shouldRepaint(const AnnotationPaintInputs& now, const AnnotationPaintInputs& before) {
+  if (!sameAnnotation(now.annotation, before.annotation)) return true;
+  const bool isObjectMask = dynamic_cast<const ObjectMask*>(now.annotation.get()) != nullptr;
+  if (now.canvasScale != before.canvasScale && !isObjectMask) return true;
+  return now.strokeOpacity != before.strokeOpacity || now.fillOpacity != before.fillOpacity ||
+         now.highlightUnclassified != before.highlightUnclassified || now.colorMode != before.colorMode ||
+         now.colorModeClassificationName != before.colorModeClassificationName ||
+         now.isQuorvelDataset != before.isQuorvelDataset || now.labelColorOverride != before.labelColorOverride ||
+         now.cropFromCameraDistance != before.cropFromCameraDistance || now.cropPolygonMask != before.cropPolygonMask ||
+         now.serverPaletteEntries != before.serverPaletteEntries;
+}
+
+QRectF AnnotationComponentRules::rectForViewportComputation(const Annotation& annotation, QPointF offset) {
+  const auto r = annotation.enclosingRect();
+  if (!r) return QRectF(offset, QSizeF(0, 0));
+  return QRectF(QPointF(r->left, r->top), QPointF(r->right, r->bottom)).translated(offset);
+}
+
+QSizeF AnnotationComponentRules::areaSize(const Annotation& annotation) {
+  const auto r = annotation.enclosingRect();
+  return r ? QSizeF(std::max(0.0, r->right), std::max(0.0, r->bottom)) : QSizeF();
+}
+
+bool AnnotationComponentRules::sameComponent(int layerA, const PresentableAnnotation& a, QPointF offsetA, bool customerA,
+                                             int layerB, const PresentableAnnotation& b, QPointF offsetB, bool customerB) {
+  const auto highlighted = [](const PresentableAnnotation& p) {
+    return p.highlightStatus != AnnotationHighlightStatus::notHighlighted;
+  };
+  return layerA == layerB && sameAnnotation(a.annotation, b.annotation) && highlighted(a) == highlighted(b) &&
+         offsetA == offsetB && customerA == customerB;
 }
 
 bool ProviderBasedImageComponent::equals(const BoardComponent& other) const {

@@ -200,6 +200,58 @@ class ProviderBasedImageComponent : public BoardComponent {
   int layer_;
 };
 
+// Annotation opacities of the item view, regular and under the pointer.
+struct AnnotationOpacityState {
+  double fillRegularOpacity = 0.2;
+  double fillHoverOpacity = 0.4;
+  double strokeRegularOpacity = 1;
+  double strokeHoverOpacity = 1;
+  bool operator==(const AnnotationOpacityState&) const = default;
+};
+
+// What the painting of one annotation shape depends on.
+struct AnnotationPaintInputs {
+  AnnotationPtr annotation;
+  double canvasScale = 1;
+  double fillOpacity = 0;
+  double strokeOpacity = 0;
+  AnnotationColorMode colorMode = AnnotationColorMode::object;
+  std::optional<std::string> colorModeClassificationName;
+  bool highlightUnclassified = false;
+  bool isQuorvelDataset = false;
+  std::optional<QRgb> labelColorOverride;
+  std::optional<double> cropFromCameraDistance;
+  // Compared by identity: the same mask or palette object means no change.
+  std::shared_ptr<const void> cropPolygonMask;
+  std::shared_ptr<const void> serverPaletteEntries;
+};
+
+struct AnnotationComponentRules {
+  static bool isShown(const LayersVisibilityState& switches) { return ItemOverlayRules::annotationsShown(switches); }
+  // Highlighted, or the annotation selected in the categories panel.
+  static bool isHovered(const PresentableAnnotation& presentable, const AnnotationPtr& selectedInCategories);
+  // Fill and stroke opacity for the hover state.
+  static std::pair<double, double> opacities(const AnnotationOpacityState& opacity, bool hovered);
+  // Another annotation is highlighted: this one is fully transparent.
+  static double layerOpacity(AnnotationHighlightStatus status) {
+    return status == AnnotationHighlightStatus::notHighlighted ? 0 : 1;
+  }
+  // Both opacities at 0 or below: nothing to paint (hover and taps still reach the component).
+  static bool paintsAnything(const AnnotationPaintInputs& inputs) {
+    return inputs.fillOpacity > 0 || inputs.strokeOpacity > 0;
+  }
+  // A zoom repaints everything but object masks; the user, transformation and callbacks never do.
+  static bool shouldRepaint(const AnnotationPaintInputs& now, const AnnotationPaintInputs& before);
+  // The enclosing rectangle moved by the offset; empty at the offset when there is none.
+  static QRectF rectForViewportComputation(const Annotation& annotation, QPointF offset);
+  // Right and bottom edge of the enclosing rectangle: drawn from the offset, the shape lies inside.
+  static QSizeF areaSize(const Annotation& annotation);
+  // Equality of annotation components: layer, annotation, highlighted or not, offset and the
+  // customer-profile flag.
+  static bool sameComponent(int layerA, const PresentableAnnotation& a, QPointF offsetA, bool customerA, int layerB,
+                            const PresentableAnnotation& b, QPointF offsetB, bool customerB);
+};
+
 // The camera chip of an item shown among related images.
 class SensorIdComponent {
  public:

@@ -230,5 +230,70 @@ TEST(ItemBoardComponents, ProvidedImagesFromTheTopLeftUnsmoothedWithAPlaceholder
   EXPECT_EQ(failed.pixel(150, 150), canvas);
 }
 
+TEST(ItemBoardComponents, AnnotationShapesHoverFadeAndRepaintRules) {
+  const auto b = box();
+  const PresentableAnnotation plain{b, true, Status::nothingHighlighted, {}};
+  const PresentableAnnotation other{b, true, Status::notHighlighted, {}};
+  const PresentableAnnotation lit{b, true, Status::highlighted, {}};
+  EXPECT_FALSE(AnnotationComponentRules::isHovered(plain, nullptr));
+  EXPECT_TRUE(AnnotationComponentRules::isHovered(lit, nullptr));
+  EXPECT_TRUE(AnnotationComponentRules::isHovered(plain, box()));  // selected in the categories panel (equal value)
+  const AnnotationOpacityState opacity{0.1, 0.3, 0.7, 0.9};
+  EXPECT_EQ(AnnotationComponentRules::opacities(opacity, false), (std::pair{0.1, 0.7}));
+  EXPECT_EQ(AnnotationComponentRules::opacities(opacity, true), (std::pair{0.3, 0.9}));
+  EXPECT_EQ(AnnotationComponentRules::layerOpacity(Status::notHighlighted), 0);
+  EXPECT_EQ(AnnotationComponentRules::layerOpacity(Status::nothingHighlighted), 1);
+
+  EXPECT_EQ(AnnotationComponentRules::rectForViewportComputation(*b, QPointF(10, 0)), QRectF(15, 10, 100, 30));
+  EXPECT_EQ(AnnotationComponentRules::areaSize(*b), QSizeF(105, 40));
+  const Classification classification(std::make_shared<const ClassificationData>("rain", "weather"), {});
+  EXPECT_EQ(AnnotationComponentRules::rectForViewportComputation(classification, QPointF(3, 4)), QRectF(3, 4, 0, 0));
+
+  EXPECT_TRUE(AnnotationComponentRules::sameComponent(10, plain, {}, false, 10, lit, {}, false));
+  EXPECT_FALSE(AnnotationComponentRules::sameComponent(10, plain, {}, false, 10, other, {}, false));
+  EXPECT_FALSE(AnnotationComponentRules::sameComponent(10, plain, {}, false, 10, plain, {}, true));
+
+  AnnotationPaintInputs base;
+  base.annotation = b;
+  base.fillOpacity = 0.2;
+  base.strokeOpacity = 1;
+  base.cropPolygonMask = std::make_shared<int>(1);
+  EXPECT_TRUE(AnnotationComponentRules::paintsAnything(base));
+  AnnotationPaintInputs invisible = base;
+  invisible.fillOpacity = 0;
+  invisible.strokeOpacity = -1;
+  EXPECT_FALSE(AnnotationComponentRules::paintsAnything(invisible));
+
+  const struct {
+    const char* change;
+    std::function<void(AnnotationPaintInputs&)> apply;
+    bool repaint;
+  } cases[] = {
+      {"nothing", [](AnnotationPaintInputs&) {}, false},
+      {"an equal annotation value", [](AnnotationPaintInputs& i) { i.annotation = box(); }, false},
+      {"zoom", [](AnnotationPaintInputs& i) { i.canvasScale = 2; }, true},
+      {"fill opacity", [](AnnotationPaintInputs& i) { i.fillOpacity = 0.4; }, true},
+      {"colour mode", [](AnnotationPaintInputs& i) { i.colorMode = AnnotationColorMode::label; }, true},
+      {"an equal but other mask object", [](AnnotationPaintInputs& i) { i.cropPolygonMask = std::make_shared<int>(1); }, true},
+      {"palette", [](AnnotationPaintInputs& i) { i.serverPaletteEntries = std::make_shared<int>(2); }, true},
+      {"crop distance", [](AnnotationPaintInputs& i) { i.cropFromCameraDistance = 12.5; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    AnnotationPaintInputs now = base;
+    c.apply(now);
+    EXPECT_EQ(AnnotationComponentRules::shouldRepaint(now, base), c.repaint);
+  }
+
+  // Object masks do not repaint on zoom.
+  AnnotationPaintInputs mask;
+  mask.annotation = std::make_shared<const ObjectMask>(
+      std::make_shared<const ostrel_common::ObjectMaskAnnotationData>(std::make_shared<ostrel_common::SegmentationMask2D>(8, 8)),
+      AnnotationFields{});
+  AnnotationPaintInputs zoomed = mask;
+  zoomed.canvasScale = 3;
+  EXPECT_FALSE(AnnotationComponentRules::shouldRepaint(zoomed, mask));
+}
+
 }  // namespace
 }  // namespace varnook::common
