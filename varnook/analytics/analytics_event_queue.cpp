@@ -34,4 +34,14 @@ void AnalyticsEventQueue::flush(const BatchSender& send) {
   }
 }
 
+std::function<void(const std::string&, const std::map<std::string, std::optional<std::string>>&)> paletteMissEnqueue(
+    std::shared_ptr<AnalyticsEventQueue> queue) {
+  return [queue = std::move(queue)](const std::string& event,
+                                    const std::map<std::string, std::optional<std::string>>& properties) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : properties) json[key] = value ? nlohmann::ordered_json(*value) : nullptr;
+    queue->enqueue(event, json);
+  };
+}
+
 }  // namespace varnook::analytics

@@ -2,6 +2,9 @@
 // Analytics events waiting for the next batched upload. Events of staff users are left out
 // unless the caller includes staff, and nothing is queued while analytics is switched off.
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,5 +42,9 @@ class AnalyticsEventQueue {
   bool enabled_ = true;
   std::vector<AnalyticsEvent> pending_;
 };
+
+// The queue as the server label palettes report their misses (absent values become null).
+std::function<void(const std::string& event, const std::map<std::string, std::optional<std::string>>& properties)>
+paletteMissEnqueue(std::shared_ptr<AnalyticsEventQueue> queue);
 
 }  // namespace varnook::analytics

@@ -6,6 +6,7 @@
 #include "varnook/analytics/analytics_event_queue.h"
 #include "varnook/analytics/common_analytics_jx.h"
 #include "varnook/analytics/machine_telemetry.h"
+#include "varnook/palette/server_palette.h"
 
 namespace varnook::analytics {
 namespace {
@@ -102,6 +103,26 @@ TEST(MachineTelemetry, MachineIdentityIsMadeOnceAndKept) {
   platform::MemoryPreferenceStore wrongType;
   wrongType.setInt("ostrel_machine_id", 5);
   EXPECT_EQ(machineIdentity(wrongType).size(), 36u);
+}
+
+class NoPalettes : public palette::ServerPaletteSource {
+ public:
+  QCoro::Task<Bundle> getColorPalettesBundle(std::string, std::string) override { co_return Bundle{}; }
+  QCoro::Task<ostrel_api::ProjectColorPalette> getColorPalette(std::string) override {
+    co_return ostrel_api::ProjectColorPalette{};
+  }
+};
+
+TEST(AnalyticsEventQueue, ServerPaletteMissesReachTheQueueOnce) {
+  auto queue = std::make_shared<AnalyticsEventQueue>();
+  const auto enqueue = paletteMissEnqueue(queue);
+  palette::ServerPaletteCubit palettes(std::make_shared<NoPalettes>());
+  palettes.reportServerPaletteMiss("5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f", "Traffic_Light", &enqueue);
+  palettes.reportServerPaletteMiss("5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f", "traffic light", &enqueue);
+  ASSERT_EQ(types(*queue), (std::vector<std::string>{"server_palette_missing_value"}));
+  const auto& properties = queue->pending()[0].properties;
+  EXPECT_EQ(properties.at("value"), "Traffic_Light");
+  EXPECT_TRUE(properties.at("dataset").is_null());  // no dataset loaded yet
 }
 
 }  // namespace

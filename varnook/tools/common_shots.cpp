@@ -16,6 +16,8 @@
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
 #include "varnook/common/board/annotation_canvas_label.h"
+#include "varnook/common/board/item_board_components.h"
+#include "varnook/common/models/dataset_item_with_parsed_annotations.h"
 #include "varnook/common/board/root_classifications_view.h"
 #include "varnook/common/graph/sugiyama_layout.h"
 #include "varnook/common/board/grid_component.h"
@@ -133,6 +135,26 @@ class GraphBoard : public QWidget {
   std::vector<BoardComponentPtr> components_;
 };
 
+// The item board's overlays at a zoom of 1.5: the root classifications panel and a long text
+// keep their screen size.
+class ItemBoardOverlays : public QWidget {
+ public:
+  ItemBoardOverlays() { resize(760, 300); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCanvasColor(this)));
+    p.scale(1.5, 1.5);
+    GridComponentFactory::createGridComponent(this).paint(p);
+    auto switches = std::make_shared<LayersVisibilityControllerCubit>();
+    RootCategoriesComponent({{"weather: rain", 0xFF3F7CAC, nullptr}, {"scene: city", 0xFFE8C547, nullptr}}, QPointF(10, 10),
+                            switches, 300, 11)
+        .paint(p);
+    LargeTextComponent({"Driver notes: wet road after heavy rain, construction zone on the right lane.", 0, nullptr},
+                       QPointF(10, 80), switches, this)
+        .paint(p);
+  }
+};
+
 // An empty production line: the board's grid and the add-block card at the origin.
 class EmptyLineBoard : public QWidget {
  public:
@@ -248,6 +270,7 @@ int main(int argc, char** argv) {
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> shots = {
       {"graph-board", [] { return new GraphBoard; }},
       {"graph-board-empty-line", [] { return new EmptyLineBoard; }},
+      {"item-board-overlays", [] { return new ItemBoardOverlays; }},
       {"support-chat-overlay",
        [] {
          auto* window = new QWidget;
@@ -270,7 +293,32 @@ int main(int argc, char** argv) {
                                  {"road works", 0xFFCB950D, nullptr}});
        }},
       {"root-classifications-empty", [] { return classifications({}); }},
+      {"root-classifications-editable",
+       [] {
+         AnnotationFields fields;
+         fields.status = AnnotationStatus::accepted;
+         fields.uid = "c-1";
+         auto weather = std::make_shared<const Classification>(std::make_shared<const ClassificationData>("rain", "weather"), fields);
+         auto* view = new RootClassificationsView({{"weather: rain", 0xFF3F7CAC, weather}, {"scene: city", 0xFFE8C547, nullptr}}, 300);
+         view->setEditing({true, [](const AnnotationPtr&) {}});
+         view->resize(view->sizeHint());
+         return new Canvas(view, view->sizeHint() + QSize(32, 32));
+       }},
       {"annotation-canvas-labels", [] { return canvasLabels(); }},
+      {"board-camera-chip",
+       [] {
+         DatasetItemWithParsedAnnotations item;
+         item.item.uid = "5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f";
+         ostrel_api::RelatedItem self;
+         self.uid = item.item.uid;
+         self.sensor_id = "cam_front_left";
+         item.item.related_items = {self};
+         auto* holder = new QWidget;
+         QWidget* chip = SensorIdComponent::build(item, holder);
+         chip->adjustSize();
+         holder->resize(chip->size());
+         return new Canvas(holder, holder->size() + QSize(32, 32));
+       }},
       {"data-table", [] { return dataTable(); }},
       {"table-cells", [] { return tableCells(); }},
       {"semantic-search-degraded",

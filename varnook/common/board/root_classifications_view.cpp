@@ -1,6 +1,7 @@
 #include "varnook/common/board/root_classifications_view.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
+#include "varnook/common/models/user_access.h"
 #include "varnook/i18n/texts_of.h"
 
 namespace varnook::common {
@@ -49,15 +51,18 @@ QFont chipFont(const QWidget* w, int weight) {
 
 QString chipValuePrefix() { return QStringLiteral(": "); }
 
-double chipWidth(const QWidget* w, const LabelRenderingInfo& label) {
+double textWidth(const QWidget* w, const LabelRenderingInfo& label) {
   const auto split = RootClassificationsView::splitLabel(label.text);
   double width = QFontMetricsF(chipFont(w, 600)).horizontalAdvance(QString::fromStdString(split.name));
   if (split.value && !split.value->empty()) {
     width += QFontMetricsF(chipFont(w, 400)).horizontalAdvance(chipValuePrefix());
     width += QFontMetricsF(chipFont(w, 700)).horizontalAdvance(QString::fromStdString(*split.value));
   }
-  return width + 2 * kChipPaddingX;
+  return width;
 }
+
+constexpr double kPencilGap = 6;
+constexpr double kPencilSize = 9;
 
 }  // namespace
 
@@ -94,13 +99,75 @@ QRgb RootClassificationsView::chipTextColor(QRgb chipColor) {
 
 double RootClassificationsView::headerHeight() const { return 28; }
 
+bool RootClassificationsView::mayEditClassifications(const ostrel_api::User* user) {
+  return user && (user->has_staff_privilege.value_or(false) || UserExtensions::inGroup(*user, kReviewGroup));
+}
+
+void RootClassificationsView::setEditing(ClassificationEditing editing) {
+  editing_ = std::move(editing);
+  setMouseTracking(editing_.allowed && editing_.edit);
+  updateGeometry();
+  update();
+}
+
+std::optional<std::string> RootClassificationsView::editKey(const LabelRenderingInfo& label) const {
+  if (!editing_.allowed || !editing_.edit) return std::nullopt;
+  const auto* classification = dynamic_cast<const Classification*>(label.classification.get());
+  if (!classification || classification->status() != AnnotationStatus::accepted || !classification->uid()) {
+    return std::nullopt;
+  }
+  return "edit-classification-tag-" + *classification->uid();
+}
+
+double RootClassificationsView::chipWidth(const LabelRenderingInfo& label) const {
+  const double pencil = editKey(label) ? kPencilGap + kPencilSize : 0;
+  return textWidth(this, label) + pencil + 2 * kChipPaddingX;
+}
+
+std::vector<std::pair<std::string, QRectF>> RootClassificationsView::editableChips() const {
+  std::vector<std::pair<std::string, QRectF>> out;
+  for (const auto& chip : layoutChips(width())) {
+    if (auto key = editKey(*chip.label)) out.emplace_back(*key, chip.rect);
+  }
+  return out;
+}
+
+const LabelRenderingInfo* RootClassificationsView::editableChipAt(QPointF point) const {
+  for (const auto& chip : layoutChips(width())) {
+    if (chip.rect.contains(point) && editKey(*chip.label)) return chip.label;
+  }
+  return nullptr;
+}
+
+void RootClassificationsView::mouseMoveEvent(QMouseEvent* event) {
+  if (editableChipAt(event->position())) {
+    setCursor(Qt::PointingHandCursor);
+  } else {
+    unsetCursor();
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void RootClassificationsView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    if (const auto* label = editableChipAt(event->position())) {
+      // The action may rebuild this view: hold the classification, not the label.
+      const AnnotationPtr classification = label->classification;
+      const auto edit = editing_.edit;
+      edit(classification);
+      return;
+    }
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
 std::vector<RootClassificationsView::ChipBox> RootClassificationsView::layoutChips(double width) const {
   std::vector<ChipBox> out;
   const double inner = std::max(0.0, width - 2 * kPadding);
   double x = 0;
   double y = headerHeight() + kPadding;
   for (const auto& label : sortedLabels_) {
-    const double w = std::min(chipWidth(this, label), inner);
+    const double w = std::min(chipWidth(label), inner);
     if (x > 0 && x + w > inner) {
       x = 0;
       y += kChipHeight + kChipGap;
@@ -181,6 +248,13 @@ void RootClassificationsView::paintEvent(QPaintEvent*) {
       p.setFont(chipFont(this, 700));
       p.setPen(QColor::fromRgba(ink));
       p.drawText(QPointF(x, baseline), QString::fromStdString(*split.value));
+      x += QFontMetricsF(p.font()).horizontalAdvance(QString::fromStdString(*split.value));
+    }
+    if (editKey(*chip.label)) {
+      QColor pencil = QColor::fromRgba(ink);
+      pencil.setAlphaF(pencil.alphaF() * 0.8);
+      ostrel_ui_kit::paintUIKitIcon(p, QRectF(x + kPencilGap, chip.rect.center().y() - kPencilSize / 2, kPencilSize, kPencilSize),
+                                    UIKitIcon::fromCodePoint(0xF304, UIKitIconFamily::solid), pencil.rgba());
     }
     p.setClipping(false);
   }

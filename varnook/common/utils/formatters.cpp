@@ -57,8 +57,11 @@ QString dateFormatter(const std::optional<QDateTime>& dateTime, const QString& p
 QString formatSyncDateTime(const std::optional<QDateTime>& dateTime, const QLocale& locale) {
   if (!dateTime) return QStringLiteral("\u2014");
   const QDateTime local = dateTime->toLocalTime();
-  return locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
-         locale.toString(local.time(), QLocale::ShortFormat);
+  // The locale's numeric date with the full year (short formats often cut it to two digits).
+  QString datePattern = locale.dateFormat(QLocale::ShortFormat);
+  static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+  datePattern.replace(twoDigitYear, QStringLiteral("yyyy"));
+  return locale.toString(local.date(), datePattern) + QStringLiteral(" ") + locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 QString toCapitalized(const QString& text) {

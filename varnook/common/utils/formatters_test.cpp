@@ -25,6 +25,11 @@ TEST(Formatters, ByteSizes) {
 
 TEST(Formatters, DatesAndTexts) {
   EXPECT_EQ(formatSyncDateTime(std::nullopt, QLocale::c()), QString::fromUtf8("\u2014"));
+  for (const auto& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    const QString text = formatSyncDateTime(QDateTime(QDate(2024, 5, 1), QTime(8, 30)), locale);
+    EXPECT_TRUE(text.contains(QStringLiteral("2024"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("30"))) << text.toStdString();
+  }
   EXPECT_EQ(dateFormatter(std::nullopt, "yyyy"), "-");
   EXPECT_EQ(dateFormatter(QDateTime(QDate(2024, 5, 1), QTime(8, 30)), "yyyy-MM-dd", QLocale::c()), "2024-05-01");
   EXPECT_EQ(truncateEnd("abcdefghij", 4), "abcd...");

@@ -29,6 +29,20 @@ std::string reportableAddress(const std::string& address) {
   return text;
 }
 
+// Puts back whatever context was current, so a renderer drawing later finds its own.
+class RestoreCurrentContext {
+ public:
+  RestoreCurrentContext()
+      : context_(QOpenGLContext::currentContext()), surface_(context_ ? context_->surface() : nullptr) {}
+  ~RestoreCurrentContext() {
+    if (context_ && surface_ && QOpenGLContext::currentContext() != context_.data()) context_->makeCurrent(surface_);
+  }
+
+ private:
+  QPointer<QOpenGLContext> context_;
+  QSurface* surface_;
+};
+
 }  // namespace
 
 bool GlTextureContext::makeCurrent() const {
@@ -49,6 +63,7 @@ unsigned GlPooledTexture::textureId() const { return isUploaded() ? texture_->te
 
 bool GlPooledTexture::upload(std::shared_ptr<const GlTextureContext> context) {
   if (texture_ || pending_.levels.empty()) return isUploaded();
+  const RestoreCurrentContext restore;
   if (!context || !context->makeCurrent()) return false;
   context_ = std::move(context);
   auto texture = std::make_unique<QOpenGLTexture>(QOpenGLTexture::Target2D);
@@ -88,6 +103,7 @@ void GlPooledTexture::dispose() {
   pending_.levels.clear();
   if (!texture_) return;
   // GL names belong to their context; one that is gone took its textures with it.
+  const RestoreCurrentContext restore;
   if (context_ && context_->makeCurrent()) texture_->destroy();
   texture_.reset();
 }

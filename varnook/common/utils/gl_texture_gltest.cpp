@@ -70,7 +70,12 @@ TEST(GlPooledTexture, UploadsOnceThroughThePoolAndIsFreedAfterItsIdleTime) {
   pool.release(key);
   timers.advance(std::chrono::seconds(19));
   EXPECT_TRUE(texture->isUploaded()) << "kept while younger than 20 s";
+  // A renderer's own context is current when the trim runs: it is current again afterwards.
+  QOpenGLContext renderer;
+  ASSERT_TRUE(renderer.create());
+  ASSERT_TRUE(renderer.makeCurrent(&surface));
   timers.advance(std::chrono::seconds(2));
+  EXPECT_EQ(QOpenGLContext::currentContext(), &renderer);
   EXPECT_EQ(pool.size(), 0u);
   EXPECT_FALSE(texture->isUploaded());
   EXPECT_EQ(texture->textureId(), 0u);

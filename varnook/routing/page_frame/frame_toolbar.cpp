@@ -1,10 +1,13 @@
 #include "varnook/routing/page_frame/frame_toolbar.h"
 
+#include <QPointer>
+
 #include "ostrel_common/debug/debug_cubit.h"
 #include "platform/providers/registry.h"
 #include "varnook/authentication/logout/logout_bloc.h"
 #include "varnook/common/toolbar/toolbar.h"
 #include "varnook/routing/known_routes.h"
+#include "varnook/routing/page_frame/toolbar_help_buttons.h"
 #include "varnook/routing/routes/profile_routes.h"
 #include "varnook/theme/theme_bloc.h"
 #include "varnook/ui_scale/ui_scale_cubit.h"
@@ -80,6 +83,9 @@ QWidget* makeFrameToolbar(const std::shared_ptr<platform::Registry>& registry, c
   env.goBack = action(registry, [](platform::Registry& s) { navigation::back(s); });
   env.goForward = action(registry, [](platform::Registry& s) { navigation::forward(s); });
   env.signIn = action(registry, [](platform::Registry& s) { navigation::go(s, LoginPath()); });
+  env.contactSupport = [weak = std::weak_ptr(registry), where = QPointer<QWidget>(parent)] {
+    if (auto s = weak.lock()) openSupportChat(where, *s);
+  };
   const auto setTheme = [weak = std::weak_ptr(registry)](ThemeMode mode) {
     if (auto s = weak.lock()) {
       if (auto theme = s->maybeRead<ThemeBloc>()) theme->add(ThemeChanged{mode});

@@ -22,7 +22,7 @@ inline void putU32(QByteArray& out, std::uint32_t v) { out.append(reinterpret_ca
 inline QByteArray makeKtx(const KtxSpec& s) {
   QByteArray out("\xABKTX 11\xBB\r\n\x1A\n", 12);
   const int channels = s.glFormat == 0x1908 ? 4 : 3;
-  for (std::uint32_t v : {0x04030201u, s.glType, s.glType == 0 ? 1u : 1u, s.glFormat, s.glInternalFormat, s.glFormat,
+  for (std::uint32_t v : {0x04030201u, s.glType, 1u, s.glFormat, s.glInternalFormat, s.glFormat,
                           static_cast<std::uint32_t>(s.width), static_cast<std::uint32_t>(s.height), 0u, 0u, s.faces,
                           static_cast<std::uint32_t>(s.levels), static_cast<std::uint32_t>(s.keyValues.size())}) {
     putU32(out, v);
