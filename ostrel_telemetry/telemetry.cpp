@@ -147,4 +147,15 @@ std::optional<std::string> debugThrowOrCaptureMessage(std::string_view message) 
   }
 }
 
+std::string exceptionText(std::exception_ptr error) {
+  if (!error) return "unknown error";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
 }  // namespace ostrel_telemetry

@@ -34,6 +34,10 @@ std::optional<std::string> debugPrintAndCaptureMessage(std::string_view message)
 // Reports the message when crash reporting is initialised; prints nothing.
 std::optional<std::string> debugThrowOrCaptureMessage(std::string_view message);
 
+// The text of a caught error: what() of a std::exception, "unknown error" for anything else
+// (and for no error at all).
+std::string exceptionText(std::exception_ptr error);
+
 // The current call stack as text, one frame a line.
 std::string currentStackTrace();
 

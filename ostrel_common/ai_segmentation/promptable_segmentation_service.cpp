@@ -8,16 +8,6 @@ namespace ostrel_common {
 
 namespace {
 
-std::string errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 std::string identity(const std::string& text) { return text; }
 
 }  // namespace
@@ -151,7 +141,7 @@ QCoro::Task<bool> PromptableSegmentationService::initialize() {
   } catch (...) {
     if (!*alive) co_return false;
     const std::exception_ptr error = std::current_exception();
-    const std::string text = errorText(error);
+    const std::string text = ostrel_telemetry::exceptionText(error);
     if (!family_.initFailurePrint.empty()) {
       ostrel_telemetry::debugPrint(family_.initFailurePrint + text + "\n" + ostrel_telemetry::currentStackTrace());
     }
@@ -215,7 +205,7 @@ QCoro::Task<SegmentationResult> PromptableSegmentationService::segment(Segmentat
     }
   } catch (...) {
     if (!*alive) co_return cancelled();
-    const std::string text = errorText(std::current_exception());
+    const std::string text = ostrel_telemetry::exceptionText(std::current_exception());
     ostrel_telemetry::debugPrint(family_.inferenceFailurePrint + text + "\n" + ostrel_telemetry::currentStackTrace());
     result = SegmentationResult{SegmentationFailure{id, "Inference failed: " + text, SegmentationErrorCode::unknown}};
   }

@@ -17,16 +17,6 @@ namespace varnook {
 
 namespace {
 
-std::string describe(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 // No stack traces are collected on this target; the print keeps the line for log readers.
 constexpr const char* kNoStackTrace = "Stack trace: (not available)";
 
@@ -37,7 +27,7 @@ QCoro::Task<> configureMacOSWindow(WindowChannel& channel) {
   try {
     co_await channel.invokeMethod("configureWindow");
   } catch (...) {
-    failure = describe(std::current_exception());
+    failure = ostrel_telemetry::exceptionText(std::current_exception());
   }
   if (!failure.empty()) ostrel_telemetry::debugPrint("Window config failed: " + failure);
 }
@@ -57,7 +47,7 @@ QCoro::Task<> runStartup(StartupEnvironment env) {
     const auto options = DefaultFirebaseOptions::currentPlatform(env.host, env.environment);
     if (env.initializeAnalytics) co_await env.initializeAnalytics(options);
   } catch (...) {
-    analyticsFailure = describe(std::current_exception());
+    analyticsFailure = ostrel_telemetry::exceptionText(std::current_exception());
   }
   if (!analyticsFailure.empty()) {
     ostrel_telemetry::debugPrint("Firebase initialization ERROR: " + analyticsFailure);
@@ -80,7 +70,7 @@ QCoro::Task<> runStartup(StartupEnvironment env) {
     try {
       if (env.initializeCurrencies) env.initializeCurrencies();
     } catch (...) {
-      ostrel_telemetry::debugPrint("Currencies initialization ERROR: " + describe(std::current_exception()));
+      ostrel_telemetry::debugPrint("Currencies initialization ERROR: " + ostrel_telemetry::exceptionText(std::current_exception()));
     }
     const auto setup = crashReportingSetupFor(env.environment, env.sentryDsn);
     auto runner = [runApp = env.runApp, syncStore, asyncStore, started] {
@@ -92,7 +82,7 @@ QCoro::Task<> runStartup(StartupEnvironment env) {
     // A failure of the root view itself is not a failure to set up crash reporting.
     if (*started) throw;
     fallback = true;
-    failure = describe(std::current_exception());
+    failure = ostrel_telemetry::exceptionText(std::current_exception());
   }
   if (fallback) {
     ostrel_telemetry::debugPrint("Initialization ERROR: " + failure);

@@ -19,16 +19,6 @@ QCoro::Task<ContentWatermarkTileRgba> bakeTile(QString text, int minimumTileSize
   co_return tile;
 }
 
-std::string describe(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 bool isEmptyRect(double left, double top, double right, double bottom) { return left >= right || top >= bottom; }
 
 QRectF fromEdges(double left, double top, double right, double bottom) {
@@ -135,7 +125,7 @@ void GpuContentProtectionState::ensureBuilt(const Identity& identity, const QStr
   try {
     build.emplace(tileBuilder_(text, kMinimumTileSize));
   } catch (...) {
-    handleBuildFailure(identity, text, describe(std::current_exception()));
+    handleBuildFailure(identity, text, ostrel_telemetry::exceptionText(std::current_exception()));
     return;
   }
   platform::runDetached(awaitBuild(std::move(*build), identity, text));
@@ -150,7 +140,7 @@ QCoro::Task<> GpuContentProtectionState::awaitBuild(QCoro::Task<ContentWatermark
     auto built = co_await std::move(build);
     tile = std::move(built);
   } catch (...) {
-    error = describe(std::current_exception());
+    error = ostrel_telemetry::exceptionText(std::current_exception());
   }
   if (!alive) co_return;
   if (tile) {

@@ -11,16 +11,6 @@ namespace mcap_visualizer {
 
 namespace {
 
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 // Awaits a task and records its failure instead of raising it, so that a batch can await
 // everything and then report the first failure that occurred.
 QCoro::Task<void> settle(QCoro::Task<void> task, std::shared_ptr<std::vector<std::exception_ptr>> failures) {
@@ -51,7 +41,7 @@ void McapIndexedReader::safeInvokeOnChunk(const OnChunk& onChunk, std::int64_t o
     onChunk(offset, messages);
   } catch (...) {
     log("[IndexedReader] onChunk callback threw for offset " + std::to_string(offset) + ": " +
-        errorText(std::current_exception()) + "\n" + ostrel_telemetry::currentStackTrace());
+        ostrel_telemetry::exceptionText(std::current_exception()) + "\n" + ostrel_telemetry::currentStackTrace());
   }
 }
 
@@ -114,7 +104,7 @@ QCoro::Task<void> McapIndexedReader::prefetchChunks(std::vector<ChunkIndex> chun
       }
     } catch (...) {
       probeFailed = true;
-      probeFailure = errorText(std::current_exception());
+      probeFailure = ostrel_telemetry::exceptionText(std::current_exception());
     }
     if (probeFailed) {
       log("[IndexedReader] warm-cache probe failed, treating batch as uncached: " + probeFailure +
