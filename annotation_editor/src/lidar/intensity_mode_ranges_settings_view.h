@@ -1,0 +1,54 @@
+#pragma once
+// The heat-range editor of intensity colouring: one slider whose thumb pairs are the bounds of
+// the colouring ranges, and a button back to the default ranges. It keeps no state of its own:
+// every change goes to the 3D viewer's state holder and the slider shows its current ranges.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "annotation_editor/src/lidar/intensity_slider_interpolation.h"
+#include "platform/state/subscription.h"
+
+class QPushButton;
+
+namespace annotation_editor {
+
+class MultiThumbRangeSlider;
+
+// The 3D viewer's colouring state as this control uses it.
+class IntensityRangesHolder {
+ public:
+  virtual ~IntensityRangesHolder() = default;
+  // The ranges of the current colouring mode; none when it does not use intensity ranges.
+  virtual std::optional<std::vector<LidarIntensityRange>> currentIntensityRanges() const = 0;
+  virtual std::vector<LidarIntensityRange> fallbackIntensityRanges() const = 0;
+  virtual void changeIntensitySettings(const std::vector<LidarIntensityRange>& ranges) = 0;
+  [[nodiscard]] virtual platform::Subscription listen(std::function<void()> onChanged) = 0;
+};
+
+// The colour halfway between a range's start and end colours.
+QRgb midpointColor(const LidarIntensityRange& range);
+
+class IntensityModeRangesSettingsView : public QWidget {
+ public:
+  IntensityModeRangesSettingsView(IntensityRangesHolder& holder,
+                                  std::shared_ptr<const SliderValuesInterpolation> interpolation, QWidget* parent = nullptr);
+  ~IntensityModeRangesSettingsView() override;
+
+  MultiThumbRangeSlider* slider() const { return slider_; }
+  QPushButton* resetButton() const { return reset_; }
+
+ private:
+  void rebuild();
+
+  IntensityRangesHolder& holder_;
+  std::shared_ptr<const SliderValuesInterpolation> interpolation_;
+  std::vector<LidarIntensityRange> shown_;
+  MultiThumbRangeSlider* slider_ = nullptr;
+  QPushButton* reset_ = nullptr;
+  platform::Subscription subscription_;
+};
+
+}  // namespace annotation_editor

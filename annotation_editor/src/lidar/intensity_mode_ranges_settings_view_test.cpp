@@ -1,0 +1,66 @@
+#include "annotation_editor/src/lidar/intensity_mode_ranges_settings_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "annotation_editor/src/lidar/multi_thumb_range_slider.h"
+#include "platform/state/stream.h"
+#include "platform/testing/qt_test_env.h"
+
+namespace annotation_editor {
+namespace {
+
+const std::vector<LidarIntensityRange> kDefaults{{0xFF0000FF, 0xFF00FF00, 0, 8, 0, 0},
+                                                 {0xFF00FF00, 0xFFFFFF00, 8, 34, 0, 0},
+                                                 {0xFFFFFF00, 0xFFFF0000, 34, 255, 0, 0}};
+
+class FakeViewer : public IntensityRangesHolder {
+ public:
+  std::optional<std::vector<LidarIntensityRange>> ranges = kDefaults;
+  std::vector<std::vector<LidarIntensityRange>> changes;
+  platform::StreamController<int> changed;
+
+  std::optional<std::vector<LidarIntensityRange>> currentIntensityRanges() const override { return ranges; }
+  std::vector<LidarIntensityRange> fallbackIntensityRanges() const override { return kDefaults; }
+  void changeIntensitySettings(const std::vector<LidarIntensityRange>& next) override {
+    changes.push_back(next);
+    if (ranges) ranges = next;
+    changed.add(0);
+  }
+  platform::Subscription listen(std::function<void()> onChanged) override {
+    return changed.stream().listen([onChanged](int) { onChanged(); });
+  }
+};
+
+class IntensityModeRangesSettingsViewTest : public platform::testing::QtTest {};
+
+TEST_F(IntensityModeRangesSettingsViewTest, TheSliderEditsTheViewersRangesAndResetRestoresTheDefaults) {
+  FakeViewer viewer;
+  IntensityModeRangesSettingsView view(viewer, std::make_shared<LowerValuesFriendlyInterpolation>());
+  view.resize(200, 80);
+  ASSERT_EQ(view.slider()->positions().size(), 6u);
+
+  view.slider()->moveThumb(2, 0.26);
+  ASSERT_EQ(viewer.changes.size(), 1u);
+  EXPECT_NEAR(viewer.changes[0][1].from, 26.52, 1e-9);
+  EXPECT_DOUBLE_EQ(view.slider()->positions()[2], 0.26) << "the slider shows the viewer's new ranges";
+
+  view.resetButton()->click();
+  EXPECT_EQ(viewer.changes.back(), kDefaults);
+
+  // A colouring mode without ranges hides the slider; the reset still gives every mode the defaults.
+  viewer.ranges.reset();
+  viewer.changed.add(0);
+  EXPECT_TRUE(view.slider()->isHidden());
+  view.resetButton()->click();
+  EXPECT_EQ(viewer.changes.size(), 3u);
+  view.grab();  // paints without a crash with no thumbs
+}
+
+TEST(IntensityRangeColoursTest, TheMidpointIsHalfwayPerChannel) {
+  EXPECT_EQ(midpointColor({0xFF000000, 0xFFFFFFFF, 0, 0, 0, 0}), qRgba(127, 127, 127, 255));
+}
+
+}  // namespace
+}  // namespace annotation_editor
