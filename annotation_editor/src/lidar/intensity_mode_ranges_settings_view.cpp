@@ -1,6 +1,11 @@
 #include "annotation_editor/src/lidar/intensity_mode_ranges_settings_view.h"
 
 #include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidgetAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -69,6 +74,73 @@ void IntensityModeRangesSettingsView::rebuild() {
   slider_->setVisible(ranges.has_value());
   shown_ = ranges.value_or(std::vector<LidarIntensityRange>{});
   slider_->setPositions(thumbPositions(shown_, *interpolation_));
+}
+
+namespace {
+constexpr int kMargin = 12;
+constexpr int kChipWidth = 44;
+constexpr int kChipHeight = 32;
+}  // namespace
+
+LidarIntensityModeSettingsView::LidarIntensityModeSettingsView(IntensityRangesHolder& holder, QWidget* parent)
+    : QWidget(parent), holder_(holder) {
+  subscription_ = holder_.listen([this] { rebuild(); });
+  rebuild();
+}
+
+LidarIntensityModeSettingsView::~LidarIntensityModeSettingsView() = default;
+
+void LidarIntensityModeSettingsView::rebuild() {
+  const auto ranges = holder_.currentIntensityRanges();
+  setVisible(holder_.isIntensityColouringMode() && ranges.has_value());
+  shown_ = ranges.value_or(std::vector<LidarIntensityRange>{});
+  setFixedSize(2 * kMargin + static_cast<int>(shown_.size()) * kChipWidth, 2 * kMargin + kChipHeight);
+  update();
+}
+
+std::vector<QString> LidarIntensityModeSettingsView::chipTexts() const {
+  std::vector<QString> texts;
+  for (const auto& range : shown_) texts.push_back(QString::fromStdString(rangeChipText(range.from, range.to)));
+  return texts;
+}
+
+void LidarIntensityModeSettingsView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF face = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(UIKitColor::getWebProjectBlockColor(this)));
+  painter.drawRoundedRect(face, 3, 3);
+  const auto texts = chipTexts();
+  painter.setFont(ostrel_ui_kit::UIKitTheme::osBodyTiny().toFont());
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    const QRectF chip(face.left() + static_cast<double>(i) * kChipWidth + 6, face.top() + 6, kChipWidth - 12, kChipHeight - 12);
+    const QRectF bar(chip.center().x() - 14, chip.top(), 28, 6);
+    QLinearGradient gradient(bar.topLeft(), bar.topRight());
+    gradient.setColorAt(0, QColor::fromRgba(shown_[i].startColor));
+    gradient.setColorAt(1, QColor::fromRgba(shown_[i].endColor));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(bar, 3, 3);
+    painter.setPen(QColor::fromRgba(UIKitColor::getServiceReadyColor(this)));
+    painter.drawText(QRectF(chip.left() - 6, bar.bottom() + 4, kChipWidth, chip.height() - 4), Qt::AlignHCenter | Qt::AlignTop,
+                     texts[i]);
+  }
+}
+
+void LidarIntensityModeSettingsView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) openEditor();
+}
+
+void LidarIntensityModeSettingsView::openEditor() {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  auto* entry = new QWidgetAction(menu);
+  auto* editor = new IntensityModeRangesSettingsView(holder_, std::make_shared<LowerValuesFriendlyInterpolation>());
+  editor->setFixedSize(200, 80);
+  entry->setDefaultWidget(editor);
+  menu->addAction(entry);
+  menu->popup(mapToGlobal(QPoint(0, height())));
 }
 
 }  // namespace annotation_editor

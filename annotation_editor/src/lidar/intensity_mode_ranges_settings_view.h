@@ -23,6 +23,8 @@ class IntensityRangesHolder {
   virtual ~IntensityRangesHolder() = default;
   // The ranges of the current colouring mode; none when it does not use intensity ranges.
   virtual std::optional<std::vector<LidarIntensityRange>> currentIntensityRanges() const = 0;
+  // Whether the current colouring mode is exactly the rainbow or the lidar intensity mode.
+  virtual bool isIntensityColouringMode() const = 0;
   virtual std::vector<LidarIntensityRange> fallbackIntensityRanges() const = 0;
   virtual void changeIntensitySettings(const std::vector<LidarIntensityRange>& ranges) = 0;
   [[nodiscard]] virtual platform::Subscription listen(std::function<void()> onChanged) = 0;
@@ -48,6 +50,30 @@ class IntensityModeRangesSettingsView : public QWidget {
   std::vector<LidarIntensityRange> shown_;
   MultiThumbRangeSlider* slider_ = nullptr;
   QPushButton* reset_ = nullptr;
+  platform::Subscription subscription_;
+};
+
+// The control over the 3D canvas: shown only in the rainbow and intensity colouring modes, a
+// chip per range (gradient bar and percentages); pressing it opens the heat-range editor.
+class LidarIntensityModeSettingsView : public QWidget {
+ public:
+  explicit LidarIntensityModeSettingsView(IntensityRangesHolder& holder, QWidget* parent = nullptr);
+  ~LidarIntensityModeSettingsView() override;
+
+  // The chip texts shown, in range order ("0-3", "3-13", ...).
+  std::vector<QString> chipTexts() const;
+  // Opens the heat-range editor as a pop-up below the chips.
+  void openEditor();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void rebuild();
+
+  IntensityRangesHolder& holder_;
+  std::vector<LidarIntensityRange> shown_;
   platform::Subscription subscription_;
 };
 

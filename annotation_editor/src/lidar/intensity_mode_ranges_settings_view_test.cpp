@@ -22,6 +22,8 @@ class FakeViewer : public IntensityRangesHolder {
   platform::StreamController<int> changed;
 
   std::optional<std::vector<LidarIntensityRange>> currentIntensityRanges() const override { return ranges; }
+  bool isIntensityColouringMode() const override { return intensityMode; }
+  bool intensityMode = true;
   std::vector<LidarIntensityRange> fallbackIntensityRanges() const override { return kDefaults; }
   void changeIntensitySettings(const std::vector<LidarIntensityRange>& next) override {
     changes.push_back(next);
@@ -56,6 +58,25 @@ TEST_F(IntensityModeRangesSettingsViewTest, TheSliderEditsTheViewersRangesAndRes
   view.resetButton()->click();
   EXPECT_EQ(viewer.changes.size(), 3u);
   view.grab();  // paints without a crash with no thumbs
+}
+
+TEST_F(IntensityModeRangesSettingsViewTest, TheChipsShowInIntensityModesOnly) {
+  FakeViewer viewer;
+  QWidget canvas;
+  auto* control = new LidarIntensityModeSettingsView(viewer, &canvas);
+  canvas.show();
+  EXPECT_TRUE(control->isVisible());
+  EXPECT_EQ(control->chipTexts(), (std::vector<QString>{"0-3", "3-13", "13-100"}));
+  control->grab();
+
+  viewer.intensityMode = false;
+  viewer.changed.add(0);
+  EXPECT_FALSE(control->isVisible());
+  viewer.intensityMode = true;
+  viewer.changed.add(0);
+  EXPECT_TRUE(control->isVisible());
+  control->openEditor();
+  EXPECT_TRUE(control->findChild<IntensityModeRangesSettingsView*>());
 }
 
 TEST(IntensityRangeColoursTest, TheMidpointIsHalfwayPerChannel) {
