@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
+
+#include "annotation_editor/src/lidar/ground_operator_panels_view.h"
+
 #include "annotation_editor/src/testing/test_tools.h"
 #include "platform/async/fake_time.h"
 #include "platform/testing/qt_test_env.h"
@@ -99,6 +104,77 @@ TEST_F(GroundPanelsTest, OperatorPreviewsAreDebouncedAndSentOnRelease) {
   EXPECT_EQ(trim.steps(), 12);
   trim.apply();
   EXPECT_EQ(tool->log.back(), "action:ConfirmGroundOperatorToolAction");
+}
+
+}  // namespace
+}  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+class GroundState : public ClonableToolState<GroundState, FigureToolCubitState>, public GroundEditingToolStateView {
+ public:
+  GroundState(Value<Figure> figure, std::optional<GroundBrushSessionView> brush, std::optional<GroundOperatorAdjustmentView> adjust)
+      : ClonableToolState(groundActions(), std::move(figure), {}), brush_(brush), adjust_(adjust) {}
+  std::optional<GroundBrushSessionView> brushSession() const override { return brush_; }
+  std::optional<GroundFillSessionView> fillSession() const override { return std::nullopt; }
+  std::optional<GroundOperatorAdjustmentView> adjustment() const override { return adjust_; }
+
+ protected:
+  bool sameFields(const ValueObject& other) const override {
+    const auto& o = sameClass<GroundState>(other);
+    return FigureToolCubitState::sameFields(other) && brush_.has_value() == o.brush_.has_value() &&
+           (adjust_ ? std::optional(adjust_->kind) : std::nullopt) == (o.adjust_ ? std::optional(o.adjust_->kind) : std::nullopt);
+  }
+
+ private:
+  std::optional<GroundBrushSessionView> brush_;
+  std::optional<GroundOperatorAdjustmentView> adjust_;
+};
+
+// A ground tool whose confirm ends the adjustment, as the real tool does.
+class ModeTool : public RecordingGroundTool {
+ public:
+  void enter(std::optional<GroundBrushSessionView> brush, std::optional<GroundOperatorAdjustmentView> adjust) {
+    emit(makeValue<GroundState>(figureState().figure(), brush, adjust));
+  }
+  bool onToolActionSelected(const Value<ToolAction>& action) override {
+    RecordingGroundTool::onToolActionSelected(action);
+    if (action.as<ConfirmGroundOperatorToolAction>()) enter(std::nullopt, std::nullopt);
+    return true;
+  }
+};
+
+class GroundPanelsViewTest : public platform::testing::QtTest {};
+
+TEST_F(GroundPanelsViewTest, PanelsFollowTheToolsModesAndApplyClosesTheAdjustment) {
+  auto tool = std::make_shared<ModeTool>();
+  EditorCubit editor(emptyEditorState({typeid(TestFigure)}), {}, FigureTools{{typeid(TestFigure), tool}}, {});
+  ASSERT_TRUE(editor.onFigureActivated(figure("ground"), true));
+  platform::FakeClock clock;
+  platform::FakeTimerService timers(clock);
+  GroundOperatorPanelsView view(editor, timers);
+  EXPECT_FALSE(view.brushPanel());
+
+  tool->enter(GroundBrushSessionView{25, 0.5, false}, std::nullopt);
+  ASSERT_TRUE(view.brushPanel());
+  bool clampedReadout = false;
+  for (auto* label : view.brushPanel()->findChildren<QLabel*>()) clampedReadout = clampedReadout || label->text() == "20.00 m";
+  EXPECT_TRUE(clampedReadout) << "the panel starts from the tool's radius, clamped";
+  EXPECT_FALSE(view.adjustPanel());
+
+  tool->enter(std::nullopt, GroundOperatorAdjustmentView{GroundOperatorKind::trim, 0.5});
+  EXPECT_FALSE(view.brushPanel());
+  ASSERT_TRUE(view.adjustPanel());
+  QPushButton* apply = nullptr;
+  for (auto* button : view.adjustPanel()->findChildren<QPushButton*>()) {
+    if (button->text() == "Apply") apply = button;
+  }
+  ASSERT_TRUE(apply);
+  apply->click();
+  EXPECT_FALSE(view.adjustPanel()) << "the adjustment ended with the confirm";
+  EXPECT_EQ(tool->log.back(), "action:ConfirmGroundOperatorToolAction");
+  platform::testing::pumpEvents(0);
 }
 
 }  // namespace
