@@ -18,7 +18,7 @@ namespace annotation_editor {
 
 using ostrel_ui_kit::UIKitColor;
 
-QRgb midpointColor(const LidarIntensityRange& range) {
+QRgb midpointColor(const IntensityRangeBand& range) {
   auto mid = [](int a, int b) { return (a + b) / 2; };
   return qRgba(mid(qRed(range.startColor), qRed(range.endColor)), mid(qGreen(range.startColor), qGreen(range.endColor)),
                mid(qBlue(range.startColor), qBlue(range.endColor)), mid(qAlpha(range.startColor), qAlpha(range.endColor)));
@@ -72,7 +72,7 @@ IntensityModeRangesSettingsView::~IntensityModeRangesSettingsView() = default;
 void IntensityModeRangesSettingsView::rebuild() {
   const auto ranges = holder_.currentIntensityRanges();
   slider_->setVisible(ranges.has_value());
-  shown_ = ranges.value_or(std::vector<LidarIntensityRange>{});
+  shown_ = ranges.value_or(std::vector<IntensityRangeBand>{});
   slider_->setPositions(thumbPositions(shown_, *interpolation_));
 }
 
@@ -93,7 +93,7 @@ LidarIntensityModeSettingsView::~LidarIntensityModeSettingsView() = default;
 void LidarIntensityModeSettingsView::rebuild() {
   const auto ranges = holder_.currentIntensityRanges();
   setVisible(holder_.isIntensityColouringMode() && ranges.has_value());
-  shown_ = ranges.value_or(std::vector<LidarIntensityRange>{});
+  shown_ = ranges.value_or(std::vector<IntensityRangeBand>{});
   setFixedSize(2 * kMargin + static_cast<int>(shown_.size()) * kChipWidth, 2 * kMargin + kChipHeight);
   update();
 }

@@ -22,16 +22,16 @@ class IntensityRangesHolder {
  public:
   virtual ~IntensityRangesHolder() = default;
   // The ranges of the current colouring mode; none when it does not use intensity ranges.
-  virtual std::optional<std::vector<LidarIntensityRange>> currentIntensityRanges() const = 0;
+  virtual std::optional<std::vector<IntensityRangeBand>> currentIntensityRanges() const = 0;
   // Whether the current colouring mode is exactly the rainbow or the lidar intensity mode.
   virtual bool isIntensityColouringMode() const = 0;
-  virtual std::vector<LidarIntensityRange> fallbackIntensityRanges() const = 0;
-  virtual void changeIntensitySettings(const std::vector<LidarIntensityRange>& ranges) = 0;
+  virtual std::vector<IntensityRangeBand> fallbackIntensityRanges() const = 0;
+  virtual void changeIntensitySettings(const std::vector<IntensityRangeBand>& ranges) = 0;
   [[nodiscard]] virtual platform::Subscription listen(std::function<void()> onChanged) = 0;
 };
 
 // The colour halfway between a range's start and end colours.
-QRgb midpointColor(const LidarIntensityRange& range);
+QRgb midpointColor(const IntensityRangeBand& range);
 
 class IntensityModeRangesSettingsView : public QWidget {
  public:
@@ -47,7 +47,7 @@ class IntensityModeRangesSettingsView : public QWidget {
 
   IntensityRangesHolder& holder_;
   std::shared_ptr<const SliderValuesInterpolation> interpolation_;
-  std::vector<LidarIntensityRange> shown_;
+  std::vector<IntensityRangeBand> shown_;
   MultiThumbRangeSlider* slider_ = nullptr;
   QPushButton* reset_ = nullptr;
   platform::Subscription subscription_;
@@ -73,7 +73,7 @@ class LidarIntensityModeSettingsView : public QWidget {
   void rebuild();
 
   IntensityRangesHolder& holder_;
-  std::vector<LidarIntensityRange> shown_;
+  std::vector<IntensityRangeBand> shown_;
   platform::Subscription subscription_;
 };
 

@@ -11,21 +11,21 @@
 namespace annotation_editor {
 namespace {
 
-const std::vector<LidarIntensityRange> kDefaults{{0xFF0000FF, 0xFF00FF00, 0, 8, 0, 0},
+const std::vector<IntensityRangeBand> kDefaults{{0xFF0000FF, 0xFF00FF00, 0, 8, 0, 0},
                                                  {0xFF00FF00, 0xFFFFFF00, 8, 34, 0, 0},
                                                  {0xFFFFFF00, 0xFFFF0000, 34, 255, 0, 0}};
 
 class FakeViewer : public IntensityRangesHolder {
  public:
-  std::optional<std::vector<LidarIntensityRange>> ranges = kDefaults;
-  std::vector<std::vector<LidarIntensityRange>> changes;
+  std::optional<std::vector<IntensityRangeBand>> ranges = kDefaults;
+  std::vector<std::vector<IntensityRangeBand>> changes;
   platform::StreamController<int> changed;
 
-  std::optional<std::vector<LidarIntensityRange>> currentIntensityRanges() const override { return ranges; }
+  std::optional<std::vector<IntensityRangeBand>> currentIntensityRanges() const override { return ranges; }
   bool isIntensityColouringMode() const override { return intensityMode; }
   bool intensityMode = true;
-  std::vector<LidarIntensityRange> fallbackIntensityRanges() const override { return kDefaults; }
-  void changeIntensitySettings(const std::vector<LidarIntensityRange>& next) override {
+  std::vector<IntensityRangeBand> fallbackIntensityRanges() const override { return kDefaults; }
+  void changeIntensitySettings(const std::vector<IntensityRangeBand>& next) override {
     changes.push_back(next);
     if (ranges) ranges = next;
     changed.add(0);
