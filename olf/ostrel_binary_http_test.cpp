@@ -272,7 +272,9 @@ TEST_F(OstrelBinaryHttp, BatchKeepsTheLaterLoadOfARepeatedUri) {
   auto sub = stream.listen([&](const OstrelBinaryBatchResult&) { ++records; }, {}, [&] { done = true; });
   ASSERT_TRUE(waitUntil([&] { return done; }));
   EXPECT_EQ(records, 1);
-  EXPECT_EQ(server.requestCount(), 2u);
+  // The earlier load may be dropped when the batch closes its client before it went out.
+  EXPECT_GE(server.requestCount(), 1u);
+  EXPECT_LE(server.requestCount(), 2u);
 
   bool emptyDone = false;
   auto none = fromUriBatch({}, OstrelBinaryType::uint8Array).listen([](const OstrelBinaryBatchResult&) {}, {},

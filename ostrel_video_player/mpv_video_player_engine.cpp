@@ -121,6 +121,11 @@ void MpvVideoPlayerEngine::loadFile(const QString& url, const QMap<QString, QStr
   command({"loadfile", url.toUtf8(), "replace"});
 }
 
+void MpvVideoPlayerEngine::loadPlaylist(const QStringList& urls, bool startPlaying) {
+  setPaused(!startPlaying);
+  for (int i = 0; i < urls.size(); ++i) command({"loadfile", urls[i].toUtf8(), i == 0 ? "replace" : "append"});
+}
+
 void MpvVideoPlayerEngine::setPaused(bool paused) { setProperty("pause", paused ? "yes" : "no"); }
 
 void MpvVideoPlayerEngine::seekAbsolute(double seconds) {

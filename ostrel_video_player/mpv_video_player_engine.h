@@ -22,6 +22,7 @@ class MpvVideoPlayerEngine final : public QObject, public VideoPlayerEngine {
   void setEventListener(std::function<void(const VideoEngineEvent&)> listener) override { listener_ = std::move(listener); }
   const VideoEngineProperties& properties() const override { return props_; }
   void loadFile(const QString& url, const QMap<QString, QString>& headers, bool startPlaying) override;
+  void loadPlaylist(const QStringList& urls, bool startPlaying) override;
   void setPaused(bool paused) override;
   void seekAbsolute(double seconds) override;
   void setSpeed(double speed) override;

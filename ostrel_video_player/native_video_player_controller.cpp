@@ -54,15 +54,24 @@ QCoro::Task<> NativeVideoPlayerController::initialize(VideoPlayerConfig config) 
     const bool hasStart = config.startPosition && config.startPosition->count() > 0;
     // Each libmpv player keeps its own cache and headers and drops them when destroyed, so the
     // lease has nothing further to evict here; it still counts the address's players.
-    if (config.isSensitive || !config.requestHeaders.isEmpty()) {
-      lease_ = SensitiveMediaCacheLease::acquire({config.source.toString()}, {});
+    if (!config.playlist.empty()) timeline_.emplace(config.playlist);
+    std::vector<QString> sensitive;
+    if (config.isSensitive || !config.requestHeaders.isEmpty()) sensitive.push_back(config.source.toString());
+    if (config.isSensitive) {
+      for (const auto& entry : config.playlist) sensitive.push_back(entry.url.toString());
     }
-    engine_->loadFile(config.source.toString(QUrl::FullyEncoded), config.requestHeaders, config.autoPlay && !hasStart);
+    if (!sensitive.empty()) lease_ = SensitiveMediaCacheLease::acquire(sensitive, {});
+    if (timeline_) {
+      QStringList urls;
+      for (const auto& entry : config.playlist) urls << entry.url.toString(QUrl::FullyEncoded);
+      engine_->loadPlaylist(urls, config.autoPlay && !hasStart);
+    } else {
+      engine_->loadFile(config.source.toString(QUrl::FullyEncoded), config.requestHeaders, config.autoPlay && !hasStart);
+    }
     if (disposed_) co_return;
     engine_->setVolume(config.volume * 100);
     engine_->setSpeed(1.0);
-    engine_->setLoopFile(config.looping);
-    engine_->setLoopPlaylist(false);
+    applyLooping(config.looping);
     if (hasStart) {
       seek(*config.startPosition);
       if (config.autoPlay && !disposed_) play();
@@ -116,8 +125,15 @@ void NativeVideoPlayerController::updateStateFromPlayer() {
   const auto& p = engine_->properties();
   if (p.duration <= 0 && p.width == 0 && p.height == 0) return;
   VideoPlayerStateReady ready;
-  ready.duration = fromSeconds(p.duration);
-  ready.position = fromSeconds(p.timePos);
+  if (timeline_) {
+    // Positions and the length are those of the whole playlist.
+    const int entry = timeline_->clampIndex(p.playlistPos);
+    ready.duration = timeline_->totalDuration();
+    ready.position = timeline_->globalPosition(fromSeconds(p.timePos), entry);
+  } else {
+    ready.duration = fromSeconds(p.duration);
+    ready.position = fromSeconds(p.timePos);
+  }
   ready.size = QSizeF(p.width, p.height);
   ready.isPlaying = !p.paused;
   ready.isBuffering = p.pausedForCache;
@@ -141,6 +157,12 @@ void NativeVideoPlayerController::seek(Milliseconds target) {
     latch_.reset();
     updateStateFromPlayer();
   }
+  if (timeline_) {
+    const auto where = timeline_->seekTarget(target);
+    if (engine_->properties().playlistPos != where.entryIndex) engine_->setPlaylistPos(where.entryIndex);
+    engine_->seekAbsolute(static_cast<double>(where.entryOffset.count()) / 1000.0);
+    return;
+  }
   const auto durationMs = static_cast<std::int64_t>(engine_->properties().duration * 1000.0);
   // While the file is still opening its length is unknown: only the start bound applies then.
   const auto upper = durationMs > 0 ? durationMs : std::numeric_limits<std::int64_t>::max();
@@ -155,6 +177,7 @@ void NativeVideoPlayerController::play() {
       latch_.reset();
       updateStateFromPlayer();
       engine_->seekAbsolute(0);
+      if (timeline_) engine_->setPlaylistPos(0);
     }
     engine_->setPaused(false);
   });
@@ -173,10 +196,13 @@ void NativeVideoPlayerController::setVolume(double volume) {
 }
 
 void NativeVideoPlayerController::setLooping(bool looping) {
-  guarded("Set looping", [this, looping] {
-    engine_->setLoopFile(looping);
-    engine_->setLoopPlaylist(false);
-  });
+  guarded("Set looping", [this, looping] { applyLooping(looping); });
+}
+
+void NativeVideoPlayerController::applyLooping(bool looping) {
+  // A playlist loops as a whole, a single file on its own.
+  engine_->setLoopFile(looping && !timeline_);
+  engine_->setLoopPlaylist(looping && timeline_.has_value());
 }
 
 void NativeVideoPlayerController::setPlaybackSpeed(double speed) {

@@ -32,6 +32,8 @@ struct VideoPlayerConfig {
   bool looping = false;
   double volume = 1.0;
   std::optional<Milliseconds> startPosition;
+  // Files played one after another as one timeline; `source` is opened when it is empty.
+  std::vector<VideoPlaylistEntry> playlist;
 };
 
 struct VideoPlayerStateUninitialized {
@@ -102,6 +104,7 @@ class NativeVideoPlayerController {
   void setState(VideoPlayerState next);
   void updateStateFromPlayer();
   void seek(Milliseconds target);
+  void applyLooping(bool looping);
   void onEngineEvent(const VideoEngineEvent& event);
   // Runs a player command; a failure is logged (type only for sensitive media) and changes nothing.
   void guarded(const char* what, const std::function<void()>& action);
@@ -116,6 +119,7 @@ class NativeVideoPlayerController {
   bool protected_ = false;
   NativeVideoCompletionLatch latch_;
   std::unique_ptr<SensitiveMediaCacheLease> lease_;
+  std::optional<VideoPlaylistTimeline> timeline_;
   ostrel_common::ChangeListeners listeners_;
   platform::AliveGuard alive_;
 };

@@ -201,3 +201,44 @@ TEST(MpvVideoPlayerTest, PlaysSeeksAndEndsAGeneratedClip) {
 
 }  // namespace
 }  // namespace ostrel_video_player
+
+namespace ostrel_video_player {
+namespace {
+
+TEST_F(ControllerFixture, APlaylistPlaysAsOneTimeline) {
+  const QUrl a("https://cdn.example/a.mp4"), b("https://cdn.example/b.mp4");
+  init({.source = QUrl("https://cdn.example/unused.mp4"),
+        .isSensitive = true,
+        .looping = true,
+        .playlist = {{a, 5000ms}, {b, 5000ms}}});
+  EXPECT_EQ(engine->playlist, (QStringList{a.toString(), b.toString()}));
+  EXPECT_TRUE(engine->loaded.isEmpty()) << "the source is not opened beside the playlist";
+  EXPECT_TRUE(engine->loopPlaylist);
+  EXPECT_FALSE(engine->loopFile) << "the playlist loops as a whole";
+  EXPECT_EQ(SensitiveMediaCacheLease::activeCount(normalizedMediaAddress(b.toString())), 1)
+      << "every entry of a sensitive playlist is leased";
+
+  engine->props.playlistPos = 1;
+  engine->props.timePos = 2;
+  loadContent(5);
+  EXPECT_EQ(ready().duration, 10000ms);
+  EXPECT_EQ(ready().position, 7000ms) << "a position in the second file is one in the whole playlist";
+
+  controller.seekTo(3000ms);
+  EXPECT_EQ(engine->entryJumps, std::vector<int>{0});
+  EXPECT_EQ(engine->seeks.back(), 3.0);
+  controller.seekTo(9000ms);
+  EXPECT_EQ(engine->entryJumps, (std::vector<int>{0, 1}));
+  EXPECT_EQ(engine->seeks.back(), 4.0);
+
+  engine->props.eofReached = true;
+  controller.play();
+  EXPECT_EQ(engine->entryJumps.back(), 0) << "played again after the end: from the first file";
+  controller.setLooping(false);
+  EXPECT_FALSE(engine->loopPlaylist);
+  controller.dispose();
+  EXPECT_EQ(SensitiveMediaCacheLease::activeCount(normalizedMediaAddress(b.toString())), 0);
+}
+
+}  // namespace
+}  // namespace ostrel_video_player

@@ -3,6 +3,7 @@
 // the events. MpvVideoPlayerEngine is the libmpv one; tests may give their own.
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,8 @@ class VideoPlayerEngine {
   virtual const VideoEngineProperties& properties() const = 0;
   // Throws std::runtime_error when the player refuses the command.
   virtual void loadFile(const QString& url, const QMap<QString, QString>& headers, bool startPlaying) = 0;
+  // Opens the files as one playlist from its first entry.
+  virtual void loadPlaylist(const QStringList& urls, bool startPlaying) = 0;
   virtual void setPaused(bool paused) = 0;
   virtual void seekAbsolute(double seconds) = 0;
   virtual void setSpeed(double speed) = 0;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ostrel_common/playback_sync/sync_playback_adapters.h"
+#include "ostrel_common/playback_sync/sync_playback_scope.h"
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/components/loading/ui_kit_loading.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -16,6 +18,21 @@
 namespace ostrel_video_player {
 
 using namespace ostrel_ui_kit;
+
+// The video as one player of a synchronised group; a pause of its own is told to the group
+// first, so the group keeps the position it stopped at.
+class VideoSyncParticipant final : public ostrel_common::SyncPlaybackSupportVideoController<VideoPlaybackAdapter> {
+ public:
+  VideoSyncParticipant(VideoPlaybackAdapter& video, ostrel_common::SyncPlaybackCubit& group)
+      : SyncPlaybackSupportVideoController(video), group_(group) {}
+  void pause() override {
+    group_.notifyControllerPaused(this);
+    SyncPlaybackSupportVideoController::pause();
+  }
+
+ private:
+  ostrel_common::SyncPlaybackCubit& group_;
+};
 
 VideoPlayerWidget::VideoPlayerWidget(VideoPlayerWidgetConfig config, QWidget* parent, VideoPlayerEngineFactory factory,
                                      platform::TimerService* timers)
@@ -66,19 +83,36 @@ void VideoPlayerWidget::openWith(std::unique_ptr<VideoPlayerEngine> engine) {
     auto made = std::make_shared<std::unique_ptr<VideoPlayerEngine>>(std::move(engine));
     controller_ = std::make_unique<NativeVideoPlayerController>([made] { return std::move(*made); }, timers_);
     controller_->addListener([this] { onControllerUpdate(); });
+    // Inside a group: from the group's position, playing only when the group plays.
+    const auto group = ostrel_common::SyncPlaybackScope::of(this);
+    std::optional<Milliseconds> start;
+    if (group && group->storedPosition().count() > 0) {
+      start = std::chrono::duration_cast<Milliseconds>(group->storedPosition());
+    }
+    const bool autoPlay = group && group->playRequestedFlag() ? *group->playRequestedFlag() : config_.autoPlay;
     VideoPlayerConfig c{.source = config_.source,
                         .isSensitive = config_.isSensitive,
                         .frameProtection = config_.frameProtection,
-                        .autoPlay = config_.autoPlay,
+                        .autoPlay = autoPlay,
                         .looping = config_.looping,
                         // A video that starts by itself starts muted.
-                        .volume = config_.autoPlay ? 0.0 : 1.0};
+                        .volume = autoPlay ? 0.0 : 1.0,
+                        .startPosition = start};
     platform::runDetached([this, alive = alive_.token(), c]() -> QCoro::Task<> {
       auto* controller = controller_.get();
       auto init = controller->initialize(c);
       co_await std::move(init);
       if (!alive.isAlive() || failed_ || controller_.get() != controller) co_return;
-      if (std::holds_alternative<VideoPlayerStateError>(controller->state())) fail();
+      if (std::holds_alternative<VideoPlayerStateError>(controller->state())) {
+        fail();
+        co_return;
+      }
+      if (auto group = ostrel_common::SyncPlaybackScope::of(this)) {
+        playback_ = std::make_unique<VideoPlaybackAdapter>(*controller);
+        participant_ = std::make_unique<VideoSyncParticipant>(*playback_, *group);
+        group_ = group;
+        group_->registerVideoPlayerController(participant_.get());
+      }
     });
   } catch (const std::exception&) {
     fail();
@@ -94,6 +128,7 @@ void VideoPlayerWidget::onControllerUpdate() {
   }
   const auto* ready = std::get_if<VideoPlayerStateReady>(&state);
   if (!ready) return;
+  lastPosition_ = ready->position;
   if (shown_ == Shown::video && ready->size == videoSize_ && ready->isPlaying == playing_) return;
   videoSize_ = ready->size;
   playing_ = ready->isPlaying;
@@ -117,20 +152,9 @@ void VideoPlayerWidget::fail() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        if (invalidated_) return;  // already released and shown
         releasePlayer();
-        shown_ = Shown::failed;
-        loading_->hide();
-        failure_ = config_.errorBuilder ? config_.errorBuilder(this) : nullptr;
-        if (!failure_) {
-          auto* text = osMakeLabel(QStringLiteral("Video unavailable"), UIKitTheme::osBodySmall(),
-                                   UIKitColor::getTextColor(this), this);
-          text->setAlignment(Qt::AlignCenter);
-          failure_ = text;
-        }
-        failure_->setParent(this);
-        failure_->show();
-        layoutParts();
-        update();
+        showFailureView();
         if (config_.onError) {
           try {
             config_.onError();
@@ -141,7 +165,55 @@ void VideoPlayerWidget::fail() {
       Qt::QueuedConnection);
 }
 
+void VideoPlayerWidget::showFailureView() {
+  shown_ = Shown::failed;
+  loading_->hide();
+  if (failure_) return;
+  failure_ = config_.errorBuilder ? config_.errorBuilder(this) : nullptr;
+  if (!failure_) {
+    auto* text =
+        osMakeLabel(QStringLiteral("Video unavailable"), UIKitTheme::osBodySmall(), UIKitColor::getTextColor(this), this);
+    text->setAlignment(Qt::AlignCenter);
+    failure_ = text;
+  }
+  failure_->setParent(this);
+  failure_->show();
+  layoutParts();
+  update();
+}
+
+void VideoPlayerWidget::setConfig(VideoPlayerWidgetConfig next) {
+  const bool guarded = next.isSensitive || next.frameProtection;
+  const bool reusable = next.frameProtection == config_.frameProtection && next.isSensitive == config_.isSensitive &&
+                        (!guarded || next.source == config_.source);
+  if (reusable) {
+    // The player of an open video stays; a new address of an unguarded video is not followed.
+    next.source = config_.source;
+    config_ = std::move(next);
+    return;
+  }
+  config_ = std::move(next);
+  if (invalidated_) return;
+  // Guarded media never play under another configuration: the player goes, without an error.
+  invalidated_ = true;
+  failed_ = true;
+  releasePlayer();
+  showFailureView();
+}
+
 void VideoPlayerWidget::releasePlayer() {
+  if (group_ && participant_) {
+    // A view built later for the same group starts where this one stopped.
+    const auto current = participant_->currentPosition();
+    const ostrel_common::SyncMicros position =
+        failed_ ? std::chrono::duration_cast<ostrel_common::SyncMicros>(lastPosition_)
+                : current.value_or(ostrel_common::SyncMicros(0));
+    if (position.count() > 0) group_->setInitialPosition(position);
+    group_->unregisterVideoPlayerController(participant_.get());
+  }
+  participant_.reset();
+  playback_.reset();
+  group_.reset();
   if (videoView_) {
     videoView_->release();
     delete videoView_;
@@ -191,13 +263,46 @@ void VideoPlayerWidget::mouseReleaseEvent(QMouseEvent*) {
   onHoldEnd();
 }
 
+ostrel_common::SyncPlaybackParticipant* VideoPlayerWidget::syncParticipant() const { return participant_.get(); }
+
+bool VideoPlayerWidget::isVideoPlaying() const {
+  if (failed_) return false;
+  if (auto group = ostrel_common::SyncPlaybackScope::of(this)) return group->state().isPlaying();
+  const auto* ready = controller_ ? std::get_if<VideoPlayerStateReady>(&controller_->state()) : nullptr;
+  return ready && ready->isPlaying;
+}
+
+void VideoPlayerWidget::pauseVideoForHold() {
+  if (failed_) return;
+  if (auto group = ostrel_common::SyncPlaybackScope::of(this)) {
+    wasPlayingBackward_ = group->state().isPlayingBackward;
+    group->pauseRequested();
+  } else if (controller_) {
+    controller_->pause();
+  }
+}
+
+void VideoPlayerWidget::resumeVideoAfterHold() {
+  if (failed_) return;
+  if (auto group = ostrel_common::SyncPlaybackScope::of(this)) {
+    if (wasPlayingBackward_) {
+      group->playBackwardRequested();
+    } else {
+      group->playRequested();
+    }
+  } else if (controller_) {
+    controller_->play();
+  }
+  wasPlayingBackward_ = false;
+}
+
 void VideoPlayerWidget::onHoldStart() {
-  wasPlayingBeforeHold_ = playing_;
-  if (controller_ && playing_) controller_->pause();
+  wasPlayingBeforeHold_ = isVideoPlaying();
+  if (wasPlayingBeforeHold_) pauseVideoForHold();
 }
 
 void VideoPlayerWidget::onHoldEnd() {
-  if (controller_ && std::exchange(wasPlayingBeforeHold_, false)) controller_->play();
+  if (std::exchange(wasPlayingBeforeHold_, false)) resumeVideoAfterHold();
 }
 
 }  // namespace ostrel_video_player

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
+#include "ostrel_common/playback_sync/sync_playback_scope.h"
 #include "ostrel_video_player/testing/stub_video_engine.h"
 #include "platform/async/fake_time.h"
 
@@ -70,6 +71,100 @@ TEST(VideoPlayerWidgetTest, AFailedOpenShowsTheFailureViewAndCallsOnErrorOnce) {
   bool unavailable = false;
   for (auto* label : view.findChildren<QLabel*>()) unavailable |= label->text() == "Video unavailable";
   EXPECT_TRUE(unavailable);
+}
+
+TEST(VideoPlayerWidgetTest, ConfigurationChangesKeepUnguardedPlayersAndEndGuardedOnes) {
+  for (bool sensitive : {false, true}) {
+    int errors = 0;
+    const VideoPlayerWidgetConfig first{.source = QUrl("https://cdn.example/a.mp4"), .isSensitive = sensitive,
+                                        .onError = [&] { ++errors; }};
+    VideoPlayerWidget view(first, nullptr, [] { return std::make_unique<StillEngine>(false); });
+    view.resize(320, 240);
+    view.show();
+    ASSERT_TRUE(pumpUntil([&] { return view.shown() == VideoPlayerWidget::Shown::video; }));
+    auto* controller = view.controller();
+    auto next = first;
+    next.source = QUrl("https://cdn.example/b.mp4");
+    view.setConfig(next);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    if (sensitive) {
+      EXPECT_EQ(view.shown(), VideoPlayerWidget::Shown::failed);
+      EXPECT_EQ(view.controller(), nullptr) << "the player is released";
+    } else {
+      EXPECT_EQ(view.shown(), VideoPlayerWidget::Shown::video);
+      EXPECT_EQ(view.controller(), controller) << "the old video keeps playing";
+    }
+    EXPECT_EQ(errors, 0);
+  }
+}
+
+struct GroupFixture {
+  platform::FakeClock clock;
+  platform::FakeTimerService timers{clock};
+  std::shared_ptr<ostrel_common::SyncPlaybackCubit> group = std::make_shared<ostrel_common::SyncPlaybackCubit>(timers);
+  QWidget host;
+  StillEngine* engine = nullptr;
+  GroupFixture() { ostrel_common::SyncPlaybackScope::install(&host, group); }
+  std::unique_ptr<VideoPlayerWidget> open(bool autoPlay) {
+    auto view = std::make_unique<VideoPlayerWidget>(
+        VideoPlayerWidgetConfig{.source = QUrl("https://cdn.example/v.mp4"), .autoPlay = autoPlay}, &host,
+        [this]() -> std::unique_ptr<VideoPlayerEngine> {
+          auto e = std::make_unique<StillEngine>(false);
+          engine = e.get();
+          return e;
+        },
+        &timers);
+    view->resize(320, 240);
+    host.show();
+    view->show();
+    timers.advance(100ms);
+    pumpUntil([&] { return view->syncParticipant() != nullptr; });
+    return view;
+  }
+};
+
+TEST(VideoPlayerWidgetTest, InAPlayingGroupTheVideoStartsMutedFromTheGroupsPositionAndHandsItBack) {
+  GroupFixture f;
+  f.group->playRequested();
+  f.group->setInitialPosition(ostrel_common::SyncMicros(2'000'000));
+  auto view = f.open(false);
+  ASSERT_NE(view->syncParticipant(), nullptr) << "the opened video joins the group";
+  EXPECT_EQ(f.engine->seeks, std::vector<double>{2.0});
+  EXPECT_FALSE(f.engine->props.paused) << "the group's play request wins over the view's own setting";
+  EXPECT_EQ(f.engine->props.volume, 0) << "a video that starts by itself is muted";
+
+  f.group->pauseRequested();
+  f.group->seekToPosition(ostrel_common::SyncMicros(0), true);
+  ASSERT_EQ(f.group->storedPosition().count(), 0);
+  f.engine->props.timePos = 3.5;
+  f.engine->fire({});
+  view.reset();
+  EXPECT_EQ(f.group->storedPosition(), ostrel_common::SyncMicros(3'500'000))
+      << "the closed view hands the group its position";
+  auto again = f.open(false);
+  ASSERT_FALSE(f.engine->seeks.empty());
+  EXPECT_EQ(f.engine->seeks.front(), 3.5) << "a later view starts where the first stopped";
+}
+
+TEST(VideoPlayerWidgetTest, InAPausedGroupTheVideoOpensPausedAndHoldResumesBackward) {
+  GroupFixture f;
+  f.group->pauseRequested();
+  auto view = f.open(true);
+  ASSERT_NE(view->syncParticipant(), nullptr);
+  EXPECT_TRUE(f.engine->props.paused) << "a paused group keeps the video paused despite its own auto-play";
+  EXPECT_EQ(f.engine->props.volume, 100);
+
+  view->onHoldStart();
+  view->onHoldEnd();
+  EXPECT_EQ(f.group->playRequestedFlag(), false) << "a hold on a paused group does nothing on release";
+
+  f.group->playBackwardRequested();
+  ASSERT_TRUE(f.group->state().isPlayingBackward);
+  view->onHoldStart();
+  EXPECT_FALSE(f.group->state().isPlaying()) << "the hold pauses the group";
+  view->onHoldEnd();
+  EXPECT_TRUE(f.group->state().isPlayingBackward) << "and resumes it backward";
+  f.group->pauseRequested();
 }
 
 }  // namespace

@@ -35,7 +35,24 @@ QRgb columnColor(SequenceKanbanColumn c, const QWidget* w) {
   return 0;
 }
 
-KanbanBoardItemInfo itemOf(const SequenceMetaWithDatasetInfo& e) { return {e.sequenceMeta, e.datasetId, e.datasetName}; }
+KanbanBoardItemInfo itemOf(const SequenceMetaWithDatasetInfo& e) {
+  return {e.sequenceMeta, e.datasetId, e.datasetName, std::nullopt};
+}
+
+// The first deliverable of the entry with the id, if any.
+const SequenceDeliverable* deliverableOf(const SequenceMetaWithDatasetInfo& e, const std::string& id) {
+  if (!e.deliverableWorkflow) return nullptr;
+  for (const auto& d : e.deliverableWorkflow->deliverables()) {
+    if (d.id() == id) return &d;
+  }
+  return nullptr;
+}
+
+std::string columnStatusId(const std::string& deliverableId, const std::string& stateId) {
+  return deliverableId + ":" + stateId;
+}
+
+QString datasetKey(const DatasetId& id) { return QString::fromStdString(id.owner + "/" + id.slug); }
 
 KanbanBoardColumn statusColumn(const SequenceStatus& s, const QWidget* context) {
   return {std::nullopt, s, static_cast<QRgb>(s.color(isDark(context), true)), QString::fromStdString(s.label), {}};
@@ -137,6 +154,40 @@ std::vector<KanbanBoardColumn> KanbanBoardColumn::workflowColumnsFromSequenceMet
   return columns;
 }
 
+std::vector<KanbanBoardColumn> KanbanBoardColumn::deliverableColumnsFromSequenceMetaList(
+    const QWidget* context, const std::vector<SequenceMetaWithDatasetInfo>& list, const std::string& deliverableId) {
+  std::vector<SequenceDeliverableStateDefinition> states;
+  for (const auto& e : list) {
+    const auto* d = deliverableOf(e, deliverableId);
+    if (!d) continue;
+    for (const auto& state : d->fields().workflowStates) {
+      const bool seen = std::any_of(states.begin(), states.end(), [&](const auto& s) { return s.id == state.id; });
+      if (!seen) states.push_back(state);
+    }
+  }
+  std::stable_sort(states.begin(), states.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+  std::vector<KanbanBoardColumn> columns;
+  const bool dark = isDark(context);
+  for (const auto& state : states) {
+    SequenceStatus status{columnStatusId(deliverableId, state.id), state.label, state.order, state.isTerminal};
+    // A state named like a sequence status takes that status's colour.
+    const QRgb color = SequenceStatus::fromId(state.id).color(dark, true);
+    columns.push_back({std::nullopt, status, color, QString::fromStdString(state.label), {}});
+  }
+  for (const auto& e : list) {
+    const auto* d = deliverableOf(e, deliverableId);
+    if (!d) continue;
+    const std::string id = columnStatusId(deliverableId, d->fields().workflowStateId);
+    for (auto& col : columns) {
+      if (col.status->id == id) {
+        col.items.push_back({e.sequenceMeta, e.datasetId, e.datasetName, *d});
+        break;
+      }
+    }
+  }
+  return columns;
+}
+
 std::size_t KanbanSwimlaneData::totalItemCount() const {
   std::size_t n = 0;
   for (const auto& c : columns) n += c.items.size();
@@ -181,7 +232,7 @@ std::vector<KanbanSwimlaneData> createDatasetWorkflowSwimlanes(const QWidget* co
                                                                const std::vector<SequenceMetaWithDatasetInfo>& list) {
   std::map<QString, std::vector<SequenceMetaWithDatasetInfo>> groups;
   for (const auto& e : list) {
-    groups[QString::fromStdString(e.datasetId.owner + "/" + e.datasetId.slug)].push_back(e);
+    groups[datasetKey(e.datasetId)].push_back(e);
   }
   std::vector<QString> keys;
   for (const auto& [k, _] : groups) keys.push_back(k);
@@ -194,6 +245,42 @@ std::vector<KanbanSwimlaneData> createDatasetWorkflowSwimlanes(const QWidget* co
   for (const auto& k : keys) {
     out.push_back({{k, QString::fromStdString(groups[k].front().datasetName)},
                    KanbanBoardColumn::workflowColumnsFromSequenceMetaList(context, groups[k])});
+  }
+  return out;
+}
+
+std::vector<KanbanSwimlaneData> createDeliverableWorkflowSwimlanes(const QWidget* context,
+                                                                   const std::vector<SequenceMetaWithDatasetInfo>& list) {
+  std::vector<std::pair<QString, std::vector<SequenceMetaWithDatasetInfo>>> groups;
+  for (const auto& e : list) {
+    const QString key = datasetKey(e.datasetId);
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+    if (it == groups.end()) it = groups.insert(groups.end(), {key, {}});
+    it->second.push_back(e);
+  }
+  std::vector<KanbanSwimlaneData> out;
+  for (const auto& [key, entries] : groups) {
+    const QString datasetName = QString::fromStdString(entries.front().datasetName);
+    std::vector<const SequenceDeliverable*> deliverables;
+    for (const auto& e : entries) {
+      if (!e.deliverableWorkflow) continue;
+      for (const auto& d : e.deliverableWorkflow->deliverables()) {
+        const bool seen = std::any_of(deliverables.begin(), deliverables.end(),
+                                      [&](const SequenceDeliverable* o) { return o->id() == d.id(); });
+        if (!seen) deliverables.push_back(&d);
+      }
+    }
+    std::stable_sort(deliverables.begin(), deliverables.end(),
+                     [](const SequenceDeliverable* a, const SequenceDeliverable* b) { return a->order() < b->order(); });
+    if (deliverables.empty()) {
+      out.push_back({{key, datasetName}, KanbanBoardColumn::workflowColumnsFromSequenceMetaList(context, entries)});
+      continue;
+    }
+    for (const auto* d : deliverables) {
+      out.push_back({{key + ":" + QString::fromStdString(d->id()),
+                      datasetName + QString::fromUtf8(" \u2014 ") + QString::fromStdString(d->fields().label)},
+                     KanbanBoardColumn::deliverableColumnsFromSequenceMetaList(context, entries, d->id())});
+    }
   }
   return out;
 }

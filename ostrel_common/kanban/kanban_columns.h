@@ -1,6 +1,7 @@
 #pragma once
-// The sequence kanban board's data: fixed production-stage columns, or the statuses of the
-// datasets' own workflow, and the swimlanes of the owner-wide board. Nothing here draws.
+// The sequence kanban board's data: fixed production-stage columns, the statuses of the
+// datasets' own workflow, or the states of one deliverable, and the swimlanes of the owner-wide
+// board. Nothing here draws.
 #include <QRgb>
 #include <QString>
 #include <optional>
@@ -21,6 +22,8 @@ struct KanbanBoardItemInfo {
   SequenceMeta sequenceMeta;
   DatasetId datasetId;
   std::string datasetName;
+  // Set only on the boards of a deliverable's swimlane.
+  std::optional<SequenceDeliverable> deliverable;
 };
 
 struct KanbanBoardColumn {
@@ -36,9 +39,14 @@ struct KanbanBoardColumn {
   static std::vector<KanbanBoardColumn> columnsFromItems(const QWidget* context, const std::vector<KanbanBoardItemInfo>& items);
   static std::vector<KanbanBoardColumn> workflowColumnsFromSequenceMetaList(const QWidget* context,
                                                                            const std::vector<SequenceMetaWithDatasetInfo>& list);
+  // One column per workflow state of the deliverable `deliverableId`; entries without that
+  // deliverable are left out.
+  static std::vector<KanbanBoardColumn> deliverableColumnsFromSequenceMetaList(
+      const QWidget* context, const std::vector<SequenceMetaWithDatasetInfo>& list, const std::string& deliverableId);
 };
 
 enum class KanbanGroupBy { none, datasetType, owner };
+enum class KanbanDensity { comfortable, compact };
 
 struct KanbanSwimlane {
   QString id;
@@ -57,5 +65,9 @@ std::vector<KanbanSwimlaneData> createSwimlanesFromSequences(const QWidget* cont
                                                              KanbanGroupBy groupBy);
 std::vector<KanbanSwimlaneData> createDatasetWorkflowSwimlanes(const QWidget* context,
                                                                const std::vector<SequenceMetaWithDatasetInfo>& list);
+// Per dataset (in order of first appearance) one swimlane per deliverable, or the dataset's
+// workflow board when its sequences have no deliverables.
+std::vector<KanbanSwimlaneData> createDeliverableWorkflowSwimlanes(const QWidget* context,
+                                                                   const std::vector<SequenceMetaWithDatasetInfo>& list);
 
 }  // namespace ostrel_common

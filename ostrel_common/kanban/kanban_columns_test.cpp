@@ -81,5 +81,61 @@ TEST(KanbanColumnsTest, Swimlanes) {
   EXPECT_EQ(byDataset[0].swimlane.title, "apple");
 }
 
+SequenceDeliverable deliverable(const std::string& id, std::int64_t order, const std::string& state,
+                                const std::string& approval = "") {
+  SequenceDeliverable::Fields f;
+  f.id = id;
+  f.label = "Deliverable " + id;
+  f.order = order;
+  f.workflowStateId = state;
+  f.approvalStateId = approval;
+  f.workflowStates = {{"done", "Done", 3}, {"todo", "To do", 1}, {"review_2d", "Review", 2}};
+  f.approvalStates = {{"ok", "Approved", 1}};
+  return SequenceDeliverable(std::move(f));
+}
+
+SequenceMetaWithDatasetInfo withDeliverables(const std::string& slug, std::vector<SequenceDeliverable> ds) {
+  auto e = entry("backlog", slug);
+  e.deliverableWorkflow = SequenceDeliverableWorkflow("rev", false, std::move(ds));
+  return e;
+}
+
+TEST(KanbanColumnsTest, DeliverableColumnsAndSwimlanes) {
+  QWidget context;
+  const auto columns = KanbanBoardColumn::deliverableColumnsFromSequenceMetaList(
+      &context,
+      {withDeliverables("cars", {deliverable("A", 2, "review_2d")}), withDeliverables("cars", {deliverable("B", 1, "todo")}),
+       withDeliverables("cars", {deliverable("A", 2, "gone")})},
+      "A");
+  ASSERT_EQ(titles(columns), (QStringList{"To do", "Review", "Done"}));
+  EXPECT_EQ(columns[1].status->id, "A:review_2d");
+  EXPECT_EQ(columns[1].color, SequenceStatus::fromId("review_2d").color(false, true));
+  EXPECT_EQ(columns[0].color, SequenceStatus::fromId("unheard_of").color(false, true));
+  ASSERT_EQ(columns[1].items.size(), 1u) << "a state without a column and a sequence without A are left out";
+  EXPECT_EQ(columns[1].items[0].deliverable->id(), "A");
+  EXPECT_TRUE(columns[0].items.empty() && columns[2].items.empty());
+
+  EXPECT_TRUE(createDeliverableWorkflowSwimlanes(&context, {}).empty());
+  EXPECT_TRUE(createDatasetWorkflowSwimlanes(&context, {}).empty());
+  const auto lanes = createDeliverableWorkflowSwimlanes(
+      &context, {withDeliverables("zoo", {deliverable("A", 2, "todo")}),
+                 withDeliverables("zoo", {deliverable("B", 1, "todo")}), entry("backlog", "apple")});
+  ASSERT_EQ(lanes.size(), 3u);
+  EXPECT_EQ(lanes[0].swimlane.id, "acme/zoo:B") << "deliverables by order, datasets by first appearance";
+  EXPECT_EQ(lanes[0].swimlane.title, QString::fromUtf8("zoo \u2014 Deliverable B"));
+  EXPECT_EQ(lanes[0].totalItemCount(), 1u);
+  EXPECT_EQ(lanes[1].swimlane.id, "acme/zoo:A");
+  EXPECT_EQ(lanes[2].swimlane.id, "acme/apple");
+  EXPECT_EQ(lanes[2].columns.size(), 8u) << "no deliverables: the dataset's workflow board";
+}
+
+TEST(KanbanColumnsTest, UnknownApprovalStateStandsForItself) {
+  EXPECT_EQ(deliverable("A", 1, "todo", "ok").approvalState().label, "Approved");
+  const auto unknown = deliverable("A", 1, "todo", "pending_customer").approvalState();
+  EXPECT_EQ(unknown.label, "pending_customer");
+  EXPECT_EQ(unknown.order, 1LL << 30);
+  EXPECT_FALSE(unknown.isTerminal);
+}
+
 }  // namespace
 }  // namespace ostrel_common

@@ -1,9 +1,9 @@
 #pragma once
-// Adapters that let playback controllers take part in synchronised playback: a video player
+// Adapters that give a playback controller its role in synchronised playback: a video player
 // (it may lead the group) and a frame timeline (it follows the master). Any controller with the
 // playback interface's operations fits: listeners by id, position, duration, frame count,
 // playing and buffering flags, play, pause, seek, looping and speed; the timeline also snaps to
-// a frame and suspends or resumes its ticker.
+// a frame and suspends or resumes its ticker. Disposing an adapter leaves its controller alone.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -18,12 +18,14 @@ class SyncPlaybackAdapterBase : public SyncPlaybackParticipant {
   explicit SyncPlaybackAdapterBase(Controller& controller) : controller_(controller) {}
   int addListener(std::function<void()> listener) override { return controller_.addListener(std::move(listener)); }
   void removeListener(int id) override { controller_.removeListener(id); }
+  void dispose() override {}
   std::optional<SyncMicros> currentPosition() const override { return micros(controller_.currentPosition()); }
   std::optional<SyncMicros> totalDuration() const override { return micros(controller_.totalDuration()); }
   std::optional<int> totalFrames() const override { return controller_.totalFrames(); }
   bool isPlaying() const override { return controller_.isPlaying(); }
   bool isBuffering() const override { return controller_.isBuffering(); }
-  void playContent() override { controller_.playContent(); }
+  // The direction is the group's to decide; players are only started forward.
+  void playContent(PlaybackDirection = PlaybackDirection::forward) override { controller_.playContent(); }
   void pause() override { controller_.pause(); }
   void seekTo(SyncMicros position) override { controller_.seekTo(position); }
   void setLooping(bool looping) override { controller_.setLooping(looping); }

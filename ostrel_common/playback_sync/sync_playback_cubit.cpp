@@ -184,6 +184,7 @@ void SyncPlaybackCubit::refreshMasterFollowerLinks() {
 
 void SyncPlaybackCubit::playRequested() {
   if (isClosed()) return;
+  playRequestedFlag_ = true;
   if (range_) {
     const std::int64_t ms = msOf(position_);
     if (restartFromRangeStart_ || ms < rangeStart() || ms >= rangeEnd()) position_ = fromMs(rangeStart());
@@ -210,6 +211,7 @@ void SyncPlaybackCubit::playRequested() {
 }
 
 void SyncPlaybackCubit::pauseRequested() {
+  playRequestedFlag_ = false;
   ++playGeneration_;
   playStartTimer_.cancel();
   mediaSeekTimer_.cancel();
@@ -232,6 +234,7 @@ void SyncPlaybackCubit::notifyControllerPaused(SyncPlaybackParticipant* player) 
 
 void SyncPlaybackCubit::playBackwardRequested() {
   if (isClosed()) return;
+  playRequestedFlag_ = false;
   restartFromRangeStart_ = false;
   ++playGeneration_;
   playStartTimer_.cancel();

@@ -12,12 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel_common/playback/playback_controller.h"
 #include "platform/async/timer_service.h"
 #include "platform/state/cubit.h"
 
 namespace ostrel_common {
 
-using SyncMicros = std::chrono::microseconds;
+using SyncMicros = Microseconds;
 
 // The frame timeline's follower controls.
 class SyncFrameTimeline {
@@ -28,24 +29,11 @@ class SyncFrameTimeline {
   virtual void resumeTicker() = 0;
 };
 
-// A player taking part in synchronised playback (a video player's adapter, or the frame
-// timeline, which also answers frameTimeline()). Listeners may be removed from inside a
-// notification.
-class SyncPlaybackParticipant {
+// A player taking part in synchronised playback: any playback controller (a video player's
+// adapter, or the frame timeline, which also answers frameTimeline()) with its role in the group.
+// Listeners may be removed from inside a notification.
+class SyncPlaybackParticipant : public BasePlaybackController {
  public:
-  virtual ~SyncPlaybackParticipant() = default;
-  virtual int addListener(std::function<void()> listener) = 0;
-  virtual void removeListener(int id) = 0;
-  virtual std::optional<SyncMicros> currentPosition() const = 0;
-  virtual std::optional<SyncMicros> totalDuration() const = 0;
-  virtual std::optional<int> totalFrames() const = 0;
-  virtual bool isPlaying() const = 0;
-  virtual bool isBuffering() const = 0;
-  virtual void playContent() = 0;
-  virtual void pause() = 0;
-  virtual void seekTo(SyncMicros position) = 0;
-  virtual void setLooping(bool looping) = 0;
-  virtual void setPlaybackSpeed(double speed) = 0;
   // Whether its clock may lead the group (video players).
   virtual bool canLeadSync() const = 0;
   virtual SyncFrameTimeline* frameTimeline() { return nullptr; }
@@ -96,6 +84,8 @@ class SyncPlaybackCubit : public platform::Cubit<SyncPlaybackCubitState> {
   SyncMicros playbackPosition() const;
   // The stored shared position (the clamped value right after a seek).
   SyncMicros storedPosition() const { return position_; }
+  // True after playRequested, false after pauseRequested or playBackwardRequested, none before.
+  std::optional<bool> playRequestedFlag() const { return playRequestedFlag_; }
   // Range bounds in whole milliseconds.
   std::int64_t rangeStart() const;
   std::int64_t rangeEnd() const;
@@ -138,6 +128,7 @@ class SyncPlaybackCubit : public platform::Cubit<SyncPlaybackCubitState> {
   platform::TimerHandle playStartTimer_;
   platform::TimerHandle loopRestartTimer_;
   std::int64_t playGeneration_ = 0;
+  std::optional<bool> playRequestedFlag_;
 };
 
 }  // namespace ostrel_common

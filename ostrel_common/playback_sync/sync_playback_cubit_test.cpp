@@ -25,12 +25,13 @@ class FakePlayer : public SyncPlaybackParticipant, public SyncFrameTimeline {
     return next_;
   }
   void removeListener(int id) override { listeners_.erase(id); }
+  void dispose() override {}
   std::optional<SyncMicros> currentPosition() const override { return position; }
   std::optional<SyncMicros> totalDuration() const override { return duration; }
   std::optional<int> totalFrames() const override { return frames; }
   bool isPlaying() const override { return playing; }
   bool isBuffering() const override { return buffering; }
-  void playContent() override {
+  void playContent(PlaybackDirection = PlaybackDirection::forward) override {
     ++plays;
     set([&] { playing = true; });
   }

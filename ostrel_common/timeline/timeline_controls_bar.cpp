@@ -1,5 +1,8 @@
 #include "ostrel_common/timeline/timeline_controls_bar.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -109,6 +112,29 @@ void TimelineControlsBar::refresh() {
   relayout();
 }
 
+QWidget* TimelineControlsBar::hostToolbarStrip() const { return toolbarStrip_; }
+
+void TimelineControlsBar::setHostToolbar(QWidget* toolbar) {
+  if (toolbar == hostToolbar_) return;
+  delete toolbarStrip_;  // with the previous toolbar
+  toolbarStrip_ = nullptr;
+  hostToolbar_ = toolbar;
+  if (hostToolbar_) {
+    toolbarStrip_ = new QScrollArea(this);
+    toolbarStrip_->setObjectName("jx-timeline-host-toolbar");
+    toolbarStrip_->setFrameShape(QFrame::NoFrame);
+    toolbarStrip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    toolbarStrip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    toolbarStrip_->setWidgetResizable(false);
+    toolbarStrip_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    toolbarStrip_->viewport()->setAutoFillBackground(false);
+    toolbarStrip_->setWidget(hostToolbar_);
+    toolbarStrip_->show();
+  }
+  updateGeometry();
+  relayout();
+}
+
 void TimelineControlsBar::relayout() {
   compact_ = config_.allowCompact && width() < 600;
   const int buttonSize = compact_ ? 48 : 0;
@@ -138,6 +164,26 @@ void TimelineControlsBar::relayout() {
   speed_->move(x, y + (rowH - speed_->height()) / 2);
   x += speed_->width() + 12;
   for (QWidget* w : zoom_) place(w, 28, y);
+  if (!toolbarStrip_) return;
+  const QSize natural = hostToolbar_->sizeHint().expandedTo(hostToolbar_->minimumSize()).expandedTo(QSize(0, 0));
+  int left = 0, top = 0, right = width() - 12, stripHeight = 0;
+  if (compact_) {
+    top = 8 + 2 * rowH;
+    left = 12;
+    stripHeight = std::max(48, natural.height());
+  } else {
+    top = 8;
+    left = x + 4;  // 12 px after the secondary group
+    // Up to the time text as written (with the buffering mark), at most half of the bar.
+    right = width() - 12 - std::min(time_->sizeHint().width() + 20, width() / 2 - 20) - 8;
+    stripHeight = rowH;
+  }
+  const int available = std::max(0, right - left);
+  // End-aligned: a narrow toolbar sits at the end, a wide one scrolls and keeps its end in view.
+  const int stripWidth = std::min(available, natural.width());
+  toolbarStrip_->setGeometry(right - stripWidth, top, stripWidth, stripHeight);
+  hostToolbar_->resize(natural);
+  toolbarStrip_->horizontalScrollBar()->setValue(toolbarStrip_->horizontalScrollBar()->maximum());
 }
 
 void TimelineControlsBar::resizeEvent(QResizeEvent*) { relayout(); }

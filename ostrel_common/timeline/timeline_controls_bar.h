@@ -11,6 +11,8 @@
 
 #include "ostrel_common/timeline/timeline_controller.h"
 
+class QScrollArea;
+
 namespace ostrel_common {
 
 QString timelineTimeText(const TimelineState& state, const std::optional<TimeRangeNs>& recordingRange,
@@ -28,7 +30,11 @@ class TimelineControlsBar : public QWidget {
   };
   TimelineControlsBar(TimelineController* controller, Config config, QWidget* parent = nullptr);
   bool isCompact() const { return compact_; }
-  QSize sizeHint() const override { return {600, compact_ ? 120 : 44}; }
+  QSize sizeHint() const override { return {600, compact_ ? (hostToolbar_ ? 168 : 120) : 44}; }
+  // The host's own toolbar, end-aligned beside the controls (below them when compact) in a
+  // strip that scrolls sideways; null removes it. The bar takes ownership.
+  void setHostToolbar(QWidget* toolbar);
+  QWidget* hostToolbarStrip() const;
 
  protected:
   void resizeEvent(QResizeEvent*) override;
@@ -49,6 +55,8 @@ class TimelineControlsBar : public QWidget {
   QLabel* speedLabel_ = nullptr;
   QLabel* time_ = nullptr;
   QWidget* spinner_ = nullptr;
+  QWidget* hostToolbar_ = nullptr;
+  QScrollArea* toolbarStrip_ = nullptr;
 };
 
 // Space toggles the controller's playback while no text input has the focus, no modifier other

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -74,6 +75,36 @@ TEST(TimelineControlsBarTest, SpaceTogglesUnlessTypingOrModified) {
   QApplication::setActiveWindow(&window);
   field->setFocus();
   EXPECT_FALSE(listener.handleKey(space)) << "typing a space";
+}
+
+TEST(TimelineControlsBarTest, HostToolbarSitsAtTheEndBesideTheControlsOrBelowThemWhenCompact) {
+  platform::FakeClock clock;
+  platform::FakeTimerService timers(clock);
+  TimelineController controller(timers, clock);
+  controller.setRange(0, 60 * kSecond);
+  TimelineControlsBar bar(&controller, {});
+  bar.resize(1000, 44);
+  bar.show();
+  auto* toolbar = new QWidget;
+  toolbar->setMinimumSize(120, 30);
+  bar.setHostToolbar(toolbar);
+  auto* strip = bar.hostToolbarStrip();
+  ASSERT_NE(strip, nullptr);
+  auto* time = bar.findChildren<QLabel*>().back();
+  for (auto* label : bar.findChildren<QLabel*>()) {
+    if (label->text().contains(" / ")) time = label;
+  }
+  EXPECT_EQ(strip->geometry().right() + 1, bar.width() - 12 - time->sizeHint().width() - 20 - 8)
+      << "end-aligned, 8 px before the time text and its buffering mark";
+  EXPECT_EQ(strip->width(), 120);
+
+  bar.resize(500, 168);
+  EXPECT_TRUE(bar.isCompact());
+  EXPECT_EQ(bar.sizeHint().height(), 168) << "a row of its own";
+  EXPECT_GE(strip->height(), 48);
+  EXPECT_GT(strip->geometry().top(), 8 + 48) << "below the controls";
+  bar.setHostToolbar(nullptr);
+  EXPECT_EQ(bar.hostToolbarStrip(), nullptr);
 }
 
 }  // namespace

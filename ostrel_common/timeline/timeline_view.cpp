@@ -1,16 +1,19 @@
 #include "ostrel_common/timeline/timeline_view.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <map>
 
 #include "ostrel_ui_kit/components/common/os_icon_view.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/os_text_style.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 
 namespace ostrel_common {
 
@@ -35,6 +38,35 @@ TimeNs chooseTickInterval(TimeNs span, double width) {
     if (static_cast<double>(p * m) >= raw) return p * m;
   }
   return p * 10;
+}
+
+std::optional<TimeNs> rangeEditAllowedTarget(bool startHandle, TimeNs wanted, TimeRangeNs working, TimeNs minSpanNs,
+                                             TimeRangeNs window) {
+  const TimeNs lo = startHandle ? window.first : working.first + minSpanNs;
+  const TimeNs hi = startHandle ? working.second - minSpanNs : window.second;
+  if (lo > hi) return std::nullopt;
+  return std::clamp(wanted, lo, hi);
+}
+
+std::optional<TimeNs> rangeEditStepTarget(bool startHandle, int direction, TimeRangeNs working, TimeNs minSpanNs,
+                                          TimeRangeNs window) {
+  const TimeNs step = std::max<TimeNs>(1, (window.second - window.first) / 100);
+  const TimeNs current = startHandle ? working.first : working.second;
+  const auto target = rangeEditAllowedTarget(startHandle, current + direction * step, working, minSpanNs, window);
+  if (!target || (direction > 0 ? *target <= current : *target >= current)) return std::nullopt;
+  return target;
+}
+
+std::pair<std::pair<double, double>, std::pair<double, double>> rangeHandleAreas(double hs, double he) {
+  std::pair<double, double> start{hs - 8, hs + 8}, end{he - 8, he + 8};
+  if (he - hs < 16) {
+    const double mid = (hs + he) / 2;
+    start.second = mid;
+    end.first = mid;
+  }
+  if (start.second - start.first < 1) start.second = start.first + 1;
+  if (end.second - end.first < 1) end.second = end.first + 1;
+  return {start, end};
 }
 
 TimelineScrollbarThumb timelineScrollbarThumb(const TimelineState& s, double t) {
@@ -217,6 +249,168 @@ class TimelineView::Playhead : public QWidget {
   TimelineView* view_;
 };
 
+// The parts of a recording window outside the playable (or edited) span; pointer events pass.
+class TimelineView::Shading : public QWidget {
+ public:
+  explicit Shading(TimelineView* view) : QWidget(view), view_(view) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QColor shade = QColor::fromRgba(kMajorTick);
+    shade.setAlphaF(0.35f);
+    for (const QRectF& r : view_->excludedRects()) p.fillRect(r.translated(-pos()), shade);
+  }
+
+ private:
+  TimelineView* view_;
+};
+
+// The two handles of a range edit, over the track of a recording window.
+class TimelineView::RangeEditOverlay : public QWidget {
+ public:
+  explicit RangeEditOverlay(TimelineView* view);
+  void rebuild();
+  // The host's values hold again (the body was rebuilt from above).
+  void clearPending() { pending_.reset(); }
+  void drag(bool start, double dx);
+  void dragEnded(bool start) { dragX_.erase(start); }
+  void step(bool start, int direction);
+  RangeHandle* handle(bool start) const { return start ? start_ : end_; }
+  const TimelineRangeEdit& edit() const { return *view_->rangeEdit_; }
+  const TimelineGeometry& geometry() const { return view_->geometry_; }
+  double handleX(bool start) const { return handleX_[start ? 0 : 1]; }
+  QString valueText(TimeNs value) const;
+
+ private:
+  TimeRangeNs working() const { return pending_.value_or(TimeRangeNs{edit().startNs, edit().endNs}); }
+  TimeRangeNs window() const { return {geometry().rangeStartNs, geometry().rangeEndNs}; }
+  void moveTo(bool start, TimeNs wanted);
+  TimelineView* view_;
+  RangeHandle* start_;
+  RangeHandle* end_;
+  std::map<bool, double> dragX_;
+  std::optional<TimeRangeNs> pending_;
+  double handleX_[2] = {0, 0};
+};
+
+class TimelineView::RangeHandle : public QWidget {
+ public:
+  RangeHandle(RangeEditOverlay* overlay, bool start) : QWidget(overlay), overlay_(overlay), start_(start) {
+    setObjectName(start ? "jx-timeline-range-start-handle" : "jx-timeline-range-end-handle");
+  }
+  void sync() {
+    const bool enabled = overlay_->edit().enabled;
+    setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+    if (enabled) {
+      setCursor(Qt::SplitHCursor);
+    } else {
+      unsetCursor();
+    }
+    setAccessibleName(overlay_->edit().label);
+    const auto& e = overlay_->edit();
+    setAccessibleDescription(overlay_->valueText(start_ ? e.startNs : e.endNs));
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRgb color =
+        overlay_->edit().enabled ? ostrel_ui_kit::OstrelTokenTheme::of(this).brandPalette.primary : kMajorTick;
+    p.setBrush(QColor::fromRgba(color));
+    const double x = overlay_->handleX(start_) - pos().x();
+    p.drawRoundedRect(QRectF(x - 2, 0, 4, height()), 2, 2);
+    const QSizeF grip = hasFocus() ? QSizeF(12, 20) : QSizeF(8, 16);
+    p.drawRoundedRect(QRectF(x - grip.width() / 2, (height() - grip.height()) / 2, grip.width(), grip.height()), 2, 2);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (!overlay_->edit().enabled) return;
+    lastX_ = e->globalPosition().x();
+    overlay_->dragEnded(start_);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!overlay_->edit().enabled || !(e->buttons() & Qt::LeftButton)) return;
+    const double x = e->globalPosition().x();
+    const double dx = x - lastX_;
+    lastX_ = x;
+    if (dx != 0) overlay_->drag(start_, dx);
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { overlay_->dragEnded(start_); }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!overlay_->edit().enabled) return e->ignore();
+    switch (e->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Down: overlay_->step(start_, -1); break;
+      case Qt::Key_Right:
+      case Qt::Key_Up: overlay_->step(start_, +1); break;
+      default: return e->ignore();
+    }
+    e->accept();
+  }
+  void focusInEvent(QFocusEvent*) override { update(); }
+  void focusOutEvent(QFocusEvent*) override { update(); }
+
+ private:
+  RangeEditOverlay* overlay_;
+  bool start_;
+  double lastX_ = 0;
+};
+
+TimelineView::RangeEditOverlay::RangeEditOverlay(TimelineView* view)
+    : QWidget(view), view_(view), start_(new RangeHandle(this, true)), end_(new RangeHandle(this, false)) {
+  setObjectName("timeline-range-edit-layer");
+}
+
+QString TimelineView::RangeEditOverlay::valueText(TimeNs value) const {
+  const auto w = window();
+  return view_->config_.formatTime(std::clamp(value, w.first, std::max(w.first, w.second)) - w.first);
+}
+
+void TimelineView::RangeEditOverlay::rebuild() {
+  const double pad = view_->pad();
+  const auto& e = edit();
+  handleX_[0] = pad + geometry().xForTime(e.startNs);
+  handleX_[1] = pad + geometry().xForTime(e.endNs);
+  const auto [startArea, endArea] = rangeHandleAreas(handleX_[0], handleX_[1]);
+  start_->setGeometry(QRectF(startArea.first, 0, startArea.second - startArea.first, height()).toAlignedRect());
+  end_->setGeometry(QRectF(endArea.first, 0, endArea.second - endArea.first, height()).toAlignedRect());
+  start_->sync();
+  end_->sync();
+}
+
+void TimelineView::RangeEditOverlay::moveTo(bool start, TimeNs wanted) {
+  const auto w = working();
+  const auto target = rangeEditAllowedTarget(start, wanted, w, edit().minSpanNs, window());
+  if (!target) return;
+  const TimeNs current = start ? w.first : w.second;
+  if (*target == current) return;
+  pending_ = start ? TimeRangeNs{*target, w.second} : TimeRangeNs{w.first, *target};
+  if (edit().onChanged && *edit().onChanged) (*edit().onChanged)(pending_->first, pending_->second, start);
+}
+
+void TimelineView::RangeEditOverlay::step(bool start, int direction) {
+  const auto target = rangeEditStepTarget(start, direction, working(), edit().minSpanNs, window());
+  if (target) moveTo(start, *target);
+}
+
+void TimelineView::RangeEditOverlay::drag(bool start, double dx) {
+  const auto w = working();
+  const TimeNs current = start ? w.first : w.second;
+  const double x = dragX_.count(start) ? dragX_[start] : geometry().xForTime(current);
+  dragX_[start] = x + dx;
+  const TimeNs wanted = geometry().timeForX(x + dx);
+  const auto target = rangeEditAllowedTarget(start, wanted, w, edit().minSpanNs, window());
+  if (!target) return;
+  // Never against the drag's direction (a clamp on the other side).
+  if ((dx > 0 && *target < current) || (dx < 0 && *target > current)) return;
+  moveTo(start, *target);
+  // A clamped move keeps the grip where the handle stopped rather than under the pointer.
+  if (*target != wanted) dragX_[start] = geometry().xForTime(*target);
+}
+
 TimelineView::TimelineView(TimelineController* controller, Config config, QWidget* parent)
     : QWidget(parent), controller_(controller), config_(std::move(config)) {
   if (config_.controls) config_.controls->setParent(this);
@@ -237,22 +431,62 @@ TimelineView::TimelineView(TimelineController* controller, Config config, QWidge
     rows_.emplace_back(gutter, new TimelineLayerRow(entry.layer, controller_, this));
   }
   scrollbar_ = new TimelineScrollbar(controller_, this);
+  scrollbar_->setVisible(!config_.recordingRange);
+  if (config_.recordingRange) shading_ = new Shading(this);
   playhead_ = new Playhead(this);
   sub_ = controller_->listen([this](const TimelineState&) { relayout(); });
   relayout();
 }
 
+void TimelineView::setRangeEdit(std::optional<TimelineRangeEdit> edit) {
+  if (edit == rangeEdit_) return;
+  rangeEdit_ = std::move(edit);
+  if (rangeEdit_ && config_.recordingRange && !rangeOverlay_) rangeOverlay_ = new RangeEditOverlay(this);
+  if (rangeOverlay_) rangeOverlay_->clearPending();
+  if (rangeOverlay_) rangeOverlay_->setVisible(rangeEdit_.has_value());
+  relayout();
+}
+
+QWidget* TimelineView::rangeHandle(bool start) const {
+  return rangeOverlay_ && rangeOverlay_->isVisibleTo(this) ? static_cast<QWidget*>(rangeOverlay_->handle(start)) : nullptr;
+}
+
+bool TimelineView::scrollbarShown() const { return scrollbar_->isVisibleTo(this); }
+
+std::vector<QRectF> TimelineView::excludedRects() const {
+  std::vector<QRectF> out;
+  if (!config_.recordingRange) return out;
+  const auto& s = controller_->state();
+  const auto [recStart, recEnd] = *config_.recordingRange;
+  const TimeRangeNs spans[] = {{recStart, rangeEdit_ ? rangeEdit_->startNs : s.startTime},
+                               {rangeEdit_ ? rangeEdit_->endNs : s.endTime, recEnd}};
+  const auto& g = geometry_;
+  const double visible = static_cast<double>(g.visibleEndNs - g.visibleStartNs);
+  const QRect body = shading_ ? shading_->geometry() : QRect();
+  for (const auto& [start, end] : spans) {
+    if (!(start < end)) continue;
+    const double x = g.gutterWidth + pad() +
+                     (visible > 0 ? static_cast<double>(start - g.visibleStartNs) * g.trackWidth / visible : 0.0);
+    const double w = visible > 0 && g.trackWidth > 0 ? static_cast<double>(end - start) * g.trackWidth / visible : 0.0;
+    out.emplace_back(x, body.top(), w, body.height());
+  }
+  return out;
+}
+
 void TimelineView::relayout() {
   const auto& s = controller_->state();
   const double available = width();
-  const double trackWidth = std::clamp(available - config_.gutterWidth, 0.0, available);
+  const double pad = this->pad();
+  const double trackWidth = std::clamp(available - config_.gutterWidth - 2 * pad, 0.0, available);
   const bool hasViewport = s.viewport.startTime < s.viewport.endTime;
-  TimelineGeometry g{s.startTime,
-                     s.endTime,
-                     hasViewport ? s.viewport.startTime : s.startTime,
-                     hasViewport ? s.viewport.endTime : s.endTime,
+  const auto& rec = config_.recordingRange;
+  TimelineGeometry g{rec ? rec->first : s.startTime,
+                     rec ? rec->second : s.endTime,
+                     rec ? rec->first : (hasViewport ? s.viewport.startTime : s.startTime),
+                     rec ? rec->second : (hasViewport ? s.viewport.endTime : s.endTime),
                      config_.gutterWidth,
                      trackWidth};
+  if (rangeOverlay_ && !(g == geometry_)) rangeOverlay_->clearPending();
   geometry_ = g;
   int y = 0;
   if (config_.controls) {
@@ -261,21 +495,34 @@ void TimelineView::relayout() {
     y = h;
   }
   const int gutter = static_cast<int>(config_.gutterWidth);
-  header_->setGeometry(0, y, gutter, kHeaderHeight);
-  ruler_->setGeometry(gutter, y, static_cast<int>(trackWidth), kHeaderHeight);
-  ruler_->setTrackGeometry(g, false);
+  const int inset = static_cast<int>(pad);
+  header_->setGeometry(inset, y, gutter, kHeaderHeight);
+  ruler_->setGeometry(inset + gutter, y, static_cast<int>(trackWidth), kHeaderHeight);
+  ruler_->setTrackGeometry(g, rec.has_value());
   const int bodyTop = y;
   y += kHeaderHeight;
   for (auto& [gutterView, row] : rows_) {
     const int h = row->sizeHint().height();
-    gutterView->setGeometry(0, y, gutter, h);
-    row->setGeometry(gutter, y, static_cast<int>(trackWidth), h);
+    gutterView->setGeometry(inset, y, gutter, h);
+    row->setGeometry(inset + gutter, y, static_cast<int>(trackWidth), h);
     row->setGeometryOfTrack(g);
     y += h;
   }
+  const int scrollbarHeight = rec ? 0 : 12;
+  const int bodyHeight = std::max(0, height() - bodyTop - scrollbarHeight);
   scrollbar_->setGeometry(gutter, std::max(y, height() - 12), static_cast<int>(trackWidth), 12);
-  playhead_->setGeometry(gutter, bodyTop, static_cast<int>(trackWidth), std::max(0, height() - bodyTop - 12));
+  if (shading_) {
+    shading_->setGeometry(0, bodyTop, width(), bodyHeight);
+    shading_->raise();
+    shading_->update();
+  }
+  playhead_->setGeometry(gutter + inset, bodyTop, static_cast<int>(trackWidth), bodyHeight);
   playhead_->raise();
+  if (rangeOverlay_ && rangeEdit_) {
+    rangeOverlay_->setGeometry(gutter, bodyTop, std::max(0, width() - gutter), bodyHeight);
+    rangeOverlay_->raise();
+    rangeOverlay_->rebuild();
+  }
   playhead_->update();
   update();
 }
@@ -292,6 +539,10 @@ void TimelineView::paintEvent(QPaintEvent*) {
 
 void TimelineView::wheelEvent(QWheelEvent* e) {
   const int dx = e->angleDelta().x();
+  if (config_.recordingRange) {
+    e->ignore();
+    return;
+  }
   if (dx != 0 && geometry_.pixelsPerNs() > 0) {
     controller_->panBy(static_cast<TimeNs>(std::llround(dx / geometry_.pixelsPerNs())));
     e->accept();

@@ -14,8 +14,9 @@ struct PaginatedData {
   bool operator==(const PaginatedData&) const = default;
 };
 
-// The "cursor" query value of a next-page link; none for an absent or empty link or one
-// without a cursor.
+// The "cursor" query value of a next-page link, decoded as a form field (the last one when there
+// are several); none for an absent or empty link or one without a cursor. A link that is no URL
+// throws FormatException.
 std::optional<std::string> getNextCursorFromNextUriString(const std::optional<std::string>& next);
 
 }  // namespace ostrel_common

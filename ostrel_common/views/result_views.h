@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "ostrel_common/tasks/result_status.h"
+
 namespace ostrel_common {
 
 class ErrorTextView : public QWidget {
@@ -27,7 +29,6 @@ class ErrorTextView : public QWidget {
   int maxLines_;
 };
 
-enum class ResultStatus { accepted, overlooked, reviewed, pending, rejected };
 using ResultCounts = std::vector<std::pair<ResultStatus, int>>;
 
 // Every status in order, then the given counts over them.

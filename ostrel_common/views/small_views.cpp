@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 
@@ -153,6 +154,110 @@ QMenu* PerformantButtonWithMenu::openMenu() {
 
 void PerformantButtonWithMenu::mouseReleaseEvent(QMouseEvent* e) {
   if (rect().contains(e->position().toPoint())) openMenu();
+}
+
+ResponsiveBuilder::ResponsiveBuilder(Builder builder, QWidget* parent) : QWidget(parent), builder_(std::move(builder)) {}
+
+void ResponsiveBuilder::resizeEvent(QResizeEvent*) {
+  const FormFactor next = formFactorForWidth(double(width()));
+  if (formFactor_ != next || !content_) {
+    formFactor_ = next;
+    delete content_;
+    content_ = builder_ ? builder_(this, next, size()) : nullptr;
+    if (content_) content_->show();
+  }
+  if (content_) content_->setGeometry(rect());
+}
+
+ResponsiveContentConstraint::ResponsiveContentConstraint(QWidget* child, QWidget* parent)
+    : QWidget(parent), child_(child) {
+  if (child_) child_->setParent(this);
+}
+
+void ResponsiveContentConstraint::resizeEvent(QResizeEvent*) {
+  if (child_) child_->setGeometry(responsiveContentRect(rect()));
+}
+
+GestureDetectorWithTapPosition::GestureDetectorWithTapPosition(std::function<void(const GesturePosition&)> onTap,
+                                                               QWidget* child, QWidget* parent)
+    : QWidget(parent), onTap_(std::move(onTap)), child_(child) {
+  if (child_) child_->setParent(this);
+}
+
+void GestureDetectorWithTapPosition::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  tapDown_ = GesturePosition{e->position(), mapTo(window(), e->position())};
+}
+
+void GestureDetectorWithTapPosition::mouseReleaseEvent(QMouseEvent* e) {
+  auto down = std::exchange(tapDown_, std::nullopt);
+  if (e->button() != Qt::LeftButton || !down || !rect().contains(e->position().toPoint())) return;
+  if (onTap_) onTap_(*down);
+}
+
+void GestureDetectorWithTapPosition::resizeEvent(QResizeEvent*) {
+  if (child_) child_->setGeometry(rect());
+}
+
+WidgetSizeChangesReporter::WidgetSizeChangesReporter(Callbacks callbacks, QWidget* child, bool paintChild,
+                                                     QWidget* parent)
+    : QWidget(parent), callbacks_(std::move(callbacks)), child_(child), paintChild_(paintChild) {
+  if (child_) {
+    child_->setParent(this);
+    child_->setVisible(paintChild_);
+  }
+}
+
+void WidgetSizeChangesReporter::setPaintChild(bool paintChild) {
+  if (paintChild == paintChild_) return;
+  paintChild_ = paintChild;
+  if (child_) child_->setVisible(paintChild_);
+  update();
+}
+
+void WidgetSizeChangesReporter::paintEvent(QPaintEvent*) {
+  // Checked once the frame this paint belongs to is done.
+  if (checkQueued_) return;
+  checkQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        checkQueued_ = false;
+        checkIfRectChanged();
+      },
+      Qt::QueuedConnection);
+}
+
+void WidgetSizeChangesReporter::resizeEvent(QResizeEvent*) {
+  if (child_) child_->setGeometry(rect());
+}
+
+void WidgetSizeChangesReporter::checkIfRectChanged() {
+  QWidget* root = window();
+  if (!root || !isVisible()) return;  // not in a complete tree
+  QSizeF size = child_ ? QSizeF(child_->size()) : QSizeF();
+  if (!(size.width() > 0) || !(size.height() > 0)) size = QSizeF(this->size());
+  const QPointF origin = mapTo(root, QPointF(0, 0));
+  QRectF rect(origin, size);
+  if (std::isnan(rect.left()) || std::isnan(rect.top()) || std::isnan(rect.right()) || std::isnan(rect.bottom())) {
+    rect = QRectF(QPointF(0, 0), QSizeF(this->size()));
+  }
+  if (last_ != rect) {
+    last_ = rect;
+    if (callbacks_.onRectChanged) callbacks_.onRectChanged(rect);
+    if (callbacks_.onTransformChanged) callbacks_.onTransformChanged(size, rect);
+  }
+  if (callbacks_.onComposition) callbacks_.onComposition();
+}
+
+PerformantButton::PerformantButton(QString label, std::function<void()> onTap, QWidget* parent)
+    : QLabel(std::move(label), parent), onTap_(std::move(onTap)) {
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void PerformantButton::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
 }
 
 }  // namespace ostrel_common

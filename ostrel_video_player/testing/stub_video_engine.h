@@ -16,13 +16,21 @@ class StubVideoEngine : public VideoPlayerEngine {
     loaded = url;
     props.paused = !startPlaying;
   }
+  void loadPlaylist(const QStringList& urls, bool startPlaying) override {
+    if (failLoad) throw std::runtime_error("cannot open the playlist");
+    playlist = urls;
+    props.paused = !startPlaying;
+  }
   void setPaused(bool paused) override { props.paused = paused; }
   void seekAbsolute(double seconds) override { seeks.push_back(seconds); }
   void setSpeed(double speed) override { props.speed = speed; }
   void setVolume(double volume) override { props.volume = volume; }
   void setLoopFile(bool loop) override { loopFile = loop; }
-  void setLoopPlaylist(bool) override {}
-  void setPlaylistPos(int) override {}
+  void setLoopPlaylist(bool loop) override { loopPlaylist = loop; }
+  void setPlaylistPos(int index) override {
+    props.playlistPos = index;
+    entryJumps.push_back(index);
+  }
   void attachNullVideoOutput() override {}
   void fire(const VideoEngineEvent& e) {
     if (listener) listener(e);
@@ -33,6 +41,9 @@ class StubVideoEngine : public VideoPlayerEngine {
   QString loaded;
   std::vector<double> seeks;
   bool loopFile = false;
+  bool loopPlaylist = false;
+  QStringList playlist;
+  std::vector<int> entryJumps;
   bool failLoad = false;
 };
 

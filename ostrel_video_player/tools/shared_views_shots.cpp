@@ -1,6 +1,8 @@
 // Renders the shared viewer views in both themes as PNGs: a multi-window layout of framed
 // wireframe windows (one of them in the tray, a drag showing its drop zones), a timeline panel
-// with layer rows, the playback control bar, and the video player's loading and failure views.
+// with layer rows, the playback control bar, the kanban board and swimlanes, the video player's
+// loading and failure views, the image loader's image and retry views, and the trajectory charts
+// of a robot episode.
 //   shared_views_shots <output folder>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +12,12 @@
 #include <functional>
 #include <memory>
 
+#include <QPainter>
+#include <cmath>
+
+#include "ostrel_common/image/image_color_transform.h"
+#include "ostrel_common/image/image_loader.h"
+#include "ostrel_common/models/input_media/input_media.h"
 #include "ostrel_common/multi_windows/multi_window_view.h"
 #include "ostrel_common/multi_windows/window_with_content_frame.h"
 #include "ostrel_common/playback_controls/playback_controls.h"
@@ -18,11 +26,17 @@
 #include "ostrel_common/unified_timeline/feature_bar.h"
 #include "ostrel_common/unified_timeline/frame_strip.h"
 #include "ostrel_common/unified_timeline/unified_timeline_controls.h"
+#include "ostrel_common/views/trajectory_viewer.h"
+#include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_video_player/testing/stub_video_engine.h"
 #include "ostrel_video_player/video_player_widget.h"
 #include "platform/async/fake_time.h"
+#include "kanban_shots.h"
+#include "platform/http/http_client.h"
+#include "platform/testing/fake_server.h"
+#include "platform/testing/qt_test_env.h"
 
 namespace {
 
@@ -107,6 +121,28 @@ QWidget* timeline(platform::FakeClock& clock, platform::FakeTimerService& timers
   return view;
 }
 
+// The recording-window mode: a fixed window with the trimmed-off parts shaded and two handles.
+QWidget* trimmedTimeline(platform::FakeClock& clock, platform::FakeTimerService& timers,
+                         std::unique_ptr<TimelineController>& controller) {
+  constexpr TimeNs s = 1'000'000'000;
+  controller = std::make_unique<TimelineController>(timers, clock);
+  controller->setRange(0, 60 * s);
+  controller->seek(24 * s);
+  auto* bar = new TimelineControlsBar(controller.get(), {});
+  bar->setHostToolbar(new ostrel_ui_kit::UIKitButton(
+      {.label = "Reset bounds", .style = ostrel_ui_kit::UIKitButtonStyle::ghost, .size = ostrel_ui_kit::UIKitButtonSize::sm}));
+  auto* view = new TimelineView(controller.get(),
+                                {.controls = bar, .gutterWidth = 0, .recordingRange = TimeRangeNs{0, 60 * s}});
+  view->setRangeEdit(TimelineRangeEdit{.startNs = 12 * s,
+                                       .endNs = 45 * s,
+                                       .onChanged = std::make_shared<const TimelineRangeEdit::OnChanged>(
+                                           [](TimeNs, TimeNs, bool) {}),
+                                       .minSpanNs = 1'000'000,
+                                       .label = "Playback bounds"});
+  view->resize(1000, 110);
+  return view;
+}
+
 QWidget* player(bool fails) {
   auto* view = new VideoPlayerWidget({.source = QUrl("https://cdn.example/clip.mp4")}, nullptr, [fails] {
     // Never reports content: the view stays loading, or fails to open.
@@ -182,6 +218,91 @@ QWidget* unifiedTimeline(platform::TimerService& timers) {
   return view;
 }
 
+// A camera-like gradient, drawn through the colour-transform program (gamma and shadows set).
+class AdjustedImageView : public QWidget {
+ public:
+  AdjustedImageView(QImage image, QWidget* parent) : QWidget(parent) {
+    painter_.image = std::make_shared<const QImage>(std::move(image));
+    painter_.gamma = 1.4;
+    painter_.shadows = 0.4;
+    painter_.shader = std::make_shared<const ImageColorTransformShader>(builtInColorTransform);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    painter_.paint(p);
+  }
+
+ private:
+  ImageWithColorTransformationPainter painter_;
+};
+
+QImage gradientPicture() {
+  QImage image(320, 180, QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      image.setPixel(x, y, qRgb(x * 255 / 320, y * 255 / 180, 96 + (x + y) % 64));
+    }
+  }
+  return image;
+}
+
+// The image loader with its picture, or with its retry view after a failed load.
+QWidget* imageLoader(bool fails) {
+  auto source = std::make_shared<CallbackImageSource>(fails ? "shots-broken" : "shots-gradient",
+                                                      [fails]() -> QCoro::Task<QImage> {
+                                                        if (fails) throw std::runtime_error("404");
+                                                        co_return gradientPicture();
+                                                      });
+  auto* view = new ImageLoader({.image = source, .builder = [](QWidget* parent, const ImageInfo& info) -> QWidget* {
+                                  return new AdjustedImageView(info.image(), parent);
+                                }});
+  view->resize(320, 180);
+  platform::testing::waitUntil([view] { return view->loadState() != ImageLoadState::loading; }, 2000);
+  return view;
+}
+
+const char* kTrajectory = R"({"action": {
+  "cartesian_position": [CART], "cartesian_velocity": [CARTV], "joint_position": [JOINT],
+  "joint_velocity": [JOINTV], "gripper_position": [GRIP], "gripper_velocity": [GRIPV]}})";
+
+std::string trajectoryDocument() {
+  auto series = [](int dims, double phase, bool scalar) {
+    std::string out;
+    for (int i = 0; i < 120; ++i) {
+      if (i) out += ",";
+      if (!scalar) out += "[";
+      for (int d = 0; d < dims; ++d) {
+        if (d) out += ",";
+        out += std::to_string(std::sin(i / 12.0 + d * 0.7 + phase) * (1 + d * 0.2));
+      }
+      if (!scalar) out += "]";
+    }
+    return out;
+  };
+  std::string doc = kTrajectory;
+  auto put = [&](const std::string& key, const std::string& value) { doc.replace(doc.find(key), key.size(), value); };
+  put("CARTV", series(6, 1.5, false));
+  put("CART", series(6, 0, false));
+  put("JOINTV", series(7, 2.5, false));
+  put("JOINT", series(7, 1, false));
+  put("GRIPV", series(1, 3, true));
+  put("GRIP", series(1, 0.3, true));
+  return doc;
+}
+
+// The trajectory charts with the playhead at 40 %, or the load failure of a missing document.
+QWidget* trajectory(platform::testing::FakeServer& server, bool fails) {
+  auto media = std::make_shared<const NetworkTrajectoryJsonInputMedia>(server.url(fails ? "/missing.json" : "/episode.json"));
+  auto* viewer = new TrajectoryViewer(media, {.http = std::make_shared<platform::http::HttpClient>()});
+  viewer->resize(700, 900);
+  platform::testing::waitUntil(
+      [viewer] { return !std::holds_alternative<TrajectoryViewerLoading>(viewer->controller()->state()); }, 5000);
+  for (auto* chart : viewer->charts()) chart->setPlaybackProgress(0.4);
+  return viewer;
+}
+
 bool save(QWidget* w, const QString& path) {
   w->show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -202,6 +323,8 @@ int main(int argc, char** argv) {
   ostrel_ui_kit::loadOstrelFonts();
   ostrel_ui_kit::OsMotion::instance().setReduced(true);
   int written = 0;
+  platform::testing::FakeServer server;
+  server.on("GET", "/episode.json", platform::testing::FakeResponse::json(200, trajectoryDocument()));
   for (bool dark : {true, false}) {
     ostrel_ui_kit::applyOstrelAppTheme(dark);
     const QString theme = dark ? "dark" : "light";
@@ -223,6 +346,13 @@ int main(int argc, char** argv) {
     {
       platform::FakeClock clock;
       platform::FakeTimerService timers(clock);
+      std::unique_ptr<TimelineController> controller;
+      std::unique_ptr<QWidget> view(trimmedTimeline(clock, timers, controller));
+      written += save(view.get(), out + "/timeline_recording_window-" + theme + ".png");
+    }
+    {
+      platform::FakeClock clock;
+      platform::FakeTimerService timers(clock);
       std::unique_ptr<QWidget> view(unifiedTimeline(timers));
       written += save(view.get(), out + "/unified_timeline-" + theme + ".png");
     }
@@ -233,6 +363,23 @@ int main(int argc, char** argv) {
     {
       std::unique_ptr<QWidget> view(controls());
       written += save(view.get(), out + "/playback_controls-" + theme + ".png");
+    }
+    for (auto density : {KanbanDensity::comfortable, KanbanDensity::compact}) {
+      std::unique_ptr<QWidget> view(kanban_shots::board(density));
+      const QString name = density == KanbanDensity::compact ? "/kanban_board_compact-" : "/kanban_board-";
+      written += save(view.get(), out + name + theme + ".png");
+    }
+    {
+      std::unique_ptr<QWidget> view(kanban_shots::swimlanes());
+      written += save(view.get(), out + "/kanban_swimlanes-" + theme + ".png");
+    }
+    for (bool fails : {false, true}) {
+      std::unique_ptr<QWidget> view(imageLoader(fails));
+      written += save(view.get(), out + (fails ? "/image_loader_retry-" : "/image_loader_adjusted-") + theme + ".png");
+    }
+    for (bool fails : {false, true}) {
+      std::unique_ptr<QWidget> view(trajectory(server, fails));
+      written += save(view.get(), out + (fails ? "/trajectory_failed-" : "/trajectory-") + theme + ".png");
     }
     for (bool fails : {false, true}) {
       std::unique_ptr<QWidget> view(player(fails));

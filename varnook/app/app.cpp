@@ -24,6 +24,7 @@
 #include "varnook/telemetry/telemetry.h"
 #include "varnook/users/current_user/current_user_bloc.h"
 #include "varnook/users/current_user/current_user_repository.h"
+#include "varnook/users/profile/user_cubit.h"
 #include "ostrel_common/maintenance/maintenance_cubit.h"
 #include "ostrel_common/notifications/os_notification.h"
 #include "platform/async/detached.h"
@@ -41,6 +42,13 @@
 #include "varnook/utils/common_navigator_jx.h"
 #include "varnook/common/views/product_specific_widgets_builder_jx.h"
 #include "varnook/utils/server_time.h"
+#include "varnook/analytics/analytics_event_queue.h"
+#include "varnook/analytics/common_analytics_jx.h"
+#include "varnook/analytics/machine_telemetry.h"
+#include "varnook/common/support_chat/chat_support_provider.h"
+#include "varnook/common/support_chat/ostrel_chat_support.h"
+#include "varnook/routing/page_frame/toolbar_help_buttons.h"
+#include "platform/app_services/url_launcher.h"
 
 namespace varnook {
 
@@ -232,6 +240,51 @@ void provideStateHolders(Registry& r) {
 void provideFeatureProviders(Registry& r) {
   r.provideLazy<ostrel_common::CommonNavigator>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonNavigator> { return std::make_shared<CommonNavigatorJx>(s.shared_from_this()); });
   r.provide<ostrel_common::ProductSpecificWidgetsBuilder>(std::make_shared<ProductSpecificWidgetsBuilderJx>());
+  r.provideLazy<analytics::AnalyticsEventQueue>([](Registry& s) {
+    return std::make_shared<analytics::AnalyticsEventQueue>([users = s.read<CurrentUserRepository>()] {
+      const auto& user = users->cachedUser();
+      return user && user->is_staff.value_or(false);
+    });
+  });
+  r.provideLazy<ostrel_common::CommonAnalytics>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonAnalytics> {
+    return std::make_shared<analytics::CommonAnalyticsJx>(s.read<analytics::AnalyticsEventQueue>());
+  });
+  r.provideLazy<common::ChatSupportProvider>([](Registry& s) {
+    common::OstrelChatSupport::Options chat;
+    chat.fetchToken = [api = s.read<ostrel_api::Swagger>()] { return common::fetchSupportToken(*api); };
+    chat.baseUrl = Env::ostrelChatBaseUrl();
+    chat.currentRoute = [routes = s.read<routing::CurrentRouteBloc>()]() -> std::shared_ptr<const void> {
+      return routing::currentPathOf(routes->state());
+    };
+    chat.launcher = s.maybeRead<platform::UrlLauncher>();
+    if (!chat.launcher) chat.launcher = std::make_shared<platform::DesktopUrlLauncher>();
+    return std::make_shared<common::ChatSupportProvider>(common::OstrelChatSupport::create(std::move(chat)),
+                                                         s.read<AuthenticationRepository>(), s.read<AuthenticationBloc>(),
+                                                         s.read<CurrentUserRepository>());
+  });
+  r.provideLazy<routing::ToolbarHelpActions>([](Registry& s) {
+    std::weak_ptr<Registry> weak = s.shared_from_this();
+    return std::make_shared<routing::ToolbarHelpActions>(routing::ToolbarHelpActions{
+        [weak](QWidget* context) {
+          if (auto registry = weak.lock()) platform::runDetached(common::chatSupport(*registry)->displayChat(context));
+        },
+        nullptr});
+  });
+  r.provideLazy<analytics::MachineTelemetry>(
+      [](Registry& s) {
+        auto telemetry = std::make_shared<analytics::MachineTelemetry>(
+            s.read<analytics::AnalyticsEventQueue>(),
+            [prefs = s.read<platform::SyncPreferenceStore>()] { return analytics::machineIdentity(*prefs); });
+        telemetry->attach();
+        return telemetry;
+      },
+      std::function([](analytics::MachineTelemetry& telemetry) { telemetry.detach(); }));
+  r.provideLazy<UserCubitProvider>(
+      [](Registry& s) {
+        return std::make_shared<UserCubitProvider>(s.read<AuthenticationRepository>(), s.read<CurrentUserRepository>(),
+                                                   std::make_shared<UserRepository>(*s.read<ostrel_api::Swagger>()));
+      },
+      std::function<void(UserCubitProvider&)>([](UserCubitProvider& p) { p.dispose(); }));
   r.provideLazy<OnTokenInvalid>([](Registry& s) {
     auto callback = std::make_shared<OnTokenInvalid>(s.read<AuthenticationRepository>());
     s.read<ApiTokenManager>()->setTokenInvalidCallback(callback);
@@ -241,6 +294,8 @@ void provideFeatureProviders(Registry& r) {
 
 void createEagerEntries(Registry& r) {
   r.read<OnTokenInvalid>();
+  r.read<analytics::MachineTelemetry>();
+  r.read<common::ChatSupportProvider>();
   r.read<ServerTime>();
   r.read<ostrel_common::MaintenanceCubit>();
   r.read<UpgradeCubit>();

@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 #include "varnook/theme/theme_bloc.h"
+#include "ostrel_common/keyboard/page_wide_keyboard.h"
+#include "ostrel_common/views/ostrel_common_initializer_view.h"
+#include "varnook/common/models/user_access.h"
+#include "varnook/users/current_user/current_user_bloc.h"
 
 namespace varnook {
 
@@ -93,8 +97,26 @@ AppView::AppView(std::shared_ptr<platform::Registry> registry, AppLinks links, Q
     });
   }
   delegate_ = new routing::JxRouterDelegate(registry_->read<routing::CurrentRouteBloc>(), this);
-  container_ = new routing::AppContainer(registry_, this);
-  layout->addWidget(container_);
+  // The shared package's root: shared views below it read the signed-in user through it.
+  auto users = registry_->maybeRead<CurrentUserBloc>();
+  auto* shared = new ostrel_common::OstrelCommonInitializerView(
+      registry_,
+      {.currentUserGetter = [users](const QWidget*) -> std::shared_ptr<const ostrel_common::CommonUser> {
+         const auto* available = users ? std::get_if<CurrentUserAvailable>(&users->state()) : nullptr;
+         if (!available) return nullptr;
+         return std::make_shared<common::CommonUserJx>(available->user);
+       },
+       .builder = [this](QWidget* parent, std::shared_ptr<platform::Registry> scope) -> QWidget* {
+         // Key presses no focused view took reach the page-wide shortcuts here.
+         auto* keys = new ostrel_common::PageWideKeyboardEventsDispatcher(parent);
+         auto* column = new QVBoxLayout(keys);
+         column->setContentsMargins(0, 0, 0, 0);
+         container_ = new routing::AppContainer(std::move(scope), keys);
+         column->addWidget(container_);
+         return keys;
+       }},
+      this);
+  layout->addWidget(shared);
   startAppListeners(this, registry_);
   auto auth = registry_->read<AuthenticationRepository>();
   auto pending = std::make_shared<PendingAppLinks>(auth);

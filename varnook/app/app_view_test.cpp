@@ -1,5 +1,8 @@
 #include "varnook/app/app_view.h"
 
+#include "ostrel_common/keyboard/page_wide_keyboard.h"
+#include "ostrel_common/models/common_user/common_user.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/preferences/async_preference_store.h"
@@ -80,6 +83,9 @@ TEST_F(AppViewTest, OpensOnHomeForAStoredSessionAndKeepsPagesAcrossLanguageAndTh
   }));
   ASSERT_TRUE(waitUntil([&] { return view->container()->pageStack() && view->container()->pageStack()->currentState(); }));
   QWidget* page = view->container()->pageStack()->currentState();
+  // Pages sit below the page-wide key dispatcher, and shared views find the signed-in user.
+  EXPECT_NE(ostrel_common::PageWideKeyboardEventsDispatcher::registryOf(page), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return ostrel_common::CommonUser::of(page) != nullptr; }));
 
   app->registry()->read<i18n::I18nBloc>()->add(i18n::I18nLanguageChanged{i18n::Locale("de")});
   auto* scope = view->findChild<i18n::LocalizationScope*>();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ostrel_common/tasks/task_ui_info.h"
 #include "varnook/i18n/generated/l10n.h"
 #include "varnook/i18n/localization_scope.h"
 #include "varnook/i18n/message_lookup.h"
@@ -129,6 +130,16 @@ TEST_F(CommonSJxTest, AViewWithoutLoadedTextsFailsLikeSOf) {
   QWidget outside;
   EXPECT_THROW(texts_.auth_login_back(&outside), std::logic_error);
   EXPECT_THROW(texts_.taskHistoryPage_numTasks(&outside, 1), std::logic_error);
+}
+
+TEST_F(CommonSJxTest, ProvidedAsTheSharedTextsTheyLabelTasks) {
+  EXPECT_EQ(ostrel_common::CommonS::maybeOf(view_), nullptr);
+  EXPECT_THROW(ostrel_common::TaskUiInfo::forTaskName("box").labelBuilder(view_), std::logic_error);
+  ostrel_common::CommonS::provide(&root_, &texts_);
+  EXPECT_EQ(&ostrel_common::CommonS::of(view_), &texts_);
+  EXPECT_EQ(ostrel_common::TaskUiInfo::forTaskName("review.box").labelBuilder(view_), "Review Box");
+  EXPECT_EQ(ostrel_common::TaskUiInfo::forTaskName("review.data collection").labelBuilder(view_), "Data Collection");
+  EXPECT_EQ(ostrel_common::TaskUiInfo::forTaskName("image segmentation").labelBuilder(view_), "Image Segmentation");
 }
 
 }  // namespace

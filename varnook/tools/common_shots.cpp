@@ -18,6 +18,11 @@
 #include "varnook/common/board/annotation_canvas_label.h"
 #include "varnook/common/board/root_classifications_view.h"
 #include "varnook/common/graph/sugiyama_layout.h"
+#include "varnook/common/board/grid_component.h"
+#include "varnook/common/graph/plus_card_component.h"
+#include "ostrel_chat_ui/chat_overlay.h"
+#include "platform/async/detached.h"
+#include "varnook/common/support_chat/ostrel_chat_support.h"
 #include "varnook/common/os_data_table/os_data_table.h"
 #include "varnook/common/table_cells/table_cells.h"
 
@@ -119,12 +124,32 @@ class GraphBoard : public QWidget {
     p.fillRect(rect(), QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCanvasColor(this)));
     p.translate(24, 24);
     p.scale(0.6, 0.6);
+    GridComponentFactory::createGridComponent(this).paint(p);
     p.setPen(QColor::fromRgba(ostrel_ui_kit::UIKitColor::getTextColor(this)));
     for (const auto& c : components_) c->paint(p);
   }
 
  private:
   std::vector<BoardComponentPtr> components_;
+};
+
+// An empty production line: the board's grid and the add-block card at the origin.
+class EmptyLineBoard : public QWidget {
+ public:
+  EmptyLineBoard() {
+    PlusCardComponent card;
+    card.buildView(this)->move(kOrigin, kOrigin);
+    resize(640, 560);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCanvasColor(this)));
+    p.translate(kOrigin, kOrigin);
+    GridComponentFactory::createGridComponent(this).paint(p);
+  }
+
+ private:
+  static constexpr int kOrigin = 24;
 };
 
 class Canvas : public QWidget {
@@ -222,6 +247,21 @@ int main(int argc, char** argv) {
   const QString out = *folder;
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> shots = {
       {"graph-board", [] { return new GraphBoard; }},
+      {"graph-board-empty-line", [] { return new EmptyLineBoard; }},
+      {"support-chat-overlay",
+       [] {
+         auto* window = new QWidget;
+         window->resize(900, 600);
+         auto client = std::make_shared<ostrel_chat_core::OstrelChatClient>("https://chat.example",
+                                                                            ostrel_chat_core::SupportTokenGrant{});
+         // The overlay stays open while its session lives, here as long as the window.
+         auto session = ostrel_chat_core::ChatSession::create("https://chat.example", nullptr);
+         QObject::connect(window, &QObject::destroyed, [session] {});
+         platform::runDetached(ostrel_chat_ui::ChatOverlay::show(window, client, [] { return true; },
+                                                                 session->onClosed(),
+                                                                 OstrelChatSupport::chatStrings(window)));
+         return window;
+       }},
       {"root-classifications",
        [] {
          return classifications({{"weather: rain", 0xFF3F7CAC, nullptr},

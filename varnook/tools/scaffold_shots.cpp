@@ -36,6 +36,16 @@
 #include "varnook/common/toolbar/toolbar_project_builder.h"
 #include "varnook/common/toolbar/toolbar_thumbnail_controls.h"
 #include "varnook/common/dashboard/distribution_table.h"
+#include "varnook/common/annotated_image/annotated_image.h"
+#include "varnook/common/dashboard/issue_cells.h"
+#include "varnook/common/utils/network_image_loader.h"
+#include "platform/http/http_client.h"
+#include "platform/testing/fake_server.h"
+#include <QBuffer>
+#include <QElapsedTimer>
+#include "varnook/common/owner/owner_avatar.h"
+#include "varnook/common/views/file_pick_view.h"
+#include "varnook/common/table_cells/table_cells.h"
 
 using namespace varnook;
 
@@ -400,6 +410,112 @@ int main(int argc, char** argv) {
              page));
          column->addStretch(1);
          page->resize(420, 240);
+         return page;
+       }},
+      {"owner-cells",
+       [] {
+         using namespace varnook::common;
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(24, 24, 24, 24);
+         column->setSpacing(16);
+         auto* avatars = new QHBoxLayout;
+         avatars->setSpacing(16);
+         const OwnerIdentity acme{OwnerIdentityKind::organization, "org-1", "acme", "Acme Robotics", std::nullopt};
+         const OwnerIdentity ann{OwnerIdentityKind::user, "u-1", "annbee", "Ann Bee", std::nullopt};
+         avatars->addWidget(new OwnerAvatar({.ownerName = "annbee", .ownerIdentity = ann}));
+         avatars->addWidget(new OwnerAvatar({.ownerName = "acme", .ownerIdentity = acme}));
+         avatars->addWidget(new OwnerAvatar({.ownerName = "cydee", .profileFree = true}));
+         avatars->addWidget(new OwnerAvatar(
+             {.ownerName = "dan", .ownerSummary = ostrel_api::OwnerSummary{.uid = "x", .route_name = "other"}}));
+         avatars->addStretch(1);
+         column->addLayout(avatars);
+         column->addWidget(OwnerCell::authFree({.rowId = "r1", .ownerName = "annbee", .onTap = [] {}}));
+         column->addWidget(new OwnerCell({.rowId = "r2", .ownerName = "acme", .identity = acme, .onTap = [] {}}));
+         column->addWidget(new OwnerAvatarCellRenderer("cydee", [] {}, nullptr));
+         column->addWidget(new DatasetNameAndOwner(nullptr, "annbee", "Street scenes of Paris", "paris"));
+         column->addWidget(new NavigationTextCellRenderer("Front camera export", [] {}));
+         column->addWidget(new VisibilityChipCellRenderer("Private", true));
+         auto* thumbnails = new ThumbnailCell({"https://x/a.jpg", "https://x/b.mp4"}, [] {}, nullptr);
+         thumbnails->setFixedHeight(48);  // a table row's height
+         column->addWidget(thumbnails);
+         column->addStretch(1);
+         page->resize(520, 520);
+         return page;
+       }},
+      {"small-shared-views",
+       [] {
+         using namespace varnook::common;
+         auto* page = new Canvas;
+         auto* column = new QVBoxLayout(page);
+         column->setContentsMargins(24, 24, 24, 24);
+         column->setSpacing(16);
+         column->addWidget(new FilePickView({MediaType::json()}, [](std::vector<SelectedFile>) {},
+                                            [](const QStringList&) { return std::nullopt; }));
+         auto* buttons = new QHBoxLayout;
+         buttons->addWidget(new ButtonWithDropdown([] {}, "Export", 40, 140, {{"csv", "As CSV"}, {"json", "As JSON"}}));
+         buttons->addWidget(new ButtonWithDropdown([] {}, "Export", 40, 140, {}));
+         buttons->addStretch(1);
+         column->addLayout(buttons);
+         column->addWidget(new dashboard::IssueDescriptionCell(
+             QStringLiteral("The left mirror is labelled as part of the car body in every frame of this sequence")));
+         column->addStretch(1);
+         page->resize(560, 420);
+         return page;
+       }},
+      {"annotated-images",
+       [] {
+         using namespace varnook::common;
+         // A street-like picture served on loopback, so the thumbnails load as in the app.
+         static platform::testing::FakeServer server;
+         static auto images = std::make_shared<NetworkImageLoader>(std::make_shared<platform::http::HttpClient>());
+         QImage picture(800, 600, QImage::Format_ARGB32);
+         {
+           QPainter p(&picture);
+           QLinearGradient sky(0, 0, 0, 600);
+           sky.setColorAt(0, QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCardColor(nullptr)));
+           sky.setColorAt(1, QColor::fromRgba(ostrel_ui_kit::UIKitColor::getWebBorderColor(nullptr)));
+           p.fillRect(picture.rect(), sky);
+         }
+         QByteArray bytes;
+         QBuffer buffer(&bytes);
+         buffer.open(QIODevice::WriteOnly);
+         picture.save(&buffer, "PNG");
+         server.on("GET", "/street.png", platform::testing::FakeResponse::text(200, bytes.toStdString(), "image/png"));
+         const QString url = QString::fromStdString(server.baseUrl() + "/street.png");
+         const std::vector<AnnotationPtr> annotations{
+             std::make_shared<Box>(std::make_shared<BoxData>(120, 260, 220, 140), AnnotationFields{}, "car"),
+             std::make_shared<Cuboid>(std::make_shared<CuboidData>(Edge{450, {250, 420}}, Edge{620, {270, 400}},
+                                                                   Edge{520, {230, 380}}, Edge{680, {245, 365}}),
+                                      AnnotationFields{}, "van")};
+         auto* page = new Canvas;
+         auto* row = new QHBoxLayout(page);
+         row->setContentsMargins(24, 24, 24, 24);
+         row->setSpacing(24);
+         std::vector<AnnotatedImage*> views;
+         auto add = [&](AnnotatedImageConfig c) {
+           auto* view = new AnnotatedImage(std::move(c), {.images = images});
+           view->setFixedSize(240, 240);
+           row->addWidget(view);
+           views.push_back(view);
+         };
+         add({.annotations = annotations, .url = url, .originalImageSize = QSizeF(800, 600), .widgetSize = 240});
+         add({.annotations = annotations, .url = url, .focusRect = QRectF(120, 260, 220, 140),
+              .originalImageSize = QSizeF(800, 600), .widgetSize = 240});
+         add({.url = QString::fromStdString(server.baseUrl() + "/clip.mp4"), .widgetSize = 240});
+         add({.url = QString::fromStdString(server.baseUrl() + "/missing.png"), .widgetSize = 240});
+         QElapsedTimer wait;
+         wait.start();
+         while (wait.elapsed() < 3000) {
+           QApplication::processEvents(QEventLoop::AllEvents, 10);
+           bool settled = true;
+           for (auto* v : views) {
+             settled &= !std::holds_alternative<AnnotatedImageLoading>(v->state()) &&
+                        !std::holds_alternative<AnnotatedImageInitial>(v->state());
+           }
+           if (settled) break;
+         }
+         page->resize(1104, 288);
          return page;
        }},
   };

@@ -44,6 +44,17 @@ TEST(EditorActions, AvailabilityFollowsEveryEditorState) {
   action->close();
 }
 
+TEST(EditorActions, AvailabilityFoundWhenBindingIsInTheFirstEditorState) {
+  auto action = std::make_shared<EditingOnlyAction>();
+  auto tool = std::make_shared<TestFigureTool>();
+  auto state = stateWithActions({"editing-only"});
+  state.activeFigureToolState = testState(figure("a")).cast<FigureToolCubitState>();
+  EditorCubit editor(state, {action}, {{typeid(TestFigure), tool}}, {});
+  ASSERT_EQ(editor.state().availableEditorActions().size(), 1u);
+  editor.close();
+  action->close();
+}
+
 TEST(EditorActions, AnActionTheEditorDoesNotListIsAnError) {
   // The error is raised in the editor's listener of the action, which the stream reports.
   platform::testing::DebugPrintCapture prints;

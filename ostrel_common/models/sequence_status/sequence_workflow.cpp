@@ -67,6 +67,13 @@ SequenceDeliverable::SequenceDeliverable(Fields fields) : f_(std::move(fields)) 
   f_.approvalStates = sorted(std::move(f_.approvalStates), byOrder);
 }
 
+SequenceDeliverableStateDefinition SequenceDeliverable::approvalState() const {
+  for (const auto& state : f_.approvalStates) {
+    if (state.id == f_.approvalStateId) return state;
+  }
+  return {f_.approvalStateId, f_.approvalStateId, 1LL << 30, false, std::nullopt};
+}
+
 SequenceDeliverableWorkflow::SequenceDeliverableWorkflow(std::string workflowRevisionUid, bool isComplete,
                                                          std::vector<SequenceDeliverable> deliverables)
     : workflowRevisionUid_(std::move(workflowRevisionUid)),

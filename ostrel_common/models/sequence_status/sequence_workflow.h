@@ -68,6 +68,9 @@ class SequenceDeliverable {
   const Fields& fields() const { return f_; }
   const std::string& id() const { return f_.id; }
   std::int64_t order() const { return f_.order; }
+  // The definition of the current approval state; an id without a definition stands for itself
+  // (as id and label), ordered last and not terminal.
+  SequenceDeliverableStateDefinition approvalState() const;
 
   bool operator==(const SequenceDeliverable&) const = default;
 

@@ -35,6 +35,8 @@ void OsColorTransition::setTarget(const Colors& target, bool immediate) {
   animation_->start();
 }
 
+void OsColorTransition::setEasingCurve(const QEasingCurve& curve) { animation_->setEasingCurve(curve); }
+
 OsColorTransition::Colors OsColorTransition::current() const {
   if (t_ >= 1) return to_;
   Colors out;

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+class QEasingCurve;
 class QVariantAnimation;
 
 namespace ostrel_ui_kit {
@@ -17,6 +18,8 @@ class OsColorTransition : public QObject {
   // Moves to `target`; the first call and `immediate` jump there at once.
   void setTarget(const Colors& target, bool immediate = false);
   Colors current() const;
+  // The pace of the glide (linear unless set).
+  void setEasingCurve(const QEasingCurve& curve);
   const Colors& target() const { return to_; }
 
  private:

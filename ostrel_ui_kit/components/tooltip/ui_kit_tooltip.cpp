@@ -17,14 +17,14 @@ namespace {
 class TooltipBubble : public QWidget {
  public:
   TooltipBubble(const QString& text, QRgb fill, std::optional<QRgb> border, QRgb textColor, const OsTextStyle& style,
-                double padding)
+                double padding, double maxWidth)
       : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint),
         text_(text), fill_(fill), border_(border), textColor_(textColor), font_(style.toFont()), padding_(padding) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const QFontMetricsF fm(font_);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, 320, 1e6), Qt::TextWordWrap, text_);
+    const QRectF r = fm.boundingRect(QRectF(0, 0, maxWidth, 1e6), Qt::TextWordWrap, text_);
     resize(qCeil(r.width() + 2 * padding_), qCeil(r.height() + 2 * padding_));
   }
 
@@ -83,7 +83,7 @@ void UIKitTooltip::showNow() {
   hideNow();
   const OsTextStyle style = options_.textStyle.value_or(UIKitTheme::osLabelMedium().withHeight(std::nullopt));
   auto* bubble = new TooltipBubble(options_.message, backgroundColor(), options_.borderColor, textColor(), style,
-                                   options_.padding.value_or(4));
+                                   options_.padding.value_or(4), options_.maxWidth);
   bubble_ = bubble;
   const QPoint centre = child_->mapToGlobal(child_->rect().center());
   const int offset = qRound(options_.verticalOffset);

@@ -22,6 +22,7 @@ struct UIKitTooltipOptions {
   std::optional<double> padding;
   std::optional<QRgb> borderColor;
   std::optional<OsTextStyle> textStyle;
+  double maxWidth = 320;  // longer texts wrap
 };
 
 class UIKitTooltip : public QObject {

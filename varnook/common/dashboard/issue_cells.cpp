@@ -1,6 +1,12 @@
 #include "varnook/common/dashboard/issue_cells.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
+
+#include "ostrel_ui_kit/components/common/os_text_line.h"
+#include "ostrel_ui_kit/components/tooltip/ui_kit_tooltip.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
 #include "varnook/common/dashboard/dashboard_rules.h"
@@ -35,6 +41,27 @@ void paintIssueStatusCell(QPainter& painter, const QRectF& rect, const QString& 
   const auto color = issueStatusColor(status);
   if (!color) return;
   paintMarkedText(painter, rect, 0xF111, *color, status, ctx);
+}
+
+IssueDescriptionCell::IssueDescriptionCell(std::optional<QString> description, QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (!description) {
+    setFixedSize(0, 0);
+    return;
+  }
+  using ostrel_ui_kit::UIKitColor;
+  const QRgb textColor = UIKitColor::getTextColor(this);
+  auto style = ostrel_ui_kit::UIKitTheme::osTableCellText();
+  auto* line = new ostrel_ui_kit::OsTextLine(*description, style, textColor, this);
+  line->setMinimumWidth(0);
+  layout->addWidget(line, 1);
+  style.color = textColor;
+  tooltip_ = ostrel_ui_kit::UIKitTooltip::attach(line, {.message = *description,
+                                                        .background = UIKitColor::getAppCanvasColor(this),
+                                                        .borderColor = UIKitColor::getWebBorderColor(this),
+                                                        .textStyle = style,
+                                                        .maxWidth = 500});
 }
 
 }  // namespace varnook::common::dashboard

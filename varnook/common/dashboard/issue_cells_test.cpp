@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "ostrel_ui_kit/components/tooltip/ui_kit_tooltip.h"
+
 namespace varnook::common::dashboard {
 namespace {
 
@@ -31,6 +33,24 @@ TEST(IssueCells, KnownTextsPaintUnknownTextsStayEmpty) {
   EXPECT_FALSE(paintsAnything(paintIssuePriorityCell, "urgent"));
   EXPECT_TRUE(paintsAnything(paintIssueStatusCell, "In Review"));
   EXPECT_FALSE(paintsAnything(paintIssueStatusCell, "in_review"));
+}
+
+TEST(IssueCells, DescriptionShowsWhollyInAWideTooltip) {
+  IssueDescriptionCell none(std::nullopt);
+  EXPECT_EQ(none.sizeHint().expandedTo(none.minimumSize()), QSize(0, 0));
+  EXPECT_EQ(none.tooltip(), nullptr);
+
+  const QString longText = QString("The left mirror is labelled as part of the car body ").repeated(6);
+  IssueDescriptionCell cell(longText);
+  cell.resize(160, 32);
+  cell.show();
+  ASSERT_NE(cell.tooltip(), nullptr);
+  cell.tooltip()->showNow();
+  ASSERT_NE(cell.tooltip()->bubble(), nullptr);
+  // Wider than the kit's default wrap, never wider than 500 and its padding.
+  EXPECT_GT(cell.tooltip()->bubble()->width(), 400);
+  EXPECT_LE(cell.tooltip()->bubble()->width(), 510);
+  cell.tooltip()->hideNow();
 }
 
 }  // namespace

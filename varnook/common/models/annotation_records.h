@@ -10,6 +10,7 @@
 
 #include "ostrel_common/models/support/annotation_object.h"
 #include "ostrel_common/models/support/uuid_util.h"
+#include "ostrel_common/tasks/classification_tool_config.h"
 #include "varnook/common/models/annotation.h"
 #include "varnook/common/models/task_name.h"
 
@@ -122,6 +123,6 @@ struct PolygonPracticeConfigParams {
 };
 
 // The classification tool's two modes, equal by kind.
-enum class ClassificationToolMode { predefinedLabels, textInput };
+using ClassificationToolMode = ostrel_common::ClassificationToolMode;
 
 }  // namespace varnook::common

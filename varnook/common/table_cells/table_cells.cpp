@@ -10,6 +10,10 @@
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
+#include "ostrel_ui_kit/components/platform_specific/web/media/ui_kit_web_media.h"
+#include "ostrel_ui_kit/components/platform_specific/web/toolbar_button/ui_kit_web_text_button.h"
+#include "varnook/common/owner/owner_avatar.h"
+#include "varnook/common/views/network_image_view.h"
 #include "varnook/i18n/texts_of.h"
 
 namespace varnook::common {
@@ -168,13 +172,91 @@ FavoriteCell::FavoriteCell(QString rowId, bool favorite, std::function<void()> o
   layout->addStretch(1);
 }
 
-VisibilityCell::VisibilityCell(bool isPrivate, QString label, QWidget* parent) : QWidget(parent) {
-  auto* layout = row(this, 0);
+namespace {
+void addVisibilityChip(QWidget* cell, bool isPrivate, QString label) {
+  auto* layout = row(cell, 0);
   ostrel_ui_kit::UIKitChip::Config config;
   config.label = std::move(label);
   config.icon = UIKitIcon::fromCodePoint(isPrivate ? 0xF023 : 0xF0AC, UIKitIconFamily::light);
   config.outlined = true;
-  layout->addWidget(new ostrel_ui_kit::UIKitChip(std::move(config), this));
+  layout->addWidget(new ostrel_ui_kit::UIKitChip(std::move(config), cell));
+  layout->addStretch(1);
+}
+
+// The owner's name as a centred text button of up to four lines that may shrink.
+ostrel_ui_kit::UIKitWebTextButton* ownerNameButton(QWidget* parent, const QString& name, std::function<void()> onTap) {
+  auto* button = new ostrel_ui_kit::UIKitWebTextButton({.label = name,
+                                                        .textStyle = ostrel_ui_kit::UIKitTheme::osBodyExtraSmall(),
+                                                        .alignment = Qt::AlignCenter,
+                                                        .onPressed = std::move(onTap),
+                                                        .maxLines = 4},
+                                                       parent);
+  button->setMinimumWidth(0);
+  return button;
+}
+}  // namespace
+
+VisibilityCell::VisibilityCell(bool isPrivate, QString label, QWidget* parent) : QWidget(parent) {
+  addVisibilityChip(this, isPrivate, std::move(label));
+}
+
+VisibilityChipCellRenderer::VisibilityChipCellRenderer(QString label, bool isPrivate, QWidget* parent)
+    : QWidget(parent) {
+  addVisibilityChip(this, isPrivate, std::move(label));
+}
+
+OwnerCell::OwnerCell(Options options, bool profileFree, QWidget* parent) : QWidget(parent) {
+  auto* layout = row(this, 8);
+  if (options.ownerName.isEmpty()) return;
+  empty_ = false;
+  auto* avatar = new OwnerAvatar({.ownerName = options.ownerName,
+                                  .ownerSummary = std::move(options.ownerSummary),
+                                  .onTap = options.onTap,
+                                  .ownerIdentity = std::move(options.identity),
+                                  .profileFree = profileFree,
+                                  .profiles = std::move(options.profiles)},
+                                 this);
+  avatar->setObjectName(QStringLiteral("jx-table-owner-avatar-") + options.rowId);
+  layout->addWidget(avatar, 0, Qt::AlignVCenter);
+  auto* name = ownerNameButton(this, options.ownerName, std::move(options.onTap));
+  name->setObjectName(QStringLiteral("jx-table-owner-name-") + options.rowId);
+  layout->addWidget(name, 0, Qt::AlignVCenter);
+  layout->addStretch(1);
+}
+
+ThumbnailCell::ThumbnailCell(std::vector<QString> imageUrls, std::function<void()> onTap,
+                             std::shared_ptr<NetworkImageLoader> images, int width, QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = row(this, 0);
+  if (imageUrls.empty()) return;
+  empty_ = false;
+  setFixedWidth(width);
+  QWidget* preview = ostrel_ui_kit::datasetImagesPreview(
+      imageUrls, std::move(onTap),
+      [images](const QString& url) -> QWidget* { return new NetworkImageView(images, url); });
+  preview->setParent(this);
+  layout->addWidget(preview);
+}
+
+NavigationTextCellRenderer::NavigationTextCellRenderer(QString text, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = row(this, 0);
+  layout->addWidget(new ostrel_ui_kit::UIKitWebTextButton(
+      {.label = std::move(text),
+       .textStyle = ostrel_ui_kit::UIKitTheme::osBodyExtraSmall().withWeight(500),
+       .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+       .onPressed = std::move(onTap),
+       .maxLines = 4},
+      this));
+}
+
+OwnerAvatarCellRenderer::OwnerAvatarCellRenderer(QString ownerName, std::function<void()> onTap,
+                                                 std::shared_ptr<UserCubitProvider> profiles, QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = row(this, 16);
+  layout->addWidget(new OwnerAvatar({.ownerName = ownerName, .onTap = onTap, .profiles = std::move(profiles)}, this),
+                    0, Qt::AlignVCenter);
+  layout->addWidget(ownerNameButton(this, ownerName, std::move(onTap)), 0, Qt::AlignVCenter);
   layout->addStretch(1);
 }
 

@@ -7,12 +7,18 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ostrel_ui_kit/components/indicators/ui_kit_status.h"
 #include "ostrel_ui_kit/foundation/icons/ui_kit_icon.h"
+#include "varnook/common/models/owner_identity.h"
+
+namespace varnook {
+class UserCubitProvider;
+}
 
 namespace varnook::common {
 
@@ -94,6 +100,61 @@ class ClassificationLabelsCellRenderer : public QWidget {
 class StatusIndicatorCellRenderer : public QWidget {
  public:
   StatusIndicatorCellRenderer(QString text, QRgb color, QWidget* parent = nullptr);
+};
+
+// An owner's avatar and name, both running the tap action; nothing without an owner name.
+class OwnerCell : public QWidget {
+ public:
+  struct Options {
+    QString rowId;
+    QString ownerName;
+    std::optional<ostrel_api::OwnerSummary> ownerSummary;
+    std::optional<OwnerIdentity> identity;
+    std::function<void()> onTap;
+    std::shared_ptr<UserCubitProvider> profiles;
+  };
+  explicit OwnerCell(Options options, QWidget* parent = nullptr) : OwnerCell(std::move(options), false, parent) {}
+  // For tables signed-out visitors see: no user profile is fetched.
+  static OwnerCell* authFree(Options options, QWidget* parent = nullptr) {
+    return new OwnerCell(std::move(options), true, parent);
+  }
+  bool isEmpty() const { return empty_; }
+
+ private:
+  OwnerCell(Options options, bool profileFree, QWidget* parent);
+  bool empty_ = true;
+};
+
+class NetworkImageLoader;
+
+// The entity's preview images in a box 110 wide; nothing without images.
+class ThumbnailCell : public QWidget {
+ public:
+  ThumbnailCell(std::vector<QString> imageUrls, std::function<void()> onTap,
+                std::shared_ptr<NetworkImageLoader> images, int width = 110, QWidget* parent = nullptr);
+  bool isEmpty() const { return empty_; }
+
+ private:
+  bool empty_ = true;
+};
+
+// The same chip as VisibilityCell, for the data table's renderers.
+class VisibilityChipCellRenderer : public QWidget {
+ public:
+  VisibilityChipCellRenderer(QString label, bool isPrivate, QWidget* parent = nullptr);
+};
+
+// A start-aligned text button of up to four lines.
+class NavigationTextCellRenderer : public QWidget {
+ public:
+  NavigationTextCellRenderer(QString text, std::function<void()> onTap, QWidget* parent = nullptr);
+};
+
+// The owner's avatar (its profile loaded) and name, 16 apart, both running the tap action.
+class OwnerAvatarCellRenderer : public QWidget {
+ public:
+  OwnerAvatarCellRenderer(QString ownerName, std::function<void()> onTap,
+                          std::shared_ptr<UserCubitProvider> profiles, QWidget* parent = nullptr);
 };
 
 // One object and task of the dataset metrics dashboard with its confidence in percent.

@@ -1,4 +1,5 @@
 #include "varnook/common/table_cells/table_cells.h"
+#include "varnook/common/table_cells/table_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,28 @@ TEST(TableCells, FavoriteCellTogglesThroughTheKeyedStar) {
   EXPECT_TRUE(star->favorited());
   QTest::mouseClick(star, Qt::LeftButton, {}, star->rect().center());
   EXPECT_EQ(toggles, 1);
+}
+
+}  // namespace
+}  // namespace varnook::common
+
+namespace varnook::common {
+namespace {
+
+TEST(TableCells, SortConversionsKeepFieldAndDirectionAndThumbnailsNeedImages) {
+  EXPECT_EQ(osTableSortFrom(std::nullopt), std::nullopt);
+  EXPECT_EQ(sortConfigFromOsTableSort(std::nullopt), std::nullopt);
+  const ostrel_common::SortConfig byDate{"created_at", false};
+  const auto table = osTableSortFrom(byDate);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->toString(), "-created_at");
+  EXPECT_EQ(sortConfigFromOsTableSort(table), byDate);
+  EXPECT_EQ(byDate.orderingParam(), "-created_at");
+
+  EXPECT_TRUE(ThumbnailCell({}, {}, nullptr).isEmpty());
+  ThumbnailCell two({"https://x/a.jpg", "https://x/b.mp4"}, {}, nullptr);
+  EXPECT_FALSE(two.isEmpty());
+  EXPECT_EQ(two.maximumWidth(), 110);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 
 #include "ostrel_common/notifications/os_notification.h"
-#include "ostrel_ui_kit/components/avatar/ui_kit_avatar.h"
 #include "ostrel_ui_kit/components/buttons/ui_kit_button.h"
 #include "ostrel_ui_kit/components/common/os_text_line.h"
 #include "ostrel_ui_kit/components/toolbar/ui_kit_web_toolbar_buttons.h"
@@ -13,6 +12,7 @@
 #include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include "platform/app_services/clipboard.h"
 #include "platform/providers/registry.h"
+#include "varnook/common/owner/owner_avatar.h"
 #include "varnook/common/views/rebuilt_content.h"
 #include "varnook/common/views/small_views.h"
 
@@ -107,12 +107,16 @@ void ToolbarCenterDatasetDetail::rebuild() {
     }
   }
   if (!options_.hideOwner) {
-    auto* avatar = new ClickableWidget(
-        new ostrel_ui_kit::UIKitAvatar(
-            {.identity = options_.ownerHandle, .radius = 12, .displayName = options_.ownerHandle}),
-        options_.onOwnerPressed, row);
+    // The page's identity wins over the state's, and only one of the route's owner counts.
+    const auto& known = options_.ownerIdentity ? options_.ownerIdentity : values_.ownerIdentity;
+    auto* avatar = new common::OwnerAvatar(
+        {.ownerName = options_.ownerHandle,
+         .onTap = options_.onOwnerPressed,
+         .ownerIdentity = known ? known->forOwnerName(options_.ownerHandle.toStdString()) : std::nullopt,
+         .profileFree = options_.ownerProfileFree,
+         .profiles = options_.profiles},
+        row);
     avatar->setObjectName("jx-toolbar-center-owner");
-    avatar->setToolTip(QStringLiteral("@") + options_.ownerHandle);
     h->addWidget(avatar, 0, Qt::AlignVCenter);
     h->addSpacing(16);
   }

@@ -8,7 +8,11 @@
 #include <functional>
 #include <optional>
 
+#include <memory>
+#include <type_traits>
+
 #include "platform/state/subscription.h"
+#include "varnook/common/models/owner_identity.h"
 #include "varnook/common/toolbar/toolbar_center_dataset_item_detail_cubit.h"
 
 namespace platform {
@@ -16,6 +20,8 @@ class Registry;
 }
 
 namespace varnook {
+
+class UserCubitProvider;
 
 // What the centre shows of its state holder, whatever the owner type.
 struct ToolbarCenterDetailValues {
@@ -25,6 +31,7 @@ struct ToolbarCenterDetailValues {
   std::optional<QString> keyText;
   bool showKey = false;
   bool showFilename = false;
+  std::optional<common::OwnerIdentity> ownerIdentity;
 };
 
 template <typename Owner>
@@ -33,6 +40,7 @@ ToolbarCenterDetailValues toolbarCenterDetailValues(const ToolbarCenterDatasetIt
   std::visit([&](const auto& s) {
     v.left = s.leftButtonCallback;
     v.right = s.rightButtonCallback;
+    if constexpr (std::is_same_v<Owner, common::OwnerIdentity>) v.ownerIdentity = s.ownerIdentity;
   }, state);
   if (const auto* named = std::get_if<ToolbarCenterDetailViewButtonsWithName<Owner>>(&state)) {
     v.withName = true;
@@ -61,6 +69,10 @@ class ToolbarCenterDatasetDetail : public QWidget {
     std::function<void()> onCollectionPressed;
     std::function<void()> onNamePressed;
     std::function<void()> onOwnerPressed;
+    // An owner known to the page; overrides the state holder's.
+    std::optional<common::OwnerIdentity> ownerIdentity;
+    bool ownerProfileFree = false;  // no user profile is fetched for the avatar
+    std::shared_ptr<UserCubitProvider> profiles;
     std::function<void(const QString&)> copySegment;  // a key segment clicked
     std::function<QWidget*()> leadingBuilder;
     bool hideItemArrows = false;

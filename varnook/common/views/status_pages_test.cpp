@@ -65,8 +65,7 @@ TEST_F(StatusPagesTest, UnknownRoutesShowNotFoundWithAWayHome) {
   EXPECT_EQ(view->goHomeButton()->objectName(), "jx-universal-not-found-home-button");
   EXPECT_EQ(view->goHomeButton()->config().label, "Go Home");
   QTest::mouseClick(view->goHomeButton(), Qt::LeftButton);
-  pumpEvents(300);
-  EXPECT_EQ(currentAddress(), "/");
+  EXPECT_TRUE(waitUntil([&] { return currentAddress() == "/"; })) << currentAddress();
 }
 
 TEST_F(StatusPagesTest, RetryViewDefaults) {

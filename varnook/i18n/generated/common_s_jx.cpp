@@ -273,7 +273,7 @@ QString CommonSJx::session_taskCountSuffix(const QObject* context) const {
   return S::of(context).session_taskCountSuffix();
 }
 
-QString CommonSJx::session_taskLabel_video(const QObject* context, const MessageArg& a1) const {
+QString CommonSJx::session_taskLabel_video(const QObject* context, const QString& a1) const {
   return S::of(context).session_taskLabel_video(a1);
 }
 

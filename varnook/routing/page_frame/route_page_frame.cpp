@@ -14,17 +14,23 @@
 #include "varnook/common/left_nav/app_left_nav.h"
 #include "varnook/common/left_nav/customer_navigation_width.h"
 #include "varnook/common/left_nav/left_nav_menu.h"
+#include "varnook/authentication/repository/authentication_repository.h"
 #include "varnook/routing/page_frame/border_banner.h"
+#include "varnook/routing/page_frame/content_watermark_publisher.h"
 #include "varnook/routing/page_frame/frame_toolbar.h"
 #include "varnook/theme/theme_bloc.h"
 #include "varnook/users/current_user/current_user_bloc.h"
 #include "varnook/utils/navigation.h"
+#include "varnook/utils/server_time.h"
 
 namespace varnook::routing {
 
 RoutePageFrame::RoutePageFrame(std::shared_ptr<platform::Registry> registry, QWidget* parent)
     : QWidget(parent), registry_(std::move(registry)) {
   setObjectName("jx-route-page-frame");
+  // Protected media below show the signed-in viewer's watermark.
+  new ContentWatermarkPublisher(registry_->maybeRead<CurrentUserBloc>(), registry_->maybeRead<AuthenticationRepository>(),
+                                registry_->maybeRead<ServerTime>(), this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

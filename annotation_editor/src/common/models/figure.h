@@ -2,6 +2,7 @@
 // Figures: the annotation objects an editor holds, with what was annotated and how it is drawn.
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 
@@ -44,6 +45,8 @@ class Figure : public ValueObject {
   // Whether the figure is complete enough to stay in the editor when its tool is left.
   virtual bool isValid() const = 0;
   FigureType figureType() const { return typeid(*this); }
+  // Whether the figure is drawn without the dimming and hiding of figures that are not edited.
+  virtual bool ignoresNonSelectedStateCorrections() const { return false; }
   std::string describe() const override { return typeName(typeid(*this)) + "(" + uid_ + ")"; }
 
  protected:
@@ -68,6 +71,13 @@ class FigureOf : public Figure {
 
   const Data& data() const { return data_; }
   const Attributes& attributes() const { return attributes_; }
+  bool ignoresNonSelectedStateCorrections() const override {
+    if constexpr (std::is_base_of_v<FigureAttributes, Attributes>) {
+      return attributes_.ignoresNonSelectedStateCorrections;
+    } else {
+      return false;
+    }
+  }
 
  protected:
   bool sameFields(const ValueObject& other) const override {

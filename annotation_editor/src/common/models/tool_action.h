@@ -1,6 +1,8 @@
 #pragma once
 // Commands a tool offers through its state. A class takes part in equality only with the fields
 // it lists itself; the base lists none.
+#include <any>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,11 +58,26 @@ class ToolActionToggleMoveMode : public ToolAction {
   bool moveModeOn_;
 };
 
-// The user picks one of the options; it returns through onToolActionOptionSelected.
+// The user picks one of the options; it returns through onToolActionOptionSelected. Views know
+// the options by text keys and hand back the option of the chosen key.
+class ToolActionWithOptionsBase : public ToolAction {
+ public:
+  // The option whose key is `key`, or none.
+  virtual std::optional<std::any> optionForKey(const std::string& key) const = 0;
+};
+
 template <typename Option>
-class ToolActionWithOptions : public ToolAction {
+class ToolActionWithOptions : public ToolActionWithOptionsBase {
  public:
   virtual std::vector<Option> options() const = 0;
+  // A text key of the option, unique among the options.
+  virtual std::string optionKey(const Option& option) const = 0;
+  std::optional<std::any> optionForKey(const std::string& key) const override {
+    for (const auto& option : options()) {
+      if (optionKey(option) == key) return std::any(option);
+    }
+    return std::nullopt;
+  }
 
  protected:
   bool sameFields(const ValueObject& other) const override {
@@ -84,6 +101,35 @@ class ToolActionWithConfirmation : public ToolAction {
  public:
   virtual std::string confirmationTitle() const = 0;
   virtual std::string confirmationText() const = 0;
+};
+
+// An action described by a plain record of fields, compared as a whole.
+template <typename Fields, typename Base = ToolAction>
+class ToolActionWithFields : public Base {
+ public:
+  explicit ToolActionWithFields(Fields fields) : fields_(std::move(fields)) {}
+  const Fields& fields() const { return fields_; }
+
+ protected:
+  bool sameFields(const ValueObject& other) const override {
+    return Base::sameFields(other) && fields_ == sameClass<ToolActionWithFields>(other).fields_;
+  }
+
+ private:
+  Fields fields_;
+};
+
+// An action that can be shown but not triggered, with its fields; `Fields` has `isAvailable`.
+template <typename Fields>
+class DisablableToolActionWithFields : public ToolActionWithFields<Fields, DisablableToolAction> {
+ public:
+  using ToolActionWithFields<Fields, DisablableToolAction>::ToolActionWithFields;
+  bool isAvailable() const override { return this->fields().isAvailable; }
+};
+
+struct Availability {
+  bool isAvailable = true;
+  friend bool operator==(const Availability&, const Availability&) = default;
 };
 
 // Whether Enter triggers the action.

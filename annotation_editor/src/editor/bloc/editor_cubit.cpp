@@ -49,6 +49,8 @@ EditorCubit::EditorCubit(EditorCubitState initialState, std::vector<std::shared_
   }
   auto first = std::move(initialState);
   first.supportedFigureTypes = updatedFigureToolStatus(std::nullopt);
+  // Binding told the editor each action's availability; keep it.
+  first.editorActionStates = state().editorActionStates;
   emit(std::move(first));
 }
 

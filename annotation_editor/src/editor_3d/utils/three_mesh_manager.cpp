@@ -1,0 +1,85 @@
+#include "annotation_editor/src/editor_3d/utils/three_mesh_manager.h"
+
+#include <algorithm>
+
+namespace annotation_editor {
+
+SceneInteractionsProvider SceneInteractionsProvider::forScene(const std::shared_ptr<platform::scene3d::Scene>& scene) {
+  std::weak_ptr<platform::scene3d::Scene> weak = scene;
+  return {[weak](const Object3DList& objects) {
+            auto s = weak.lock();
+            if (!s) return;
+            for (const auto& o : objects) {
+              if (o && o->parent() == s.get()) s->remove(o);
+            }
+          },
+          [weak](const Object3DList& objects) {
+            auto s = weak.lock();
+            if (!s) return;
+            for (const auto& o : objects) {
+              if (o && o->parent() != s.get()) s->add(o);
+            }
+          }};
+}
+
+Object3DList ThreeMeshManager::bindToScene(SceneInteractionsProvider provider, const VisualizationSettings& settings) {
+  provider_ = std::move(provider);
+  isBoundToScene_ = true;
+  auto waiting = std::move(waitingForBinding_);
+  waitingForBinding_.clear();
+  for (auto& work : waiting) work();
+  return createInitialScene(settings);
+}
+
+void ThreeMeshManager::dispose() {
+  isDisposed_ = true;
+  provider_.reset();
+  isBoundToScene_ = false;
+  waitingForBinding_.clear();
+}
+
+void ThreeMeshManager::whenSceneBound(std::function<void()> work) {
+  if (isBoundToScene_) {
+    work();
+  } else if (!isDisposed_) {
+    waitingForBinding_.push_back(std::move(work));
+  }
+}
+
+const std::vector<ostrel_common::LidarFrameKey>& SupportsFramesBasedVisibility::stagedFrames() {
+  if (!staged_) staged_ = initiallyStagedFrames();
+  return *staged_;
+}
+
+bool SupportsFramesBasedVisibility::isStaged(const ostrel_common::LidarFrameKey& key) {
+  const auto& staged = stagedFrames();
+  return std::find(staged.begin(), staged.end(), key) != staged.end();
+}
+
+void SupportsFramesBasedVisibility::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  const auto staged = stagedFrames();
+  if (enabled) {
+    doShowStagedObjects(staged);
+  } else {
+    doHideStagedObjects(staged);
+  }
+}
+
+void SupportsFramesBasedVisibility::stageFrame(const ostrel_common::LidarFrameKey& key) {
+  const auto& displayable = displayableSequenceFrames();
+  if (std::find(displayable.begin(), displayable.end(), key) == displayable.end()) return;
+  if (!isStaged(key)) staged_->push_back(key);
+  if (enabled_) doShowStagedObjects({key});
+}
+
+void SupportsFramesBasedVisibility::stageAllFrames() {
+  staged_ = displayableSequenceFrames();
+  if (enabled_) doShowStagedObjects(*staged_);
+}
+
+void SupportsFramesBasedVisibility::showFrameObjects(const ostrel_common::LidarFrameKey& key) {
+  if (isStaged(key)) doShowStagedObjects({key});
+}
+
+}  // namespace annotation_editor

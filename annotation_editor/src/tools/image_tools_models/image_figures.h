@@ -1,0 +1,156 @@
+#pragma once
+// The figures the image tools put on the 2D board: polygons and polylines, boxes made of
+// polygons, lasso polygons whose vertex list grows in place, the preview of a polygon being
+// traced, image masks, the brush outline and the AI segmentation figure.
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "annotation_editor/src/common/models/figure.h"
+#include "annotation_editor/src/common/utils/figure_attributes.h"
+#include "ostrel_common/models/mask/segmentation_mask_2d.h"
+#include "ostrel_common/models/pending_vertex/pending_vertex_config.h"
+#include "ostrel_common/models/polygon/polyline2d.h"
+
+namespace annotation_editor {
+
+struct PolygonFigureAttributes : FigureAttributes {
+  StrokeAttributes stroke;
+  std::optional<FillAttributes> fill;
+  bool forceHideEdgeDirection = false;
+  friend bool operator==(const PolygonFigureAttributes&, const PolygonFigureAttributes&) = default;
+};
+
+struct PolygonFigureData {
+  ostrel_common::Polyline2d::Ptr polygon;
+  // The vertex being placed, while one is.
+  std::optional<ostrel_common::PendingVertexConfig> pendingVertexConfig;
+
+  friend bool operator==(const PolygonFigureData& a, const PolygonFigureData& b) {
+    const bool samePolygon = a.polygon == b.polygon || (a.polygon && b.polygon && *a.polygon == *b.polygon);
+    return samePolygon && a.pendingVertexConfig == b.pendingVertexConfig;
+  }
+};
+
+class PolygonFigure : public FigureOf<PolygonFigureData, PolygonFigureAttributes> {
+ public:
+  using FigureOf::FigureOf;
+  bool isValid() const override { return data().polygon && data().polygon->hasEnoughVertices(); }
+};
+
+struct PolygonBasedBoxFigureAttributes : FigureAttributes {
+  StrokeAttributes stroke;
+  std::optional<FillAttributes> boxFill;
+  // When present the inner polygon is drawn too.
+  std::optional<PolygonFigureAttributes> polygonAttributes;
+  friend bool operator==(const PolygonBasedBoxFigureAttributes&, const PolygonBasedBoxFigureAttributes&) = default;
+};
+
+struct PolygonBasedBoxFigureData {
+  PolygonFigureData polygon;
+  std::optional<QRectF> box;
+  friend bool operator==(const PolygonBasedBoxFigureData&, const PolygonBasedBoxFigureData&) = default;
+};
+
+class PolygonBasedBoxFigure : public FigureOf<PolygonBasedBoxFigureData, PolygonBasedBoxFigureAttributes> {
+ public:
+  using FigureOf::FigureOf;
+  bool isValid() const override { return data().box.has_value(); }
+  // The box rectangle, or the empty rectangle at the origin without a box.
+  QRectF figureDataRect() const { return data().box.value_or(QRectF()); }
+  // The inner polygon as a polygon figure of the same uid.
+  Value<PolygonFigure> innerPolygonFigure() const;
+};
+
+// A plain box: hit on its outline only.
+class BoxFigure : public PolygonBasedBoxFigure {
+ public:
+  using PolygonBasedBoxFigure::PolygonBasedBoxFigure;
+};
+
+struct StrokeAndFillAttributes : FigureAttributes {
+  StrokeAttributes stroke;
+  std::optional<FillAttributes> fill;
+  friend bool operator==(const StrokeAndFillAttributes&, const StrokeAndFillAttributes&) = default;
+};
+
+class PolygonFigureWithMutableList : public FigureOf<ostrel_common::PolygonDataWithMutableList, StrokeAndFillAttributes> {
+ public:
+  using FigureOf::FigureOf;
+  bool isValid() const override { return data().vertices().list().size() >= 3; }
+};
+
+struct PolygonPreviewFigureData {
+  std::vector<QPointF> points;
+  std::optional<QPointF> cursor;
+  QColor color;
+  // The cursor is over the first point, so a click would close the polygon.
+  bool isHoveringClosingVertex = false;
+  friend bool operator==(const PolygonPreviewFigureData&, const PolygonPreviewFigureData&) = default;
+};
+
+class PolygonPreviewFigure : public FigureOf<PolygonPreviewFigureData, NoFigureAttributes> {
+ public:
+  using FigureOf::FigureOf;
+  bool isValid() const override { return false; }
+};
+
+struct BrushPreviewFigureData {
+  QPointF center;
+  int brushSize = 10;  // diameter in pixels
+  bool isEraser = false;
+  friend bool operator==(const BrushPreviewFigureData&, const BrushPreviewFigureData&) = default;
+};
+
+class BrushPreviewFigure : public FigureOf<BrushPreviewFigureData, NoFigureAttributes> {
+ public:
+  using FigureOf::FigureOf;
+  bool isValid() const override { return false; }
+};
+
+struct V2ImageSegmentationFigureAttributes : FigureAttributes {
+  QColor maskColor;
+  double maskOpacity = 0.5;
+  double strokeOpacity = 0;
+  std::optional<QColor> strokeColor;
+  std::optional<QColor> occludeColor;
+  std::optional<std::vector<QPointF>> pendingStrokePoints;
+  std::optional<int> pendingStrokeBrushSize;
+  bool pendingStrokeIsErasing = false;
+  std::shared_ptr<const ostrel_common::SegmentationMask2D> excludeMask;
+  bool inverseColorOverlay = false;
+  bool isLocked = false;
+  friend bool operator==(const V2ImageSegmentationFigureAttributes&, const V2ImageSegmentationFigureAttributes&) = default;
+};
+
+// Masks are large: the figure shares one and compares it by identity.
+struct V2ImageSegmentationFigureData {
+  std::shared_ptr<const ostrel_common::SegmentationMask2D> mask;
+  friend bool operator==(const V2ImageSegmentationFigureData&, const V2ImageSegmentationFigureData&) = default;
+};
+
+class V2ImageSegmentationFigure : public FigureOf<V2ImageSegmentationFigureData, V2ImageSegmentationFigureAttributes> {
+ public:
+  using FigureOf::FigureOf;
+  bool isValid() const override { return data().mask && data().mask->setPixelCount() > 0; }
+};
+
+struct NoFigureData {
+  friend bool operator==(const NoFigureData&, const NoFigureData&) = default;
+};
+
+// The prompted segmentation's figure; its prompt is shown by handles, the figure draws nothing.
+class AiSegmentationFigure : public FigureOf<NoFigureData, NoFigureAttributes> {
+ public:
+  using FigureOf::FigureOf;
+  bool isValid() const override { return true; }
+};
+
+// Whether the figure is drawn without the dimming and hiding of figures that are not edited
+// (its attributes say so); false for figures of other kinds.
+bool ignoresNonSelectedStateCorrections(const Figure& figure);
+
+}  // namespace annotation_editor

@@ -1,0 +1,202 @@
+// Renders the controls around an editor canvas in both themes as PNGs: an idle editor with its
+// creation buttons, history column, side panel and skip button; the mask tool's actions with a
+// status note; tool notes; the activity veil; the grouped option list; the confirmation dialog
+// and the other-annotations popup.
+//   annotation_editor_shots <output folder>
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <cstdio>
+#include <memory>
+
+#include "annotation_editor/src/editor/view/non_canvas_view/editor_view_scope.h"
+#include "annotation_editor/src/editor/view/non_canvas_view/grouped_options_selection_widget.h"
+#include "annotation_editor/src/editor/view/non_canvas_view/non_canvas_elements_view.h"
+#include "annotation_editor/src/editor_actions/simple_callback_editor_action_cubit.h"
+#include "annotation_editor/src/editor_actions/submit_editor_action_cubit.h"
+#include "annotation_editor/src/testing/test_tools.h"
+#include "annotation_editor/src/tools/v2_image_segmentation/v2_image_segmentation_tool_actions.h"
+#include "ostrel_ui_kit/components/common/os_motion.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
+
+namespace {
+
+using namespace annotation_editor;
+using namespace annotation_editor::testing;
+
+// Stands in for the image or point cloud under the controls.
+class Canvas : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(ostrel_ui_kit::UIKitColor::getAppCanvasColor(this)));
+  }
+};
+
+// The pop-up editors keep submit in the history column.
+class PopupLocations : public NonCanvasElementsLocationResolverApp {
+ public:
+  EditorLocationApp getEditorActionLocation(const Value<EditorActionCubitState>& s) const override {
+    return s->id() == SubmitEditorActionState::kId ? EditorLocationApp::undoRedo
+                                                   : NonCanvasElementsLocationResolverApp::getEditorActionLocation(s);
+  }
+};
+
+EditorActionConfig textConfig(std::shared_ptr<EditorActionCubit> action, std::string text) {
+  return {std::move(action), [text](const Value<EditorActionCubitState>& s) -> Value<EditorLayoutElement> {
+            return makeValue<EditorActionEditorLayoutElement>(
+                makeValue<TextButtonPresentation>(text, std::nullopt, std::nullopt, true, true), s->id());
+          }};
+}
+
+EditorActionConfig iconConfig(std::shared_ptr<EditorActionCubit> action, char32_t glyph, std::string tooltip) {
+  return {std::move(action), [glyph, tooltip](const Value<EditorActionCubitState>& s) -> Value<EditorLayoutElement> {
+            return makeValue<EditorActionEditorLayoutElement>(
+                makeValue<IconButtonPresentation>(
+                    IconButtonFields{.icon = glyph, .tooltipInfo = EditorLayoutElementTooltipInfo{tooltip, false}}),
+                s->id());
+          }};
+}
+
+// One editor on a canvas with the elements view over it.
+struct EditorShot {
+  EditorShot() {
+    submit = std::make_shared<SubmitEditorActionCubit>(showSubmitWheneverToolCanBeDeactivated);
+    skip = std::make_shared<SimpleCallbackEditorActionCubit>(nullptr, "SkipWorkEditorActionCubit");
+    isolate = std::make_shared<IsolateSelectionEditorActionCubit>([](const EditorCubitState&) { return true; });
+    std::vector<std::shared_ptr<EditorActionCubit>> actions{submit, skip, isolate};
+    auto state = emptyEditorState({typeid(TestFigure), typeid(OtherFigure)}, {figure("a"), makeValue<OtherFigure>("o")});
+    for (const auto& a : actions) state.editorActionStates.push_back(a->state());
+    editor = std::make_unique<EditorCubit>(state, actions,
+                                           FigureTools{{typeid(TestFigure), tool}, {typeid(OtherFigure), other}},
+                                           std::vector<std::shared_ptr<NonFigureToolCubit>>{});
+    canvas.resize(1000, 640);
+    NonCanvasElementsViewOptions options;
+    options.locationResolver = std::make_shared<PopupLocations>();
+    view = new NonCanvasElementsViewApp(
+        *editor, buildCommonAnnotationEditorTheme(),
+        {CommonSubmitButtonConfig::buildSubmitButtonConfig(submit), textConfig(skip, "Skip"),
+         iconConfig(isolate, 0xF06E, "Isolate selection")},
+        true, true, {}, {{typeid(TestFigure), {"Add polygon", {}, std::nullopt}}, {typeid(OtherFigure), {"Add box", {}, std::nullopt}}},
+        options, &canvas);
+    view->setGeometry(canvas.rect());
+  }
+  ~EditorShot() {
+    delete view;
+    editor->close();
+    for (auto& a : std::vector<std::shared_ptr<EditorActionCubit>>{submit, skip, isolate}) a->close();
+  }
+  void edit(std::vector<Value<ToolAction>> actions, ToolStateOptions options = {}) {
+    if (!editor->state().activeFigureToolState) editor->onFigureActivated(editor->state().figures[0]);
+    tool->emit(testState(tool->figureState().figure(), std::move(actions), {}, std::move(options)));
+  }
+
+  std::shared_ptr<TestFigureTool> tool = std::make_shared<TestFigureTool>();
+  std::shared_ptr<TestFigureTool> other = std::make_shared<TestFigureTool>();
+  std::shared_ptr<SubmitEditorActionCubit> submit;
+  std::shared_ptr<SimpleCallbackEditorActionCubit> skip;
+  std::shared_ptr<IsolateSelectionEditorActionCubit> isolate;
+  std::unique_ptr<EditorCubit> editor;
+  Canvas canvas;
+  NonCanvasElementsViewApp* view = nullptr;
+};
+
+std::vector<Value<ToolAction>> maskActions() {
+  const std::vector<ostrel_common::AnnotationObject> objects = {ostrel_common::AnnotationObject::fromNames("Car", "Cars"),
+                                                                ostrel_common::AnnotationObject::fromNames("Bus", "Buses")};
+  return {makeValue<ToolActionRemoveFigure>(),
+          makeValue<BrushModeAction>(BrushModeFields{true, MaskBrushMode::brush, true}),
+          makeValue<PolygonModeAction>(BrushModeFields{true, MaskBrushMode::brush, true}),
+          makeValue<LassoModeAction>(BrushModeFields{true, MaskBrushMode::brush, true}),
+          makeValue<BrushSizeAction>(20),
+          makeValue<SelectObjectAction>(objects[0], objects),
+          makeValue<ToggleMaskOverrideAction>(MaskOverrideFields{true, true}),
+          makeValue<StartMaskMergeAction>(Availability{false}),
+          makeValue<SeparateMaskIslandsAction>(Availability{true}),
+          makeValue<ToolActionDone>(true)};
+}
+
+bool save(QWidget* w, const QString& path) {
+  w->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  return w->grab().toImage().save(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  if (!QDir().mkpath(out)) return 1;
+  ostrel_ui_kit::loadOstrelFonts();
+  ostrel_ui_kit::OsMotion::instance().setReduced(true);
+  int written = 0;
+  for (bool dark : {true, false}) {
+    ostrel_ui_kit::applyOstrelAppTheme(dark);
+    const QString theme = dark ? "dark" : "light";
+    {
+      EditorShot shot;
+      written += save(&shot.canvas, out + "/editor_idle-" + theme + ".png");
+    }
+    {
+      EditorShot shot;
+      ToolStateOptions notes;
+      notes.extraInfoList = {makeValue<StatusExtraInfo>(
+          "Placing points", "3 of 4", std::optional<std::string>("Hold Shift to snap"),
+          std::vector<StatusExtraInfoAction>{{"Undo", makeValue<ToolActionGoBack>()}})};
+      shot.edit(maskActions(), notes);
+      written += save(&shot.canvas, out + "/editor_mask_tool-" + theme + ".png");
+    }
+    for (const auto& [name, info] : std::vector<std::pair<QString, Value<ExtraInfo>>>{
+             {"error", makeValue<ExtraInfoCannotResolveOverlaps>()},
+             {"user_note", makeValue<MessageExtraInfo>("Click inside the image to add a point")}}) {
+      EditorShot shot;
+      ToolStateOptions notes;
+      notes.extraInfoList = {info};
+      shot.edit({makeValue<ToolActionRemoveFigure>(), makeValue<ToolActionDone>(false)}, notes);
+      written += save(&shot.canvas, out + "/editor_note_" + name + "-" + theme + ".png");
+    }
+    {
+      EditorShot shot;
+      ToolStateOptions busy;
+      busy.activityIndicator = ActivityIndicatorConfig{"Saving annotations"};
+      shot.edit({}, busy);
+      written += save(&shot.canvas, out + "/editor_activity-" + theme + ".png");
+    }
+    {
+      EditorShot shot;
+      shot.editor->setNonSelectedFigureTypesVisible({typeid(OtherFigure)}, false);
+      save(&shot.canvas, out + "/unused.png");
+      auto* popup = shot.view->openOtherAnnotationsPopup();
+      popup->adjustSize();
+      written += save(popup, out + "/other_annotations_popup-" + theme + ".png");
+      popup->close();
+    }
+    {
+      GroupedOptionsSelectionWidget list("Select preset", {{"Vehicles", {"Car", "Bus", "Truck"}}, {"People", {"Pedestrian", "Cyclist"}}},
+                                         std::string("Bus"), [](const std::string& o) { return o; }, nullptr);
+      list.setFixedSize(360, 420);
+      written += save(&list, out + "/grouped_options-" + theme + ".png");
+    }
+    {
+      Canvas host;
+      host.resize(700, 500);
+      provideEditor(&host, nullptr);
+      host.show();
+      ItemWithConfirmationPresentation confirmation(
+          makeValue<IconButtonPresentation>(IconButtonFields{.icon = 0xF00D}), "Cancel Segmentation",
+          "Are you sure you want to cancel the ongoing segmentation?", std::nullopt);
+      EditorConfirmationModal::showAsPopup(&host, [] {}, confirmation);
+      written += save(&host, out + "/confirmation_dialog-" + theme + ".png");
+    }
+  }
+  QFile::remove(out + "/unused.png");
+  std::printf("wrote %d pictures to %s\n", written, qPrintable(out));
+  return written > 0 ? 0 : 1;
+}
