@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "annotation_editor/src/editor/bloc/editor_cubit_listeners.h"
+#include "annotation_editor/src/editor_actions/camera_editor_action_cubits.h"
 #include "annotation_editor/src/lidar/lidar_figures.h"
 
 namespace annotation_editor {
@@ -25,12 +26,6 @@ class CuboidToolStateView {
   // The cuboid fitted to the selected points during an initial placement from the cloud.
   virtual std::optional<ostrel_common::PointCloudCuboid> selectionPreviewCuboid() const { return std::nullopt; }
   virtual bool handleInteractionInProgress() const { return false; }
-};
-
-// Point-cloud polyline tool states that edit one selected polyline.
-class SelectedPointCloudPolylineToolState {
- public:
-  virtual ~SelectedPointCloudPolylineToolState() = default;
 };
 
 // The 3D viewer as the orthographic framing and the cuboid side views use it.
