@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "annotation_editor/src/editor_3d/bloc/viewer3d_controller_cubit.h"
 #include "annotation_editor/src/lidar/multi_thumb_range_slider.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
 #include "ostrel_ui_kit/foundation/theme/ui_kit_theme.h"
@@ -19,6 +20,7 @@ namespace annotation_editor {
 using ostrel_ui_kit::UIKitColor;
 
 QRgb midpointColor(const IntensityRangeBand& range) {
+  if (range.midColor) return *range.midColor;
   auto mid = [](int a, int b) { return (a + b) / 2; };
   return qRgba(mid(qRed(range.startColor), qRed(range.endColor)), mid(qGreen(range.startColor), qGreen(range.endColor)),
                mid(qBlue(range.startColor), qBlue(range.endColor)), mid(qAlpha(range.startColor), qAlpha(range.endColor)));
@@ -38,7 +40,7 @@ IntensityModeRangesSettingsView::IntensityModeRangesSettingsView(IntensityRanges
   reset_ = new QPushButton(QString::fromUtf8("\u21BB"), this);
   reset_->setFlat(true);
   reset_->setToolTip(QStringLiteral("Reset"));
-  connect(reset_, &QPushButton::clicked, this, [this] { holder_.changeIntensitySettings(holder_.fallbackIntensityRanges()); });
+  connect(reset_, &QPushButton::clicked, this, [this] { holder_.resetIntensitySettings(); });
   header->addWidget(reset_);
   column->addLayout(header);
 
@@ -141,6 +143,51 @@ void LidarIntensityModeSettingsView::openEditor() {
   entry->setDefaultWidget(editor);
   menu->addAction(entry);
   menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+namespace {
+
+const std::vector<LidarIntensityRange>* rangesOf(const Viewer3dControllerCubit& viewer) {
+  const auto& mode = viewer.state().visualizationSettings.visualizationMode();
+  const auto* uses = dynamic_cast<const UsesIntensityRanges*>(mode.get());
+  return uses ? &uses->intensityRangesList() : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::vector<IntensityRangeBand>> Viewer3dIntensityRanges::currentIntensityRanges() const {
+  const auto* ranges = rangesOf(viewer_);
+  if (!ranges) return std::nullopt;
+  std::vector<IntensityRangeBand> bands;
+  for (const auto& range : *ranges) {
+    bands.push_back({range.minDisplayColor().rgba(), range.maxDisplayColor().rgba(), range.minIntensity, range.maxIntensity,
+                     range.minLightness, range.maxLightness, range.midDisplayColor().rgba()});
+  }
+  return bands;
+}
+
+bool Viewer3dIntensityRanges::isIntensityColouringMode() const {
+  const auto* mode = viewer_.state().visualizationSettings.visualizationMode().get();
+  return dynamic_cast<const RainbowVisualizationMode*>(mode) || dynamic_cast<const LidarIntensityVisualizationMode*>(mode);
+}
+
+void Viewer3dIntensityRanges::changeIntensitySettings(const std::vector<IntensityRangeBand>& bands) {
+  const auto* ranges = rangesOf(viewer_);
+  if (!ranges) return;
+  std::vector<LidarIntensityRange> next;
+  for (std::size_t k = 0; k < ranges->size() && k < bands.size(); ++k) {
+    const auto& range = (*ranges)[k];
+    next.emplace_back(range.minColor, range.maxColor, bands[k].from, range.minLightness, range.maxLightness, bands[k].to);
+  }
+  viewer_.changeIntensitySettings(next);
+}
+
+void Viewer3dIntensityRanges::resetIntensitySettings() {
+  viewer_.changeIntensitySettings(LidarIntensityVisualizationMode::defaultRanges());
+}
+
+platform::Subscription Viewer3dIntensityRanges::listen(std::function<void()> onChanged) {
+  return viewer_.listen([onChanged = std::move(onChanged)](const Viewer3dControllerCubitState&) { onChanged(); });
 }
 
 }  // namespace annotation_editor

@@ -25,8 +25,10 @@ class IntensityRangesHolder {
   virtual std::optional<std::vector<IntensityRangeBand>> currentIntensityRanges() const = 0;
   // Whether the current colouring mode is exactly the rainbow or the lidar intensity mode.
   virtual bool isIntensityColouringMode() const = 0;
-  virtual std::vector<IntensityRangeBand> fallbackIntensityRanges() const = 0;
+  // New bounds for the current ranges, in order; colours and lightness stay the ranges' own.
   virtual void changeIntensitySettings(const std::vector<IntensityRangeBand>& ranges) = 0;
+  // Every intensity-based colouring mode gets the default ranges.
+  virtual void resetIntensitySettings() = 0;
   [[nodiscard]] virtual platform::Subscription listen(std::function<void()> onChanged) = 0;
 };
 
@@ -75,6 +77,22 @@ class LidarIntensityModeSettingsView : public QWidget {
   IntensityRangesHolder& holder_;
   std::vector<IntensityRangeBand> shown_;
   platform::Subscription subscription_;
+};
+
+class Viewer3dControllerCubit;
+
+// The 3D viewer's state holder behind the intensity control.
+class Viewer3dIntensityRanges : public IntensityRangesHolder {
+ public:
+  explicit Viewer3dIntensityRanges(Viewer3dControllerCubit& viewer) : viewer_(viewer) {}
+  std::optional<std::vector<IntensityRangeBand>> currentIntensityRanges() const override;
+  bool isIntensityColouringMode() const override;
+  void changeIntensitySettings(const std::vector<IntensityRangeBand>& ranges) override;
+  void resetIntensitySettings() override;
+  platform::Subscription listen(std::function<void()> onChanged) override;
+
+ private:
+  Viewer3dControllerCubit& viewer_;
 };
 
 }  // namespace annotation_editor

@@ -4,6 +4,10 @@
 
 #include <QPushButton>
 
+#include "annotation_editor/src/editor_3d/bloc/viewer3d_controller_cubit.h"
+#include "platform/async/fake_time.h"
+#include "platform/preferences/preference_store.h"
+
 #include "annotation_editor/src/lidar/multi_thumb_range_slider.h"
 #include "platform/state/stream.h"
 #include "platform/testing/qt_test_env.h"
@@ -24,7 +28,7 @@ class FakeViewer : public IntensityRangesHolder {
   std::optional<std::vector<IntensityRangeBand>> currentIntensityRanges() const override { return ranges; }
   bool isIntensityColouringMode() const override { return intensityMode; }
   bool intensityMode = true;
-  std::vector<IntensityRangeBand> fallbackIntensityRanges() const override { return kDefaults; }
+  void resetIntensitySettings() override { changeIntensitySettings(kDefaults); }
   void changeIntensitySettings(const std::vector<IntensityRangeBand>& next) override {
     changes.push_back(next);
     if (ranges) ranges = next;
@@ -81,6 +85,37 @@ TEST_F(IntensityModeRangesSettingsViewTest, TheChipsShowInIntensityModesOnly) {
 
 TEST(IntensityRangeColoursTest, TheMidpointIsHalfwayPerChannel) {
   EXPECT_EQ(midpointColor({0xFF000000, 0xFFFFFFFF, 0, 0, 0, 0}), qRgba(127, 127, 127, 255));
+}
+
+}  // namespace
+}  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+TEST_F(IntensityModeRangesSettingsViewTest, TheViewersOwnRangesAreEditedAndReset) {
+  platform::FakeClock clock;
+  platform::FakeTimerService timers(clock);
+  platform::MemoryPreferenceStore prefs;
+  Viewer3dSettingsRepository repository(prefs);
+  const auto intensity = LidarIntensityVisualizationMode::fallback();
+  const std::vector<VisualizationModePtr> modes{intensity, std::make_shared<RecordedRgbVisualizationMode>()};
+  Viewer3dControllerCubit viewer(modes, std::make_shared<CameraFocusPointFinder>(), Eigen::Vector3d(0, 0, 0), repository,
+                                 intensity, Viewer3dControllerOptions{.timers = &timers});
+  Viewer3dIntensityRanges ranges(viewer);
+  ASSERT_TRUE(ranges.isIntensityColouringMode());
+  const auto defaults = *ranges.currentIntensityRanges();
+  ASSERT_FALSE(defaults.empty());
+
+  IntensityModeRangesSettingsView view(ranges, std::make_shared<LowerValuesFriendlyInterpolation>());
+  view.slider()->moveThumb(0, 0.05);
+  const auto edited = *ranges.currentIntensityRanges();
+  EXPECT_NEAR(edited[0].from, 0.02 * 255, 1e-9);
+  EXPECT_EQ(edited[0].startColor, defaults[0].startColor) << "colours stay the range's own";
+  EXPECT_EQ(edited[1].from, defaults[1].from);
+
+  view.resetButton()->click();
+  EXPECT_EQ(*ranges.currentIntensityRanges(), defaults);
 }
 
 }  // namespace

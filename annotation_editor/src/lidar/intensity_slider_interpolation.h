@@ -29,6 +29,7 @@ std::string rangeChipText(double from, double to);
 }  // namespace annotation_editor
 
 #include <QRgb>
+#include <optional>
 #include <vector>
 
 namespace annotation_editor {
@@ -43,6 +44,8 @@ struct IntensityRangeBand {
   // Carried over unchanged when a range is rebuilt from the slider.
   double further1 = 0;
   double further2 = 0;
+  // The colour shown inside the range on the track; halfway between start and end when unset.
+  std::optional<QRgb> midColor;
   bool operator==(const IntensityRangeBand&) const = default;
 };
 
