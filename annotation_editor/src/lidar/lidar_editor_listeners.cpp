@@ -1,6 +1,7 @@
 #include "annotation_editor/src/lidar/lidar_editor_listeners.h"
 
 #include "ostrel_telemetry/telemetry.h"
+#include "platform/async/detached.h"
 
 namespace annotation_editor {
 
@@ -79,6 +80,17 @@ bool UpdateCuboidSelectionListener::listenWhen(const EditorCubitState& previous,
 
 void UpdateCuboidSelectionListener::listen(const EditorCubitState& state) {
   if (onChanged_) onChanged_(selectedTrackingUid(state));
+}
+
+bool SwitchBackToProjectionModeListener::listenWhen(const EditorCubitState& previous,
+                                                    const EditorCubitState& current) const {
+  return checkIfProjectionChangeAvailable(previous, pointCloudPolylineFigureType_) &&
+         !checkIfProjectionChangeAvailable(current, pointCloudPolylineFigureType_);
+}
+
+void SwitchBackToProjectionModeListener::listen(const EditorCubitState&) {
+  if (std::holds_alternative<PerspectiveCameraProjectionMode>(projection_.projectionState().cameraProjectionMode())) return;
+  platform::runDetached(projection_.onTriggered());
 }
 
 bool CrossFrameMoveToastListener::listenWhen(const EditorCubitState& previous, const EditorCubitState& current) const {

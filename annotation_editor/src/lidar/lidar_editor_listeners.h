@@ -89,6 +89,21 @@ class UpdateProjectionViewsListener : public EditorCubitListener {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// Switches the camera back to perspective when switching the projection stops being available
+// (for example when the edited cuboid is left) while an orthographic projection is shown.
+class SwitchBackToProjectionModeListener : public EditorCubitListener {
+ public:
+  SwitchBackToProjectionModeListener(SwitchProjectionModeEditorActionCubit& projection,
+                                     std::optional<FigureType> pointCloudPolylineFigureType)
+      : projection_(projection), pointCloudPolylineFigureType_(pointCloudPolylineFigureType) {}
+  bool listenWhen(const EditorCubitState& previous, const EditorCubitState& current) const override;
+  void listen(const EditorCubitState& state) override;
+
+ private:
+  SwitchProjectionModeEditorActionCubit& projection_;
+  std::optional<FigureType> pointCloudPolylineFigureType_;
+};
+
 // Shows the 3D polyline tool's cross-frame notice once per new text.
 class CrossFrameMoveToastListener : public EditorCubitListener {
  public:

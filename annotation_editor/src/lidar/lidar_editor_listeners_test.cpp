@@ -5,6 +5,7 @@
 #include "annotation_editor/src/lidar/testing/lidar_fixtures.h"
 #include "annotation_editor/src/testing/test_tools.h"
 #include "platform/testing/debug_print_capture.h"
+#include "platform/testing/qt_test_env.h"
 
 namespace annotation_editor {
 namespace {
@@ -126,6 +127,38 @@ TEST(LidarEditorListenersTest, SideViewsFollowTheEditedCuboidOrABoxAroundThePoly
   ASSERT_EQ(viewer.sideViews.size(), 4u);
   EXPECT_FALSE(viewer.sideViews[3].second);
   EXPECT_FALSE(viewer.sideViews[3].first);
+}
+
+class EditingCuboidState
+    : public ClonableToolState<EditingCuboidState, FigureWithDownstreamClassificationsFigureToolCubitState>,
+      public EditingCuboidTrackToolState {
+ public:
+  explicit EditingCuboidState(Value<Figure> figure) : ClonableToolState({}, std::move(figure), {}) {}
+  std::optional<ostrel_common::PointCloudCuboid> activeFrameCuboid() const override { return entry({}).cuboid(); }
+};
+
+class SwitchBackTest : public platform::testing::QtTest {};
+
+TEST_F(SwitchBackTest, LeavingTheCuboidWhileOrthographicSwitchesBackOnce) {
+  auto projection = std::make_shared<SwitchProjectionModeEditorActionCubit>(nullptr, std::nullopt);
+  auto tool = std::make_shared<TestFigureTool>();
+  EditorCubit editor(emptyEditorState({typeid(TestFigure)}), {projection}, FigureTools{{typeid(TestFigure), tool}}, {});
+  const auto editing = withTool(makeValue<EditingCuboidState>(Value<Figure>(cuboidTrack("a", {}))));
+  const auto idle = emptyEditorState({});
+  SwitchBackToProjectionModeListener listener(*projection, std::nullopt);
+  ASSERT_TRUE(listener.listenWhen(editing, idle));
+  EXPECT_FALSE(listener.listenWhen(idle, idle));
+  EXPECT_FALSE(listener.listenWhen(idle, editing));
+
+  listener.listen(idle);
+  EXPECT_TRUE(std::holds_alternative<PerspectiveCameraProjectionMode>(projection->projectionState().cameraProjectionMode()))
+      << "perspective stays";
+  projection->emit(makeValue<SwitchProjectionModeEditorActionCubitState>(
+      true, OrthographicCameraProjectionModeWithPoi::forCuboid(entry({}).cuboid())));
+  listener.listen(idle);
+  platform::testing::pumpEvents(0);
+  EXPECT_TRUE(std::holds_alternative<PerspectiveCameraProjectionMode>(projection->projectionState().cameraProjectionMode()));
+  editor.close();
 }
 
 TEST(LidarEditorListenersTest, ARepeatedCrossFrameNoticeIsShownOnce) {
