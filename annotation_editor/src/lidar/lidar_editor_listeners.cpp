@@ -93,6 +93,25 @@ void SwitchBackToProjectionModeListener::listen(const EditorCubitState&) {
   platform::runDetached(projection_.onTriggered());
 }
 
+void CalibrationChangesListener::listen(const EditorCubitState& state) {
+  const auto* tool = dynamic_cast<const CalibrationDataHolder*>(state.activeFigureToolState.get());
+  const std::optional<std::int64_t> version = tool ? std::optional(tool->calibrationVersion()) : std::nullopt;
+  if (version == lastToolVersion_) return;
+  CalibrationData data;
+  if (tool) {
+    data = tool->calibrationData();
+  } else {
+    for (const auto& figure : state.figures) {
+      if (const auto* calibration = figure.as<CalibrationDataHolder>()) {
+        data = calibration->calibrationData();
+        break;
+      }
+    }
+  }
+  for (auto* layer : layers_) layer->updateLidarToLidarCalibration(data, initialData_);
+  lastToolVersion_ = version;
+}
+
 bool CrossFrameMoveToastListener::listenWhen(const EditorCubitState& previous, const EditorCubitState& current) const {
   const auto now = pendingToast(current);
   return now && now != pendingToast(previous);

@@ -3,6 +3,7 @@
 // host, the cross-frame move notice of the 3D polyline tool, and the tracking of the current
 // figures a host reads when it saves.
 #include <QUuid>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,6 +103,40 @@ class SwitchBackToProjectionModeListener : public EditorCubitListener {
  private:
   SwitchProjectionModeEditorActionCubit& projection_;
   std::optional<FigureType> pointCloudPolylineFigureType_;
+};
+
+// The lidar-to-lidar calibration data as the scene layers take it (the calibration tool's type).
+struct LidarToLidarCalibrationFigureData;
+using CalibrationData = std::shared_ptr<const LidarToLidarCalibrationFigureData>;
+
+// A calibration tool state or calibration figure: its data and the data's version, raised by
+// one on every calibration edit.
+class CalibrationDataHolder {
+ public:
+  virtual ~CalibrationDataHolder() = default;
+  virtual CalibrationData calibrationData() const = 0;
+  virtual std::int64_t calibrationVersion() const = 0;
+};
+
+// A scene layer that moves with the calibration.
+class CalibrationSceneLayer {
+ public:
+  virtual ~CalibrationSceneLayer() = default;
+  virtual void updateLidarToLidarCalibration(const CalibrationData& data, const CalibrationData& initialData) = 0;
+};
+
+// Pushes every calibration edit (and the calibration tool's activation and deactivation) into the
+// scene layers, with the calibration the screen started from.
+class CalibrationChangesListener : public EditorCubitListener {
+ public:
+  CalibrationChangesListener(CalibrationData initialData, std::vector<CalibrationSceneLayer*> layers)
+      : initialData_(std::move(initialData)), layers_(std::move(layers)) {}
+  void listen(const EditorCubitState& state) override;
+
+ private:
+  CalibrationData initialData_;
+  std::vector<CalibrationSceneLayer*> layers_;
+  std::optional<std::int64_t> lastToolVersion_;
 };
 
 // Shows the 3D polyline tool's cross-frame notice once per new text.

@@ -161,6 +161,50 @@ TEST_F(SwitchBackTest, LeavingTheCuboidWhileOrthographicSwitchesBackOnce) {
   editor.close();
 }
 
+// Calibration data stand-ins, told apart by identity only (the data type is the calibration tool's).
+CalibrationData calibrationData() {
+  auto owner = std::make_shared<int>(0);
+  return CalibrationData(owner, reinterpret_cast<const LidarToLidarCalibrationFigureData*>(owner.get()));
+}
+
+class CalibratingState : public ClonableToolState<CalibratingState, FigureToolCubitState>, public CalibrationDataHolder {
+ public:
+  CalibratingState(Value<Figure> figure, std::int64_t version, CalibrationData data)
+      : ClonableToolState({}, std::move(figure), {}), version_(version), data_(std::move(data)) {}
+  CalibrationData calibrationData() const override { return data_; }
+  std::int64_t calibrationVersion() const override { return version_; }
+
+ private:
+  std::int64_t version_;
+  CalibrationData data_;
+};
+
+struct RecordingCalibrationLayer : CalibrationSceneLayer {
+  CalibrationData initial;
+  std::vector<CalibrationData> shown;
+  void updateLidarToLidarCalibration(const CalibrationData& data, const CalibrationData& initialData) override {
+    shown.push_back(data);
+    EXPECT_EQ(initialData, initial);
+  }
+};
+
+TEST(LidarEditorListenersTest, TheSceneFollowsEachCalibrationVersion) {
+  const auto initial = calibrationData(), v1 = calibrationData(), v1again = calibrationData(), v2 = calibrationData();
+  RecordingCalibrationLayer lidar, cuboids;
+  lidar.initial = cuboids.initial = initial;
+  CalibrationChangesListener listener(initial, {&lidar, &cuboids});
+  auto calibrating = [](std::int64_t version, CalibrationData data) {
+    return withTool(makeValue<CalibratingState>(figure("calibration"), version, std::move(data)));
+  };
+  for (const auto& state : {emptyEditorState({}), calibrating(1, v1), calibrating(1, v1again), calibrating(2, v2),
+                            emptyEditorState({})}) {
+    listener.listen(state);
+  }
+  EXPECT_EQ(lidar.shown, (std::vector<CalibrationData>{v1, v2, nullptr}))
+      << "none to version 1 counts as a change; an equal version does not; no calibration figure after leaving";
+  EXPECT_EQ(cuboids.shown, lidar.shown);
+}
+
 TEST(LidarEditorListenersTest, ARepeatedCrossFrameNoticeIsShownOnce) {
   const auto line = track3d("t", {}, {});
   auto toast = [&](std::optional<std::string> text) { return withTool(makeValue<PolylineToastState>(line, text)); };
