@@ -18,7 +18,7 @@ std::string rangeChipText(double from, double to) {
 
 namespace annotation_editor {
 
-std::vector<double> thumbPositions(const std::vector<LidarIntensityRange>& ranges,
+std::vector<double> thumbPositions(const std::vector<IntensityRangeBand>& ranges,
                                    const SliderValuesInterpolation& interpolation) {
   std::vector<double> positions;
   for (const auto& range : ranges) {
@@ -28,10 +28,10 @@ std::vector<double> thumbPositions(const std::vector<LidarIntensityRange>& range
   return positions;
 }
 
-std::vector<LidarIntensityRange> rangesFromThumbs(const std::vector<LidarIntensityRange>& ranges,
+std::vector<IntensityRangeBand> rangesFromThumbs(const std::vector<IntensityRangeBand>& ranges,
                                                   const std::vector<double>& positions,
                                                   const SliderValuesInterpolation& interpolation) {
-  std::vector<LidarIntensityRange> out;
+  std::vector<IntensityRangeBand> out;
   for (std::size_t k = 0; k < ranges.size() && 2 * k + 1 < positions.size(); ++k) {
     auto range = ranges[k];
     range.from = interpolation.fromSliderValue(positions[2 * k]) * 255;

@@ -29,12 +29,14 @@ std::string rangeChipText(double from, double to);
 }  // namespace annotation_editor
 
 #include <QRgb>
+#include <optional>
 #include <vector>
 
 namespace annotation_editor {
 
-// One band of the intensity colouring as the settings control reads and rebuilds it.
-struct LidarIntensityRange {
+// What the settings control reads of one intensity colouring range of the 3D viewer, and
+// writes back when it rebuilds the range from the slider.
+struct IntensityRangeBand {
   QRgb startColor = 0;
   QRgb endColor = 0;
   double from = 0;  // raw intensity, 0 to 255
@@ -42,14 +44,16 @@ struct LidarIntensityRange {
   // Carried over unchanged when a range is rebuilt from the slider.
   double further1 = 0;
   double further2 = 0;
-  bool operator==(const LidarIntensityRange&) const = default;
+  // The colour shown inside the range on the track; halfway between start and end when unset.
+  std::optional<QRgb> midColor;
+  bool operator==(const IntensityRangeBand&) const = default;
 };
 
 // Thumbs 2k and 2k + 1 are the bounds of range k.
-std::vector<double> thumbPositions(const std::vector<LidarIntensityRange>& ranges,
+std::vector<double> thumbPositions(const std::vector<IntensityRangeBand>& ranges,
                                    const SliderValuesInterpolation& interpolation);
 // The ranges with their bounds read from the thumbs (not rounded).
-std::vector<LidarIntensityRange> rangesFromThumbs(const std::vector<LidarIntensityRange>& ranges,
+std::vector<IntensityRangeBand> rangesFromThumbs(const std::vector<IntensityRangeBand>& ranges,
                                                   const std::vector<double>& positions,
                                                   const SliderValuesInterpolation& interpolation);
 

@@ -38,6 +38,11 @@ struct Collected {
 
 }  // namespace
 
+bool isCameraRotationAllowed(const EditorCubitState& state) {
+  const auto* lasso = dynamic_cast<const SelectionLassoToolState*>(state.activeFigureToolState.get());
+  return !(lasso && lasso->isDrawingSelectionLasso());
+}
+
 CuboidRenderInfoPerFrame cuboidRenderInfoPerFrame(const CuboidRecords& records) {
   CuboidRenderInfoPerFrame perFrame;
   for (const auto& record : records) {

@@ -63,6 +63,17 @@ class HandlesSceneLayer {
   virtual void replaceAllHandles(const std::vector<Value<Handle>>& handles) = 0;
 };
 
+// The segmentation tool's lasso editing state: whether the user is drawing a lasso that adds or
+// removes points.
+class SelectionLassoToolState {
+ public:
+  virtual ~SelectionLassoToolState() = default;
+  virtual bool isDrawingSelectionLasso() const = 0;
+};
+
+// The camera may rotate unless the user is drawing a selection lasso.
+bool isCameraRotationAllowed(const EditorCubitState& state);
+
 class LidarCanvasSceneSync {
  public:
   // The 3D polyline and handle layers are optional (the segmentation editor has none).

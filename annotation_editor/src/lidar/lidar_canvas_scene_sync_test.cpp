@@ -100,5 +100,23 @@ TEST(LidarCanvasSceneSyncTest, TheActiveFigureIsShownAsEditedAndLeftOutOfItsList
   EXPECT_EQ(layers.calls, (std::vector<std::string>{"edited 3d none @-", "3d polylines 1"}));
 }
 
+class LassoState : public ClonableToolState<LassoState, FigureToolCubitState>, public SelectionLassoToolState {
+ public:
+  explicit LassoState(bool drawing) : ClonableToolState({}, testing::figure("segmentation"), {}), drawing_(drawing) {}
+  bool isDrawingSelectionLasso() const override { return drawing_; }
+
+ private:
+  bool drawing_;
+};
+
+TEST(LidarCanvasSceneSyncTest, TheCameraStaysStillOnlyWhileALassoIsDrawn) {
+  auto state = stateWith({});
+  EXPECT_TRUE(isCameraRotationAllowed(state)) << "no active tool";
+  state.activeFigureToolState = makeValue<LassoState>(true);
+  EXPECT_FALSE(isCameraRotationAllowed(state));
+  state.activeFigureToolState = makeValue<LassoState>(false);
+  EXPECT_TRUE(isCameraRotationAllowed(state));
+}
+
 }  // namespace
 }  // namespace annotation_editor

@@ -1,6 +1,7 @@
 #include "annotation_editor/src/lidar/lidar_editor_listeners.h"
 
 #include "ostrel_telemetry/telemetry.h"
+#include "platform/async/detached.h"
 
 namespace annotation_editor {
 
@@ -79,6 +80,36 @@ bool UpdateCuboidSelectionListener::listenWhen(const EditorCubitState& previous,
 
 void UpdateCuboidSelectionListener::listen(const EditorCubitState& state) {
   if (onChanged_) onChanged_(selectedTrackingUid(state));
+}
+
+bool SwitchBackToProjectionModeListener::listenWhen(const EditorCubitState& previous,
+                                                    const EditorCubitState& current) const {
+  return checkIfProjectionChangeAvailable(previous, pointCloudPolylineFigureType_) &&
+         !checkIfProjectionChangeAvailable(current, pointCloudPolylineFigureType_);
+}
+
+void SwitchBackToProjectionModeListener::listen(const EditorCubitState&) {
+  if (std::holds_alternative<PerspectiveCameraProjectionMode>(projection_.projectionState().cameraProjectionMode())) return;
+  platform::runDetached(projection_.onTriggered());
+}
+
+void CalibrationChangesListener::listen(const EditorCubitState& state) {
+  const auto* tool = dynamic_cast<const CalibrationDataHolder*>(state.activeFigureToolState.get());
+  const std::optional<std::int64_t> version = tool ? std::optional(tool->calibrationVersion()) : std::nullopt;
+  if (version == lastToolVersion_) return;
+  CalibrationData data;
+  if (tool) {
+    data = tool->calibrationData();
+  } else {
+    for (const auto& figure : state.figures) {
+      if (const auto* calibration = figure.as<CalibrationDataHolder>()) {
+        data = calibration->calibrationData();
+        break;
+      }
+    }
+  }
+  for (auto* layer : layers_) layer->updateLidarToLidarCalibration(data, initialData_);
+  lastToolVersion_ = version;
 }
 
 bool CrossFrameMoveToastListener::listenWhen(const EditorCubitState& previous, const EditorCubitState& current) const {

@@ -3,6 +3,7 @@
 // host, the cross-frame move notice of the 3D polyline tool, and the tracking of the current
 // figures a host reads when it saves.
 #include <QUuid>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "annotation_editor/src/editor/bloc/editor_cubit_listeners.h"
+#include "annotation_editor/src/editor_actions/camera_editor_action_cubits.h"
 #include "annotation_editor/src/lidar/lidar_figures.h"
 
 namespace annotation_editor {
@@ -25,12 +27,6 @@ class CuboidToolStateView {
   // The cuboid fitted to the selected points during an initial placement from the cloud.
   virtual std::optional<ostrel_common::PointCloudCuboid> selectionPreviewCuboid() const { return std::nullopt; }
   virtual bool handleInteractionInProgress() const { return false; }
-};
-
-// Point-cloud polyline tool states that edit one selected polyline.
-class SelectedPointCloudPolylineToolState {
- public:
-  virtual ~SelectedPointCloudPolylineToolState() = default;
 };
 
 // The 3D viewer as the orthographic framing and the cuboid side views use it.
@@ -92,6 +88,55 @@ class UpdateProjectionViewsListener : public EditorCubitListener {
   std::optional<bool> lastShow_;
   // The scheduled first run is dropped once the listener is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Switches the camera back to perspective when switching the projection stops being available
+// (for example when the edited cuboid is left) while an orthographic projection is shown.
+class SwitchBackToProjectionModeListener : public EditorCubitListener {
+ public:
+  SwitchBackToProjectionModeListener(SwitchProjectionModeEditorActionCubit& projection,
+                                     std::optional<FigureType> pointCloudPolylineFigureType)
+      : projection_(projection), pointCloudPolylineFigureType_(pointCloudPolylineFigureType) {}
+  bool listenWhen(const EditorCubitState& previous, const EditorCubitState& current) const override;
+  void listen(const EditorCubitState& state) override;
+
+ private:
+  SwitchProjectionModeEditorActionCubit& projection_;
+  std::optional<FigureType> pointCloudPolylineFigureType_;
+};
+
+// The lidar-to-lidar calibration data as the scene layers take it (the calibration tool's type).
+struct LidarToLidarCalibrationFigureData;
+using CalibrationData = std::shared_ptr<const LidarToLidarCalibrationFigureData>;
+
+// A calibration tool state or calibration figure: its data and the data's version, raised by
+// one on every calibration edit.
+class CalibrationDataHolder {
+ public:
+  virtual ~CalibrationDataHolder() = default;
+  virtual CalibrationData calibrationData() const = 0;
+  virtual std::int64_t calibrationVersion() const = 0;
+};
+
+// A scene layer that moves with the calibration.
+class CalibrationSceneLayer {
+ public:
+  virtual ~CalibrationSceneLayer() = default;
+  virtual void updateLidarToLidarCalibration(const CalibrationData& data, const CalibrationData& initialData) = 0;
+};
+
+// Pushes every calibration edit (and the calibration tool's activation and deactivation) into the
+// scene layers, with the calibration the screen started from.
+class CalibrationChangesListener : public EditorCubitListener {
+ public:
+  CalibrationChangesListener(CalibrationData initialData, std::vector<CalibrationSceneLayer*> layers)
+      : initialData_(std::move(initialData)), layers_(std::move(layers)) {}
+  void listen(const EditorCubitState& state) override;
+
+ private:
+  CalibrationData initialData_;
+  std::vector<CalibrationSceneLayer*> layers_;
+  std::optional<std::int64_t> lastToolVersion_;
 };
 
 // Shows the 3D polyline tool's cross-frame notice once per new text.

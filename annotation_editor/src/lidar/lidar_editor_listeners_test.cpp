@@ -5,6 +5,7 @@
 #include "annotation_editor/src/lidar/testing/lidar_fixtures.h"
 #include "annotation_editor/src/testing/test_tools.h"
 #include "platform/testing/debug_print_capture.h"
+#include "platform/testing/qt_test_env.h"
 
 namespace annotation_editor {
 namespace {
@@ -126,6 +127,82 @@ TEST(LidarEditorListenersTest, SideViewsFollowTheEditedCuboidOrABoxAroundThePoly
   ASSERT_EQ(viewer.sideViews.size(), 4u);
   EXPECT_FALSE(viewer.sideViews[3].second);
   EXPECT_FALSE(viewer.sideViews[3].first);
+}
+
+class EditingCuboidState
+    : public ClonableToolState<EditingCuboidState, FigureWithDownstreamClassificationsFigureToolCubitState>,
+      public EditingCuboidTrackToolState {
+ public:
+  explicit EditingCuboidState(Value<Figure> figure) : ClonableToolState({}, std::move(figure), {}) {}
+  std::optional<ostrel_common::PointCloudCuboid> activeFrameCuboid() const override { return entry({}).cuboid(); }
+};
+
+class SwitchBackTest : public platform::testing::QtTest {};
+
+TEST_F(SwitchBackTest, LeavingTheCuboidWhileOrthographicSwitchesBackOnce) {
+  auto projection = std::make_shared<SwitchProjectionModeEditorActionCubit>(nullptr, std::nullopt);
+  auto tool = std::make_shared<TestFigureTool>();
+  EditorCubit editor(emptyEditorState({typeid(TestFigure)}), {projection}, FigureTools{{typeid(TestFigure), tool}}, {});
+  const auto editing = withTool(makeValue<EditingCuboidState>(Value<Figure>(cuboidTrack("a", {}))));
+  const auto idle = emptyEditorState({});
+  SwitchBackToProjectionModeListener listener(*projection, std::nullopt);
+  ASSERT_TRUE(listener.listenWhen(editing, idle));
+  EXPECT_FALSE(listener.listenWhen(idle, idle));
+  EXPECT_FALSE(listener.listenWhen(idle, editing));
+
+  listener.listen(idle);
+  EXPECT_TRUE(std::holds_alternative<PerspectiveCameraProjectionMode>(projection->projectionState().cameraProjectionMode()))
+      << "perspective stays";
+  projection->emit(makeValue<SwitchProjectionModeEditorActionCubitState>(
+      true, OrthographicCameraProjectionModeWithPoi::forCuboid(entry({}).cuboid())));
+  listener.listen(idle);
+  platform::testing::pumpEvents(0);
+  EXPECT_TRUE(std::holds_alternative<PerspectiveCameraProjectionMode>(projection->projectionState().cameraProjectionMode()));
+  editor.close();
+}
+
+// Calibration data stand-ins, told apart by identity only (the data type is the calibration tool's).
+CalibrationData calibrationData() {
+  auto owner = std::make_shared<int>(0);
+  return CalibrationData(owner, reinterpret_cast<const LidarToLidarCalibrationFigureData*>(owner.get()));
+}
+
+class CalibratingState : public ClonableToolState<CalibratingState, FigureToolCubitState>, public CalibrationDataHolder {
+ public:
+  CalibratingState(Value<Figure> figure, std::int64_t version, CalibrationData data)
+      : ClonableToolState({}, std::move(figure), {}), version_(version), data_(std::move(data)) {}
+  CalibrationData calibrationData() const override { return data_; }
+  std::int64_t calibrationVersion() const override { return version_; }
+
+ private:
+  std::int64_t version_;
+  CalibrationData data_;
+};
+
+struct RecordingCalibrationLayer : CalibrationSceneLayer {
+  CalibrationData initial;
+  std::vector<CalibrationData> shown;
+  void updateLidarToLidarCalibration(const CalibrationData& data, const CalibrationData& initialData) override {
+    shown.push_back(data);
+    EXPECT_EQ(initialData, initial);
+  }
+};
+
+TEST(LidarEditorListenersTest, TheSceneFollowsEachCalibrationVersion) {
+  const auto initial = calibrationData(), v1 = calibrationData(), v1again = calibrationData(), v2 = calibrationData();
+  RecordingCalibrationLayer lidar, cuboids;
+  lidar.initial = cuboids.initial = initial;
+  CalibrationChangesListener listener(initial, {&lidar, &cuboids});
+  auto calibrating = [](std::int64_t version, CalibrationData data) {
+    return withTool(makeValue<CalibratingState>(figure("calibration"), version, std::move(data)));
+  };
+  for (const auto& state : {emptyEditorState({}), calibrating(1, v1), calibrating(1, v1again), calibrating(2, v2),
+                            emptyEditorState({})}) {
+    listener.listen(state);
+  }
+  EXPECT_EQ(lidar.shown, (std::vector<CalibrationData>{v1, v2, nullptr}))
+      << "none to version 1 counts as a change; an equal version does not; no calibration figure after leaving";
+  EXPECT_EQ(cuboids.shown, lidar.shown);
 }
 
 TEST(LidarEditorListenersTest, ARepeatedCrossFrameNoticeIsShownOnce) {

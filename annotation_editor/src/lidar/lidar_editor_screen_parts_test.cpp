@@ -115,7 +115,7 @@ namespace {
 
 TEST_F(LidarEditorScreenPartsTest, DraggedThumbsSnapStayBetweenNeighboursAndRebuildTheRanges) {
   const LowerValuesFriendlyInterpolation interpolation;
-  const std::vector<LidarIntensityRange> defaults{
+  const std::vector<IntensityRangeBand> defaults{
       {0xFF0000FF, 0xFF00FF00, 0, 8, 1, 2}, {0xFF00FF00, 0xFFFFFF00, 8, 34, 3, 4}, {0xFFFFFF00, 0xFFFF0000, 34, 255, 5, 6}};
   std::vector<std::vector<double>> reported;
   MultiThumbRangeSlider slider(thumbPositions(defaults, interpolation), 100, {},

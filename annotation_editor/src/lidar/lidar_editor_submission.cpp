@@ -102,4 +102,14 @@ void notifyEditorOnFrameSelectionChange(LidarUniversalEditorCubit& editor, const
   editor.onActiveFrameChanged(*selected);
 }
 
+platform::Subscription followFrameSelection(ostrel_common::FrameSelectionAndVisibilityControllerCubit& frames,
+                                            LidarUniversalEditorCubit& editor) {
+  auto previous = std::make_shared<ostrel_common::SelectedFrameState>(frames.state().selectedFrameState);
+  return frames.listen([previous, &editor](const ostrel_common::FrameSelectionAndVisibilityControllerState& state) {
+    if (state.selectedFrameState == *previous) return;
+    *previous = state.selectedFrameState;
+    notifyEditorOnFrameSelectionChange(editor, state.selectedFrameState.frame);
+  });
+}
+
 }  // namespace annotation_editor

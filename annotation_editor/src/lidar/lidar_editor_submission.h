@@ -13,6 +13,7 @@
 #include "annotation_editor/src/lidar/annotation_modifications_submission_cubit.h"
 #include "annotation_editor/src/lidar/figure_modification_diff.h"
 #include "annotation_editor/src/lidar/lidar_universal_editor_cubit.h"
+#include "ostrel_common/lidar/frame_selection_and_visibility_controller_cubit.h"
 
 namespace annotation_editor {
 
@@ -77,5 +78,8 @@ class LidarEditorSubmission {
 // Follows the frame selection: the editor moves to the selected frame; no selection is reported
 // and changes nothing.
 void notifyEditorOnFrameSelectionChange(LidarUniversalEditorCubit& editor, const std::optional<LidarFrameKey>& selected);
+// Moves the editor with every change of the selected frame.
+[[nodiscard]] platform::Subscription followFrameSelection(ostrel_common::FrameSelectionAndVisibilityControllerCubit& frames,
+                                                          LidarUniversalEditorCubit& editor);
 
 }  // namespace annotation_editor

@@ -6,6 +6,8 @@
 
 #include "annotation_editor/src/lidar/testing/lidar_fixtures.h"
 #include "annotation_editor/src/lidar/testing/submission_fixture.h"
+#include "annotation_editor/src/testing/test_tools.h"
+#include "platform/testing/debug_print_capture.h"
 #include "platform/testing/task_runner.h"
 
 namespace annotation_editor {
@@ -97,6 +99,25 @@ TEST_F(LidarEditorSubmissionTest, FiguresThatCannotBeWrittenFailVisiblyAndSendNo
   EXPECT_EQ(server.requestCount(), 0u);
   EXPECT_TRUE(submission.figuresWhenLastDiffCalculated()[0].sameObject(saved));
   EXPECT_FALSE(cubit.state().submission.inProgress);
+}
+
+TEST_F(LidarEditorSubmissionTest, TheEditorFollowsTheSelectedFrame) {
+  const std::vector<LidarFrameKey> keys{frameKey(0), frameKey(1), frameKey(2)};
+  ostrel_common::FrameSelectionAndVisibilityControllerCubit frames(keys, ostrel_common::IndicesInclusiveRange(0, 2));
+  // A cuboid tool offering its frame change, as every cuboid tool state does.
+  auto cuboids = std::make_shared<TestFigureTool>(ToolStateOptions{},
+                                                  std::vector<Value<ToolAction>>{makeValue<ChangeActiveFrameLidarCuboidToolAction>()});
+  LidarUniversalEditorCubit editor(frameKey(0), {}, FigureTools{{typeid(LidarCuboidInstanceFigure), cuboids}}, {},
+                                   LidarSequence{}, FigureList(), {}, nullptr, {});
+  auto following = followFrameSelection(frames, editor);
+  frames.goToFrame(frameKey(2));
+  EXPECT_EQ(editor.activeFrame(), frameKey(2));
+
+  platform::testing::DebugPrintCapture prints;
+  notifyEditorOnFrameSelectionChange(editor, std::nullopt);
+  EXPECT_TRUE(prints.printed("Editor does not support no selected frame"));
+  EXPECT_EQ(editor.activeFrame(), frameKey(2));
+  editor.close();
 }
 
 TEST_F(LidarEditorSubmissionTest, HostsCanTakeOrRefuseTheWork) {

@@ -36,7 +36,9 @@ void MultiThumbRangeSlider::moveThumb(int thumb, double position) {
   if (snapped == positions_[thumb]) return;
   positions_[thumb] = snapped;
   update();
-  if (onChanged_) onChanged_(positions_);
+  // A copy: the listener may hand the slider new positions while it runs.
+  const auto reported = positions_;
+  if (onChanged_) onChanged_(reported);
 }
 
 double MultiThumbRangeSlider::xOf(double position) const { return kInset + position * (width() - 2 * kInset); }
