@@ -78,7 +78,9 @@ OctreePointCloudApproximationForNavigationRaycasting::~OctreePointCloudApproxima
 void OctreePointCloudApproximationForNavigationRaycasting::requestOctree(const NavigationFrame& frame) {
   auto future = creator_->approximateFrameData(frame.geometry, frame.sensorPosition);
   const LidarFrameKey key = frame.key;
-  future.then(context_.get(), [this, key](QFuture<std::shared_ptr<PointCloudApproximationOctreeNode>> done) {
+  const std::uint64_t generation = ++requestGeneration_[key];
+  future.then(context_.get(), [this, key, generation](QFuture<std::shared_ptr<PointCloudApproximationOctreeNode>> done) {
+    if (requestGeneration_[key] != generation) return;
     std::shared_ptr<PointCloudApproximationOctreeNode> root;
     try {
       root = done.result();
