@@ -69,25 +69,30 @@ class WorkerPool {
   // error, with WorkerStateError for an unknown operation, or when the pool is stopped before
   // the request ran.
   QFuture<WireValue> execute(int operation, std::vector<WireValue> args);
-  // Finishes running requests, fails queued ones and joins the workers. Idempotent.
+  // Fails queued requests and lets the workers end after their current request, without
+  // waiting for them. Idempotent.
   void stop();
   bool isStopped() const;
   int workerCount() const;
 
  private:
   struct Job;
-  void workerLoop();
-  void spawnLocked();
+  // Shared with the worker threads, which may outlive the pool by their last request.
+  struct Shared {
+    WorkerPoolSettings settings;
+    std::function<WorkerOperationTable()> serviceFactory;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<Job>> queue;
+    int workers = 0;
+    int idle = 0;
+    bool started = false;
+    bool stopped = false;
+  };
+  static void workerLoop(std::shared_ptr<Shared> shared);
+  static void spawnLocked(const std::shared_ptr<Shared>& shared);
 
-  WorkerPoolSettings settings_;
-  std::function<WorkerOperationTable()> serviceFactory_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::shared_ptr<Job>> queue_;
-  std::vector<std::thread> threads_;
-  int idle_ = 0;
-  bool started_ = false;
-  bool stopped_ = false;
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace platform::workers
