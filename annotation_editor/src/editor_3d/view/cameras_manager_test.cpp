@@ -65,7 +65,7 @@ TEST(CamerasManager, PrimaryCameraFollowsTheStateAndProjectsToItsViewport) {
   EXPECT_EQ(camera.fov, 60);
   const Eigen::Vector3d forward = forwardVector(-0.3, 0.8);
   EXPECT_TRUE(camera.getWorldDirection().cast<double>().isApprox(forward, 1e-6));
-  const auto onAxis = (Eigen::Vector3d(1, 2, 3) + forward * 10).cast<float>();
+  const Vec3f onAxis = (Eigen::Vector3d(1, 2, 3) + forward * 10).cast<float>();
   const QPointF projected = manager.getPrimaryViewCameraInfo()->project(onAxis);
   EXPECT_NEAR(projected.x(), 200, 1e-3);
   EXPECT_NEAR(projected.y(), 150, 1e-3);
