@@ -7,7 +7,7 @@ namespace platform::workers {
 
 std::string WireValue::typeName() const {
   static const char* const names[] = {"Null", "bool", "int", "double", "String", "List<int>",
-                                      "Uint16List", "List<int> of bytes", "ByteBuffer", "Map<String, dynamic>"};
+                                      "Uint16List", "List<int> of bytes", "ByteBuffer", "Map<String, dynamic>", "List<dynamic>"};
   return names[value.index()];
 }
 

@@ -22,6 +22,7 @@ namespace platform::workers {
 
 struct WireValue;
 using WireMap = std::map<std::string, WireValue>;
+using WireList = std::vector<WireValue>;
 
 // A raw byte buffer handed over whole (as opposed to a list of bytes).
 struct ByteBuffer {
@@ -30,7 +31,8 @@ struct ByteBuffer {
 
 struct WireValue {
   using Value = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<std::int64_t>,
-                             std::vector<std::uint16_t>, std::vector<std::uint8_t>, ByteBuffer, std::shared_ptr<WireMap>>;
+                             std::vector<std::uint16_t>, std::vector<std::uint8_t>, ByteBuffer, std::shared_ptr<WireMap>,
+                             std::shared_ptr<WireList>>;
   Value value;
 
   WireValue() = default;
