@@ -55,7 +55,12 @@ void BM_OctreeBuild(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+#ifdef NDEBUG
 BENCHMARK(BM_OctreeBuild)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+#else
+// Checked builds (the test run's smoke pass under sanitizers) stop at a million points.
+BENCHMARK(BM_OctreeBuild)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+#endif
 
 // One navigation pick: the nearest primary hit, else the fallback boxes, for rays from a camera
 // above and behind the sensor through random screen points.

@@ -30,6 +30,8 @@ class BufferAttribute {
   BufferAttribute(std::vector<std::uint16_t> values, int itemSize, bool halfFloat, bool normalized = false);
   BufferAttribute(std::vector<std::uint8_t> values, int itemSize, bool normalized);
   BufferAttribute(std::vector<std::uint32_t> values, int itemSize);
+  // Kinds of attributes with a meaning of their own derive from it.
+  virtual ~BufferAttribute() = default;
 
   // Copies half-float codes into a new attribute (the staging copy the GPU upload reads).
   static std::shared_ptr<BufferAttribute> fromHalfFloats(std::span<const std::uint16_t> codes, int itemSize);

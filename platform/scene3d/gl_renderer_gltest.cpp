@@ -4,6 +4,7 @@
 
 
 #include "platform/scene3d/gl_renderer.h"
+#include "platform/scene3d/scene_gl_widget.h"
 #include "platform/testing/gl/offscreen_gl_context.h"
 
 namespace platform::scene3d {
@@ -119,6 +120,24 @@ TEST_F(GlRendererTest, ProgramsAreSharedByCacheKeyAndCameraLayersFilterObjects) 
   renderer_.render(*scene, camera);
   EXPECT_EQ(renderer_.info().drawCalls, 3);
   renderer_.setRenderTarget(nullptr);
+}
+
+TEST(SceneGlWidget, ShowsTheSceneInAWidget) {
+  SceneGlWidget widget;
+  widget.resize(64, 64);
+  auto scene = std::make_shared<Scene>();
+  auto material = std::make_shared<BasicMaterial>();
+  material->color = vec3(0, 0, 1);
+  scene->add(std::make_shared<Mesh>(BufferGeometry::box(1, 1, 1), material));
+  auto camera = std::make_shared<PerspectiveCamera>(50, 1, 0.1, 100);
+  camera->position = vec3(0, 0, 3);
+  widget.setScene(scene);
+  widget.setCamera(camera);
+  widget.show();
+  const QImage frame = widget.grabFramebuffer();
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_EQ(QColor(frame.pixel(frame.width() / 2, frame.height() / 2)), QColor(0, 0, 255));
+  EXPECT_EQ(QColor(frame.pixel(1, 1)), QColor(0, 0, 0));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace platform::workers {
 
 std::string WireValue::typeName() const {
   static const char* const names[] = {"Null", "bool", "int", "double", "String", "List<int>",
-                                      "Uint16List", "List<int> of bytes", "ByteBuffer", "Map<String, dynamic>"};
+                                      "Uint16List", "List<int> of bytes", "ByteBuffer", "Map<String, dynamic>", "List<dynamic>"};
   return names[value.index()];
 }
 
@@ -18,22 +18,25 @@ struct WorkerPool::Job {
 };
 
 WorkerPool::WorkerPool(WorkerPoolSettings settings, std::function<WorkerOperationTable()> serviceFactory)
-    : settings_(settings), serviceFactory_(std::move(serviceFactory)) {
-  settings_.minWorkers = std::max(1, settings_.minWorkers);
-  settings_.maxWorkers = std::max(settings_.minWorkers, settings_.maxWorkers);
+    : shared_(std::make_shared<Shared>()) {
+  settings.minWorkers = std::max(1, settings.minWorkers);
+  settings.maxWorkers = std::max(settings.minWorkers, settings.maxWorkers);
+  shared_->settings = settings;
+  shared_->serviceFactory = std::move(serviceFactory);
 }
 
 WorkerPool::~WorkerPool() { stop(); }
 
 void WorkerPool::start() {
-  std::lock_guard lock(mutex_);
-  if (started_ || stopped_) return;
-  started_ = true;
-  while (static_cast<int>(threads_.size()) < settings_.minWorkers) spawnLocked();
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->started || shared_->stopped) return;
+  shared_->started = true;
+  while (shared_->workers < shared_->settings.minWorkers) spawnLocked(shared_);
 }
 
-void WorkerPool::spawnLocked() {
-  threads_.emplace_back([this] { workerLoop(); });
+void WorkerPool::spawnLocked(const std::shared_ptr<Shared>& shared) {
+  ++shared->workers;
+  std::thread([shared] { workerLoop(shared); }).detach();
 }
 
 QFuture<WireValue> WorkerPool::execute(int operation, std::vector<WireValue> args) {
@@ -42,43 +45,46 @@ QFuture<WireValue> WorkerPool::execute(int operation, std::vector<WireValue> arg
   job->args = std::move(args);
   job->promise.start();
   QFuture<WireValue> future = job->promise.future();
-  std::lock_guard lock(mutex_);
-  if (stopped_) {
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->stopped) {
     job->promise.setException(std::make_exception_ptr(WorkerStateError("Worker pool is stopped")));
     job->promise.finish();
     return future;
   }
-  if (!started_) {
-    started_ = true;
-    while (static_cast<int>(threads_.size()) < settings_.minWorkers) spawnLocked();
+  if (!shared_->started) {
+    shared_->started = true;
+    while (shared_->workers < shared_->settings.minWorkers) spawnLocked(shared_);
   }
-  queue_.push_back(job);
+  shared_->queue.push_back(job);
   // Waiting requests beyond the idle workers make the pool grow up to its maximum.
-  if (static_cast<int>(queue_.size()) > idle_ && static_cast<int>(threads_.size()) < settings_.maxWorkers) {
-    spawnLocked();
+  if (static_cast<int>(shared_->queue.size()) > shared_->idle && shared_->workers < shared_->settings.maxWorkers) {
+    spawnLocked(shared_);
   }
-  wake_.notify_one();
+  shared_->wake.notify_one();
   return future;
 }
 
-void WorkerPool::workerLoop() {
+void WorkerPool::workerLoop(std::shared_ptr<Shared> shared) {
   WorkerOperationTable table;
   std::exception_ptr startError;
   try {
-    table = serviceFactory_();
+    table = shared->serviceFactory();
   } catch (...) {
     startError = std::current_exception();
   }
   for (;;) {
     std::shared_ptr<Job> job;
     {
-      std::unique_lock lock(mutex_);
-      ++idle_;
-      wake_.wait(lock, [this] { return stopped_ || !queue_.empty(); });
-      --idle_;
-      if (queue_.empty()) return;  // stopped
-      job = queue_.front();
-      queue_.pop_front();
+      std::unique_lock lock(shared->mutex);
+      ++shared->idle;
+      shared->wake.wait(lock, [&shared] { return shared->stopped || !shared->queue.empty(); });
+      --shared->idle;
+      if (shared->stopped) {
+        --shared->workers;
+        return;
+      }
+      job = shared->queue.front();
+      shared->queue.pop_front();
     }
     try {
       if (startError) std::rethrow_exception(startError);
@@ -95,31 +101,28 @@ void WorkerPool::workerLoop() {
 }
 
 void WorkerPool::stop() {
-  std::vector<std::thread> threads;
   std::deque<std::shared_ptr<Job>> dropped;
   {
-    std::lock_guard lock(mutex_);
-    if (stopped_) return;
-    stopped_ = true;
-    threads.swap(threads_);
-    dropped.swap(queue_);
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->stopped) return;
+    shared_->stopped = true;
+    dropped.swap(shared_->queue);
   }
-  wake_.notify_all();
+  shared_->wake.notify_all();
   for (auto& job : dropped) {
     job->promise.setException(std::make_exception_ptr(WorkerStateError("Worker pool is stopped")));
     job->promise.finish();
   }
-  for (auto& t : threads) t.join();
 }
 
 bool WorkerPool::isStopped() const {
-  std::lock_guard lock(mutex_);
-  return stopped_;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->stopped;
 }
 
 int WorkerPool::workerCount() const {
-  std::lock_guard lock(mutex_);
-  return static_cast<int>(threads_.size());
+  std::lock_guard lock(shared_->mutex);
+  return shared_->workers;
 }
 
 }  // namespace platform::workers

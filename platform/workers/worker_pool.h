@@ -22,6 +22,7 @@ namespace platform::workers {
 
 struct WireValue;
 using WireMap = std::map<std::string, WireValue>;
+using WireList = std::vector<WireValue>;
 
 // A raw byte buffer handed over whole (as opposed to a list of bytes).
 struct ByteBuffer {
@@ -30,7 +31,8 @@ struct ByteBuffer {
 
 struct WireValue {
   using Value = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<std::int64_t>,
-                             std::vector<std::uint16_t>, std::vector<std::uint8_t>, ByteBuffer, std::shared_ptr<WireMap>>;
+                             std::vector<std::uint16_t>, std::vector<std::uint8_t>, ByteBuffer, std::shared_ptr<WireMap>,
+                             std::shared_ptr<WireList>>;
   Value value;
 
   WireValue() = default;
@@ -69,25 +71,30 @@ class WorkerPool {
   // error, with WorkerStateError for an unknown operation, or when the pool is stopped before
   // the request ran.
   QFuture<WireValue> execute(int operation, std::vector<WireValue> args);
-  // Finishes running requests, fails queued ones and joins the workers. Idempotent.
+  // Fails queued requests and lets the workers end after their current request, without
+  // waiting for them. Idempotent.
   void stop();
   bool isStopped() const;
   int workerCount() const;
 
  private:
   struct Job;
-  void workerLoop();
-  void spawnLocked();
+  // Shared with the worker threads, which may outlive the pool by their last request.
+  struct Shared {
+    WorkerPoolSettings settings;
+    std::function<WorkerOperationTable()> serviceFactory;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<Job>> queue;
+    int workers = 0;
+    int idle = 0;
+    bool started = false;
+    bool stopped = false;
+  };
+  static void workerLoop(std::shared_ptr<Shared> shared);
+  static void spawnLocked(const std::shared_ptr<Shared>& shared);
 
-  WorkerPoolSettings settings_;
-  std::function<WorkerOperationTable()> serviceFactory_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::shared_ptr<Job>> queue_;
-  std::vector<std::thread> threads_;
-  int idle_ = 0;
-  bool started_ = false;
-  bool stopped_ = false;
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace platform::workers

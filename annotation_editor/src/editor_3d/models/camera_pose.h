@@ -16,6 +16,7 @@ class PointCloudCuboid;
 
 namespace annotation_editor {
 
+class ActiveCamerasProvider;
 using platform::scene3d::Quat;
 using Vec3f = platform::scene3d::Vec3;
 
@@ -148,6 +149,10 @@ class TopDownOrthographicCameraProjectionMode {
  public:
   TopDownOrthographicCameraProjectionMode(double zoom, Vec3f top, Vec3f bottom)
       : zoom_(zoom), top_(top), bottom_(bottom) {}
+  // Frames the ground plane z = groundHeight as the first active camera sees it (the height of the
+  // first point layer of the point cloud, 0 without one). Throws std::runtime_error
+  // "Bottom and Top poi not found" when the centre meets the ground but neither edge does.
+  static TopDownOrthographicCameraProjectionMode fromActiveCamera(const ActiveCamerasProvider& cameras, double groundHeight);
   double zoom() const { return zoom_; }
   const Vec3f& top() const { return top_; }
   const Vec3f& bottom() const { return bottom_; }

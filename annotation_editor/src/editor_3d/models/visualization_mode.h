@@ -3,6 +3,7 @@
 // equality, the intensity heat-map band, a view's set of available modes, and the page-address
 // form of a mode ("mode" query parameter).
 #include <QColor>
+#include <QSize>
 #include <array>
 #include <unordered_map>
 #include <cstdint>
@@ -216,7 +217,12 @@ class LidarIntensityVisualizationMode final : public VisualizationMode, public U
   mutable std::optional<std::string> shaderKeyText_;
 };
 
-struct CameraTexture;
+// A camera image loaded for projection, with what the texture pool records about it.
+struct CameraTexture {
+  std::string imageUrl;                      // the address the image was loaded from
+  std::optional<QSize> originalImageSize;    // pixels; absent when the size is unknown
+  bool isKtxTexture = false;                 // block-compressed (linear colour, not flipped)
+};
 
 // A camera calibration record: translation and rotation quaternion; identity by default.
 struct CameraCalibrationAdjustment {

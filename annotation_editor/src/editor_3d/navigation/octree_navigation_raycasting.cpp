@@ -1,5 +1,6 @@
 #include "annotation_editor/src/editor_3d/navigation/octree_navigation_raycasting.h"
 
+#include <QFutureWatcher>
 #include <algorithm>
 #include <random>
 
@@ -76,21 +77,27 @@ OctreePointCloudApproximationForNavigationRaycasting::~OctreePointCloudApproxima
 }
 
 void OctreePointCloudApproximationForNavigationRaycasting::requestOctree(const NavigationFrame& frame) {
-  auto future = creator_->approximateFrameData(frame.geometry, frame.sensorPosition);
+  using Root = std::shared_ptr<PointCloudApproximationOctreeNode>;
   const LidarFrameKey key = frame.key;
-  future.then(context_.get(), [this, key](QFuture<std::shared_ptr<PointCloudApproximationOctreeNode>> done) {
-    std::shared_ptr<PointCloudApproximationOctreeNode> root;
+  const std::uint64_t generation = ++requestGeneration_[key];
+  // The watcher lives in the context: answers that arrive after disposal reach nobody.
+  auto* watcher = new QFutureWatcher<Root>(context_.get());
+  QObject::connect(watcher, &QFutureWatcherBase::finished, context_.get(), [this, watcher, key, generation] {
+    watcher->deleteLater();
+    if (isDisposed() || requestGeneration_[key] != generation) return;
+    Root root;
     try {
-      root = done.result();
+      root = watcher->future().result();
     } catch (...) {
       return;  // a frame whose build failed stays without an octree
     }
-    if (isDisposed() || !root) return;
-    // The tree owns its nodes; hand the root over from the shared answer.
+    if (!root) return;
+    // The tree owns its nodes; take the root over from the shared answer.
     auto owned = std::make_unique<PointCloudApproximationOctreeNode>(std::move(*root));
     octrees_[key] = std::make_shared<PointCloudApproximationOctree>(std::move(owned));
     if (enabled_ && isStaged(key)) showFrameObjects(key);
   });
+  watcher->setFuture(creator_->approximateFrameData(frame.geometry, frame.sensorPosition));
 }
 
 void OctreePointCloudApproximationForNavigationRaycasting::addFrame(const NavigationFrame& frame) {

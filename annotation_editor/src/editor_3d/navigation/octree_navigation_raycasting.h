@@ -76,6 +76,8 @@ class OctreePointCloudApproximationForNavigationRaycasting final : public PointC
 
   std::unique_ptr<AsynchronousOctreeForApproximationCreator> creator_;
   std::unordered_map<ostrel_common::LidarFrameKey, std::shared_ptr<PointCloudApproximationOctree>> octrees_;
+  // The latest request per frame: an answer to an older request for the same frame is dropped.
+  std::unordered_map<ostrel_common::LidarFrameKey, std::uint64_t> requestGeneration_;
   // Continuations of the builds run in this context; destroying it drops answers that arrive late.
   std::unique_ptr<QObject> context_;
 };

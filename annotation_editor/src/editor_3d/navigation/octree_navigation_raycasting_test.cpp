@@ -71,6 +71,19 @@ TEST(OctreeNavigationRaycasting, DisposingDropsLateAnswers) {
   EXPECT_FALSE(strategy->intersectPrimaryContent(rayDown(V(0, 0, 10)), {frames[0].key}));
 }
 
+TEST(OctreeNavigationRaycasting, OnlyTheLatestRequestForAFrameCounts) {
+  const auto first = frameAt(0, V::Zero(), V(0, 0, 0));
+  OctreePointCloudApproximationForNavigationRaycasting strategy(false, std::nullopt, {first});
+  // The frame's points change before the first answer is applied: its answer is stale.
+  strategy.addFrame(frameAt(0, V::Zero(), V(0, 0, 5)));
+  ASSERT_TRUE(waitForOctrees(strategy, {first.key}));
+  platform::testing::pumpEvents(100);
+  const auto hit = strategy.intersectPrimaryContent(rayDown(V(0.1, 0.1, 10)), {first.key});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->z(), 5.1, 1e-4);
+  EXPECT_EQ(strategy.stagedFrames().size(), 1u);
+}
+
 TEST(OctreeNavigationRaycasting, ShowsDeveloperBoxesWhenEnabledAndBound) {
   const std::vector<NavigationFrame> frames{frameAt(0, V::Zero(), V(0, 0, 0))};
   OctreePointCloudApproximationForNavigationRaycasting strategy(true, std::nullopt, frames);

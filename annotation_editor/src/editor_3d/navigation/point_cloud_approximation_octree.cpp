@@ -267,13 +267,12 @@ std::unique_ptr<PointCloudApproximationOctreeNode> PointCloudToOctreeConverter::
     for (int level = 1; level < maxDepth; ++level) {
       std::uint32_t slot = 0;
       for (int axis = 0; axis < 3; ++axis) {
+        // The same halving as the nodes' middles; written without branches.
         const double middle = (lo[axis] + hi[axis]) / 2;
-        if (p[axis] <= middle) {
-          hi[axis] = middle;
-        } else {
-          lo[axis] = middle;
-          slot |= 4u >> axis;
-        }
+        const bool high = p[axis] > middle;
+        lo[axis] = high ? middle : lo[axis];
+        hi[axis] = high ? hi[axis] : middle;
+        slot |= static_cast<std::uint32_t>(high) << (2 - axis);
       }
       code = code << 3 | slot;
     }
@@ -283,11 +282,14 @@ std::unique_ptr<PointCloudApproximationOctreeNode> PointCloudToOctreeConverter::
   // Stable LSD radix sort on the code bits.
   const int codeBits = 3 * (maxDepth - 1);
   std::vector<Entry> scratch(entries.size());
-  for (int shift = 0; shift < codeBits; shift += 8) {
-    std::size_t counts[257] = {};
-    for (const auto& e : entries) ++counts[((e.code >> shift) & 0xFF) + 1];
-    for (int b = 0; b < 256; ++b) counts[b + 1] += counts[b];
-    for (const auto& e : entries) scratch[counts[(e.code >> shift) & 0xFF]++] = e;
+  constexpr int kDigitBits = 11;
+  constexpr std::uint32_t kDigitMask = (1u << kDigitBits) - 1;
+  std::vector<std::size_t> counts(kDigitMask + 2);
+  for (int shift = 0; shift < codeBits; shift += kDigitBits) {
+    std::fill(counts.begin(), counts.end(), 0);
+    for (const auto& e : entries) ++counts[((e.code >> shift) & kDigitMask) + 1];
+    for (std::uint32_t b = 0; b <= kDigitMask; ++b) counts[b + 1] += counts[b];
+    for (const auto& e : entries) scratch[counts[(e.code >> shift) & kDigitMask]++] = e;
     entries.swap(scratch);
   }
 

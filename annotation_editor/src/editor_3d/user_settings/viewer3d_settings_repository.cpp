@@ -1,6 +1,7 @@
 #include "annotation_editor/src/editor_3d/user_settings/viewer3d_settings_repository.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/preferences/preference_store.h"
 
@@ -79,8 +80,8 @@ AngularHideFilterState AngularHideFilterUserSettingSerializer::readFromPrefs(con
 }
 void AngularHideFilterUserSettingSerializer::storeToPrefs(platform::SyncPreferenceStore& prefs, const AngularHideFilterState& v) {
   prefs.setBool(kAngularEnabled, v.enabled);
-  prefs.setDouble(kAngularCenter, v.centerDeg);
-  prefs.setDouble(kAngularOpening, v.openingDeg);
+  prefs.setDouble(kAngularCenter, v.centerAngleDeg);
+  prefs.setDouble(kAngularOpening, v.openingAngleDeg);
 }
 
 std::string EquidistantCompressionUserSettingSerializer::encodeOverrides(
@@ -125,6 +126,13 @@ void EquidistantCompressionUserSettingSerializer::storeToPrefs(platform::SyncPre
                                                                const EquidistantCompressionSettingsCubitState& v) {
   prefs.setDouble(kEqCompStrength, v.strength);
   prefs.setString(kEqCompOverrides, encodeOverrides(v.cameraOverrides));
+}
+
+std::array<double, 4> AngularHideFilterState::toShaderUniform() const {
+  constexpr double kDegToRad = 3.14159265358979323846 / 180;
+  const double opening = std::clamp(openingAngleDeg, 0.0, 360.0);
+  return {std::cos(centerAngleDeg * kDegToRad), std::sin(centerAngleDeg * kDegToRad), std::cos(opening / 2 * kDegToRad),
+          enabled ? 1.0 : 0.0};
 }
 
 double Viewer3dSettingsRepository::getCameraCuboidFrontFaceOpacity() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The saved choices of the 3D views, one small serializer per setting over the application's
 // preference store. Readers never fail: missing or foreign values read as the defaults.
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,10 +16,23 @@ enum class ScrollTypeUserSetting { natural, reverse };
 enum class CameraControlType { mouseAndKeyboard, joystick, touch };
 enum class EgoVisualizationMode { hidden, heading, sphere, model };
 
+// A wedge of directions around the ego vehicle whose points are hidden. Angles in degrees in the
+// vehicle's frame: 0 is forward, counter-clockwise seen from above.
 struct AngularHideFilterState {
   bool enabled = false;
-  double centerDeg = 180;
-  double openingDeg = 180;
+  double centerAngleDeg = 180;
+  double openingAngleDeg = 180;
+
+  struct CopyArgs {
+    std::optional<double> centerAngleDeg;
+    std::optional<bool> enabled;
+    std::optional<double> openingAngleDeg;
+  };
+  AngularHideFilterState copyWith(const CopyArgs& a) const {
+    return {a.enabled.value_or(enabled), a.centerAngleDeg.value_or(centerAngleDeg), a.openingAngleDeg.value_or(openingAngleDeg)};
+  }
+  // (cos centre, sin centre, cos of half the opening clamped to [0, 360], 1 when enabled else 0).
+  std::array<double, 4> toShaderUniform() const;
   bool operator==(const AngularHideFilterState&) const = default;
 };
 

@@ -65,7 +65,7 @@ TEST(CamerasManager, PrimaryCameraFollowsTheStateAndProjectsToItsViewport) {
   EXPECT_EQ(camera.fov, 60);
   const Eigen::Vector3d forward = forwardVector(-0.3, 0.8);
   EXPECT_TRUE(camera.getWorldDirection().cast<double>().isApprox(forward, 1e-6));
-  const auto onAxis = (Eigen::Vector3d(1, 2, 3) + forward * 10).cast<float>();
+  const Vec3f onAxis = (Eigen::Vector3d(1, 2, 3) + forward * 10).cast<float>();
   const QPointF projected = manager.getPrimaryViewCameraInfo()->project(onAxis);
   EXPECT_NEAR(projected.x(), 200, 1e-3);
   EXPECT_NEAR(projected.y(), 150, 1e-3);
@@ -101,6 +101,43 @@ TEST(CameraRenderingInfo, VisibleWindowSetsTheViewOffset) {
   info.updateFromRect(std::nullopt, QRectF(100, 50, 200, 100));
   EXPECT_FALSE(info.camera->view());
   EXPECT_FALSE(info.viewport->visibleRect);
+}
+
+}  // namespace
+}  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+struct Framing {
+  Framing(Eigen::Vector3d position, double pitch) : manager([] { return nullptr; }, std::make_shared<Scene>()) {
+    manager.onWidgetRectChanged(QRectF(0, 0, 800, 600));
+    auto& camera = manager.perspectiveCamera();
+    const Rotation initial(camera.rotation().x, camera.rotation().z, camera.rotation().y);
+    manager.applyPrimaryCameraState(CameraState(position, Rotation(pitch, 0, 0), 50, initial));
+  }
+  CamerasManager manager;
+};
+
+TEST(TopDownFraming, SteepViewsFrameTheEdgeRaysWithinOneAndAHalfTimesTheNearSide) {
+  Framing steep({0, 0, 20}, -1.2);
+  const auto mode = TopDownOrthographicCameraProjectionMode::fromActiveCamera(steep.manager, 0);
+  EXPECT_EQ(mode.zoom(), 1);
+  EXPECT_NEAR(mode.bottom().z(), 0, 1e-4);
+  EXPECT_NEAR(mode.top().z(), 0, 1e-4);
+  EXPECT_LT(mode.bottom().x(), mode.top().x());
+  // The centre ray's ground point lies between; the far side is at most 1.5 times the near one.
+  const double centre = 20 / std::tan(1.2);
+  const double near = centre - mode.bottom().x(), far = mode.top().x() - centre;
+  EXPECT_GT(near, 0);
+  EXPECT_LE(far, 1.5 * near + 1e-3);
+}
+
+TEST(TopDownFraming, LookingUpFramesTheDefaultArea) {
+  Framing up({0, 0, 5}, 1.2);
+  const auto mode = TopDownOrthographicCameraProjectionMode::fromActiveCamera(up.manager, 0);
+  EXPECT_EQ(mode.bottom(), platform::scene3d::vec3(-50, 0, 0));
+  EXPECT_EQ(mode.top(), platform::scene3d::vec3(50, 0, 0));
 }
 
 }  // namespace
