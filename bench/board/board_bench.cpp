@@ -68,7 +68,7 @@ Scene makeScene() {
   }
   EditorCanvasContent content;
   content.figures = FigureList(std::move(figures));
-  EditorBoardTheme theme{QColor(255, 100, 0), {}, {}, QColor(30, 30, 30), QColor(240, 240, 240), 36};
+  const AnnotationEditorTheme theme = buildCommonAnnotationEditorTheme(QColor(255, 100, 0).rgba());
   scene.components = EditorToBoardComponentsMapping::setComponents(
       base, content, CoordinatesProcessorFactory::get(EditorConfig{}, QSizeF(scene.image)), theme,
       DefaultHandleActionToPresentationMapper());

@@ -123,8 +123,8 @@ ImageAnnotationEditor::~ImageAnnotationEditor() {
   d_->colorSubscription = {};
   delete d_->touches.data();
   d_->deselection.reset();
-  if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->editorDisposed) {
-    config_.lifecycleCallbacks->editorDisposed(editor_.get());
+  if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->onEditorCubitDisposed) {
+    config_.lifecycleCallbacks->onEditorCubitDisposed(editor_.get());
   }
   if (editor_) editor_->close();
   if (board_) board_->close();
@@ -220,14 +220,14 @@ void ImageAnnotationEditor::onImage(const QImage& image) {
   setUp(image);
 }
 
-std::vector<ImageEditorActionConfig> ImageAnnotationEditor::editorActionConfigs() const {
-  std::vector<ImageEditorActionConfig> configs = config_.editorActionConfigs;
-  const bool hostHasIt = std::any_of(configs.begin(), configs.end(), [](const ImageEditorActionConfig& c) {
+std::vector<EditorActionConfig> ImageAnnotationEditor::editorActionConfigs() const {
+  std::vector<EditorActionConfig> configs = config_.editorActionConfigs;
+  const bool hostHasIt = std::any_of(configs.begin(), configs.end(), [](const EditorActionConfig& c) {
     return c.cubit && c.cubit->state()->id() == TransformImageColorsEditorActionCubit::kId;
   });
   if (!hostHasIt) {
     const QString tooltip = config_.texts.brightnessAndContrast;
-    configs.push_back({transformColors_, [tooltip] {
+    configs.push_back({transformColors_, [tooltip](const Value<EditorActionCubitState>&) {
                          IconButtonFields fields;
                          fields.icon = kSlidersIcon;
                          fields.tooltipInfo = EditorLayoutElementTooltipInfo{tooltip.toStdString()};
@@ -274,8 +274,8 @@ void ImageAnnotationEditor::setUp(const QImage& image) {
         board::BoardComponents{std::make_shared<board::GridComponent>(board::GridComponent::standard(this)),
                                std::make_shared<board::TransformablePreLoadedImageComponent>(image, colors_),
                                std::make_shared<board::CanvasTouchesSenderBoardComponent>(key)});
-    if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->boardCreated) {
-      config_.lifecycleCallbacks->boardCreated(*board_);
+    if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->onBoardBlocCreated) {
+      config_.lifecycleCallbacks->onBoardBlocCreated(*board_);
     }
   }
   if (!editor_) {
@@ -298,8 +298,8 @@ void ImageAnnotationEditor::setUp(const QImage& image) {
         if (grown.width() > 0 && grown.height() > 0) board_->add(board::BoardViewportChangeRequested{{grown}});
       }
     }
-    if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->editorCreated) {
-      config_.lifecycleCallbacks->editorCreated(*editor_);
+    if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->onEditorCubitCreated) {
+      config_.lifecycleCallbacks->onEditorCubitCreated(*editor_);
     }
   }
 

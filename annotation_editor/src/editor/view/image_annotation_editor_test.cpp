@@ -122,7 +122,7 @@ TEST_F(ImageAnnotationEditorTest, FailureOffersRetryAndNothingIsMadeUntilLoaded)
   ImageAnnotationEditor::Config config;
   config.fetcher = fixedFetcher(picture(50, 40), &calls, &fail);
   config.onImageLoaded = [&](auto) { ++loadedCalls; };
-  config.lifecycleCallbacks = ImageEditorLifecycleCallbacks{{}, [&](EditorCubit* e) { disposed.push_back(e); }, {}};
+  config.lifecycleCallbacks = EditorCubitLifecycleCallbacks<>{{}, [&](EditorCubit* e) { disposed.push_back(e); }, {}};
   {
     ImageAnnotationEditor editor(config);
     ASSERT_TRUE(waitUntil([&] { return editor.loadState() == ImageAnnotationEditor::LoadState::error; }));
@@ -153,7 +153,7 @@ TEST_F(ImageAnnotationEditorTest, DisposedBeforeLoadTellsTheHostNothingWasMade) 
     co_await QCoro::sleepFor(std::chrono::seconds(5));
     co_return QImage();
   };
-  config.lifecycleCallbacks = ImageEditorLifecycleCallbacks{{}, [&](EditorCubit* e) { disposed.push_back(e); }, {}};
+  config.lifecycleCallbacks = EditorCubitLifecycleCallbacks<>{{}, [&](EditorCubit* e) { disposed.push_back(e); }, {}};
   { ImageAnnotationEditor editor(config); }
   ASSERT_EQ(disposed.size(), 1u);
   EXPECT_EQ(disposed[0], nullptr);

@@ -19,7 +19,7 @@ BoardTransformation scaled(double s, QSizeF view = QSizeF(200, 100)) {
   return BoardTransformation(Matrix4::scaling(s), WidgetAndWindowSize{QRectF(QPointF(), view), view});
 }
 
-const EditorBoardTheme kTheme{QColor(Qt::blue), {}, {}, QColor(Qt::darkGray), QColor(Qt::white), 36};
+const AnnotationEditorTheme kTheme = buildCommonAnnotationEditorTheme(QColor(Qt::blue).rgba());
 
 board::BoardComponentPtr handleComponent(const Value<Handle>& handle) {
   return HandleBoardComponentsFactory::get(handle, makeValue<NoOpCoordinatesProcessor>(), kTheme);
@@ -66,7 +66,7 @@ TEST(HandleBoardComponents, EdgeBands) {
   // A straight edge shorter than the band: the side corners meet above and below the midpoint.
   const auto shortEdge = std::make_shared<Polyline2dEdgeSelectionHandleBoardComponent>(
       makeValue<Polyline2dEdgeSelectionHandle>("s", false, Polyline2dEdgeSelectionHandleFields{{0, 0}, {10, 0}}),
-      kTheme.primaryColor);
+      QColor::fromRgba(kTheme.primaryColor()));
   const auto diamond = Polyline2dEdgeSelectionHandleBoardComponent::bandPoints(
       Polyline2dEdgeSelectionHandleFields{{0, 0}, {10, 0}}, 24);
   ASSERT_EQ(diamond.size(), 6u);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "annotation_editor/src/editor/utils/pixel_path_builder.h"
+#include "annotation_editor/src/editor/widgets/board_components/canvas_marks.h"
 
 namespace annotation_editor {
 
