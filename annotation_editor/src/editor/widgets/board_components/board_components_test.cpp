@@ -171,12 +171,23 @@ TEST(FigureBoardComponentsFactory, RejectsUnknownFigures) {
     OtherFigure() : Figure(std::string("o")) {}
     bool isValid() const override { return true; }
   };
-  try {
-    FigureBoardComponentsFactory::get(makeValue<OtherFigure>(), makeValue<NoOpCoordinatesProcessor>(), {}, false);
-    FAIL() << "expected a failure";
-  } catch (const std::invalid_argument& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("Figure not supported: ", 0), 0u);
+  // A subclass of a polygon is not a polygon to the factory; a box is a polygon-based box.
+  class DerivedPolygon : public PolygonFigure {
+   public:
+    DerivedPolygon() : PolygonFigure(std::string("d"), PolygonFigureData{}, PolygonFigureAttributes{}) {}
+  };
+  for (const Value<Figure>& figure : {Value<Figure>(makeValue<OtherFigure>()), Value<Figure>(makeValue<DerivedPolygon>())}) {
+    try {
+      FigureBoardComponentsFactory::get(figure, makeValue<NoOpCoordinatesProcessor>(), {}, false);
+      ADD_FAILURE() << "expected a failure for " << figure->describe();
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("Figure not supported: ", 0), 0u);
+    }
   }
+  const auto box = FigureBoardComponentsFactory::get(
+      makeValue<BoxFigure>(std::string("b"), PolygonBasedBoxFigureData{}, PolygonBasedBoxFigureAttributes{}),
+      makeValue<NoOpCoordinatesProcessor>(), {}, false);
+  EXPECT_TRUE(dynamic_cast<const PolygonBasedBoxFigureBoardComponent*>(box.get()));
 }
 
 // Paints a figure component at scale 1 in a 200 × 100 view and returns the picture.
