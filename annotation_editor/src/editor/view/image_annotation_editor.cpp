@@ -69,15 +69,6 @@ CommonEditorCubit::CommonEditorCubit(Value<CoordinatesProcessor> processor,
           editorActions, figureTools, nonFigureTools),
       boardTransformation_(std::move(boardTransformation)) {}
 
-TransformImageColorsEditorActionCubit::TransformImageColorsEditorActionCubit(std::function<void()> callback)
-    : EditorActionCubit(makeValue<EditorActionCubitState>(kId, true), [](const EditorCubitState&) { return true; }),
-      callback_(std::move(callback)) {}
-
-QCoro::Task<> TransformImageColorsEditorActionCubit::onTriggered() {
-  if (callback_) callback_();
-  co_return;
-}
-
 std::optional<QRectF> figureDataRect(const Figure& figure) {
   if (const auto* polygon = dynamic_cast<const PolygonFigure*>(&figure)) {
     if (!polygon->data().polygon) return std::nullopt;
@@ -107,12 +98,15 @@ ImageAnnotationEditor::ImageAnnotationEditor(Config config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), d_(new Private) {
   colors_ = config_.colors ? config_.colors : std::make_shared<ostrel_common::ImageColorTransformationCubit>();
   QPointer<ImageAnnotationEditor> self(this);
-  transformColors_ = std::make_shared<TransformImageColorsEditorActionCubit>([self] {
-    if (!self) return;
-    ImageBrightnessAndContrastControls::Config controls;
-    controls.cubit = self->colors_;
-    ImageBrightnessAndContrastControls::showAsBottomSheet(self, controls);
-  });
+  transformColorsProvider_ = std::make_unique<TransformColorsProvider>(
+      [self] {
+        if (!self) return;
+        ImageBrightnessAndContrastControls::Config controls;
+        controls.cubit = self->colors_;
+        ImageBrightnessAndContrastControls::showAsBottomSheet(self, controls);
+      },
+      [] { return std::make_shared<TransformImageColorsEditorActionCubit>(); });
+  transformColors_ = transformColorsProvider_->cubit();
   d_->stack = new QStackedLayout(this);
   d_->stack->setStackingMode(QStackedLayout::StackOne);
   reload();

@@ -21,6 +21,7 @@
 #include "annotation_editor/src/editor/view/presentations/editor_layout_element.h"
 #include "annotation_editor/src/editor/widgets/board_components/handle_actions_board_component.h"
 #include "annotation_editor/src/editor_actions/editor_action_config.h"
+#include "annotation_editor/src/editor_actions/simple_callback_editor_action_cubit.h"
 #include "board/src/board/bloc/board_bloc.h"
 #include "ostrel_common/content_watermark/content_watermark.h"
 #include "ostrel_common/image/image_color_transformation_cubit.h"
@@ -68,15 +69,12 @@ class CommonEditorCubit : public EditorCubit {
   BoardTransformationGetter boardTransformation_;
 };
 
-// The built-in "Brightness and contrast" action.
-class TransformImageColorsEditorActionCubit : public EditorActionCubit {
+// The built-in "Brightness and contrast" action: a callback action that is always available; the
+// editor opens the controls on each press.
+class TransformImageColorsEditorActionCubit : public SimpleCallbackEditorActionCubit {
  public:
   static constexpr const char* kId = "TransformImageColorsEditorActionCubit";
-  explicit TransformImageColorsEditorActionCubit(std::function<void()> callback);
-  QCoro::Task<> onTriggered() override;
-
- private:
-  std::function<void()> callback_;
+  TransformImageColorsEditorActionCubit() : SimpleCallbackEditorActionCubit(nullptr, kId) {}
 };
 
 struct ImageAnnotationEditorTexts {
@@ -147,6 +145,8 @@ class ImageAnnotationEditor : public QWidget {
 
   Config config_;
   std::shared_ptr<ostrel_common::ImageColorTransformationCubit> colors_;
+  using TransformColorsProvider = SimpleCallbackEditorActionCubitProvider<TransformImageColorsEditorActionCubit>;
+  std::unique_ptr<TransformColorsProvider> transformColorsProvider_;
   std::shared_ptr<TransformImageColorsEditorActionCubit> transformColors_;
   std::shared_ptr<board::BoardBloc> board_;
   std::shared_ptr<CommonEditorCubit> editor_;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <qcoro/qcorotimer.h>
 
 #include "annotation_editor/src/tools/image_tools_models/image_figures.h"
@@ -81,13 +84,33 @@ TEST_F(ImageAnnotationEditorTest, LoadsThenBuildsBoardAndEditorOnce) {
 
 TEST_F(ImageAnnotationEditorTest, HostActionWithTheSameLabelIsNotDuplicated) {
   ImageAnnotationEditor::Config config;
-  auto hostAction = std::make_shared<TransformImageColorsEditorActionCubit>([] {});
+  auto hostAction = std::make_shared<TransformImageColorsEditorActionCubit>();
   config.editorActionConfigs = {{hostAction, {}}};
   config.fetcher = fixedFetcher(picture(10, 10));
   ImageAnnotationEditor editor(config);
   const auto configs = editor.editorActionConfigs();
   ASSERT_EQ(configs.size(), 1u);
   EXPECT_EQ(configs[0].cubit, hostAction);
+}
+
+TEST_F(ImageAnnotationEditorTest, EachPressOfTheBuiltInActionOpensTheControlsOnce) {
+  ImageAnnotationEditor::Config config;
+  config.fetcher = fixedFetcher(picture(10, 10));
+  ImageAnnotationEditor editor(config);
+  editor.show();
+  int opened = 0;
+  for (int press = 0; press < 2; ++press) {
+    // The controls are a modal sheet: note it and close it from inside its loop.
+    QTimer::singleShot(0, [&opened] {
+      if (auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ++opened;
+        sheet->reject();
+      }
+    });
+    platform::testing::run(editor.transformColorsAction()->onTriggered());
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(opened, 2);
 }
 
 TEST_F(ImageAnnotationEditorTest, FigureToEditFirstIsShownWithRoomAround) {
