@@ -1,5 +1,5 @@
 // One frame of the image editor's board: a 4K image, the grid and 1,000 filled polygons painted
-// offscreen into a full-HD view, fitted and zoomed in.
+// offscreen into a full-HD view, fitted and zoomed in; and the image with gamma and shadows set.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -13,6 +13,8 @@
 #include "board/src/board/components/grid_component.h"
 #include "board/src/board/components/image_components.h"
 #include "board/src/board/view/board.h"
+#include "ostrel_common/image/image_color_transform.h"
+#include "platform/async/detached.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct Scene {
   board::BoardComponents components;
   QSize view{1920, 1080};
   QSize image{3840, 2160};
+  std::shared_ptr<ostrel_common::ImageColorTransformationCubit> colors;
 };
 
 Scene makeScene() {
@@ -42,9 +45,9 @@ Scene makeScene() {
     g.setColorAt(1, QColor(200, 180, 120));
     p.fillRect(picture.rect(), g);
   }
-  auto colors = std::make_shared<ostrel_common::ImageColorTransformationCubit>();
+  scene.colors = std::make_shared<ostrel_common::ImageColorTransformationCubit>();
   board::BoardComponents base{std::make_shared<board::GridComponent>(10, 100, QColor(40, 40, 40), QColor(30, 30, 30), 5),
-                              std::make_shared<board::TransformablePreLoadedImageComponent>(picture, colors)};
+                              std::make_shared<board::TransformablePreLoadedImageComponent>(picture, scene.colors)};
   std::mt19937 random(7);
   std::uniform_real_distribution<double> x(0, scene.image.width() - 200);
   std::uniform_real_distribution<double> y(0, scene.image.height() - 200);
@@ -68,19 +71,32 @@ Scene makeScene() {
   }
   EditorCanvasContent content;
   content.figures = FigureList(std::move(figures));
-  EditorBoardTheme theme{QColor(255, 100, 0), {}, {}, QColor(30, 30, 30), QColor(240, 240, 240), 36};
+  const AnnotationEditorTheme theme = buildCommonAnnotationEditorTheme(QColor(255, 100, 0).rgba());
   scene.components = EditorToBoardComponentsMapping::setComponents(
       base, content, CoordinatesProcessorFactory::get(EditorConfig{}, QSizeF(scene.image)), theme,
       DefaultHandleActionToPresentationMapper());
   return scene;
 }
 
-enum class Part { all, imageAndGrid, figures };
+enum class Part { all, imageAndGrid, figures, adjustedImageAndGrid };
+
+// The image with gamma and shadows set, drawn through the colour-transform program.
+const Scene& adjustedScene() {
+  static const Scene scene = [] {
+    platform::runDetached(ostrel_common::ImageColorTransformShader::load());
+    Scene s = makeScene();
+    s.colors->setGamma(1.4);
+    s.colors->setShadows(0.3);
+    s.components.resize(2);
+    return s;
+  }();
+  return scene;
+}
 
 void paintFrame(benchmark::State& state, double zoom, Part part = Part::all) {
   app();
   static const Scene full = makeScene();
-  Scene scene = full;
+  Scene scene = part == Part::adjustedImageAndGrid ? adjustedScene() : full;
   if (part == Part::imageAndGrid) scene.components.resize(2);
   if (part == Part::figures) scene.components.erase(scene.components.begin(), scene.components.begin() + 2);
   const board::WidgetAndWindowSize size{QRectF(QPointF(), QSizeF(scene.view)), QSizeF(scene.view)};
@@ -95,7 +111,7 @@ void paintFrame(benchmark::State& state, double zoom, Part part = Part::all) {
     return s;
   }();
   QImage frame(scene.view, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
+  const auto paint = [&] {
     frame.fill(Qt::black);
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -103,7 +119,10 @@ void paintFrame(benchmark::State& state, double zoom, Part part = Part::all) {
     board::Board::paintSorted(painter, sorted, ready.transformation, QSizeF(scene.view), nullptr, nullptr);
     painter.end();
     benchmark::DoNotOptimize(frame.constBits());
-  }
+  };
+  // The frame after a change of adjustments is a one-off; the steady frames are measured.
+  paint();
+  for (auto _ : state) paint();
 }
 
 void BM_BoardPaint4kImage1000PolygonsFitted(benchmark::State& state) { paintFrame(state, 1.0); }
@@ -112,10 +131,15 @@ void BM_BoardPaint4kImage1000PolygonsZoomed4x(benchmark::State& state) { paintFr
 // The two halves of the fitted frame.
 void BM_BoardPaint4kImageAndGridFitted(benchmark::State& state) { paintFrame(state, 1.0, Part::imageAndGrid); }
 void BM_BoardPaint1000PolygonsFitted(benchmark::State& state) { paintFrame(state, 1.0, Part::figures); }
+// Frames after the first reuse the adjusted picture until the adjustments change.
+void BM_BoardPaint4kAdjustedImageAndGridFitted(benchmark::State& state) {
+  paintFrame(state, 1.0, Part::adjustedImageAndGrid);
+}
 
 BENCHMARK(BM_BoardPaint4kImage1000PolygonsFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardPaint4kImageAndGridFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardPaint1000PolygonsFitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardPaint4kAdjustedImageAndGridFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardPaint4kImage1000PolygonsZoomed4x)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "board/src/board/view/zoomable_media_canvas.h"
 #include "ostrel_ui_kit/components/platform_specific/web/icon_button/ui_kit_icon_button.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
+#include "ostrel_ui_kit/foundation/tokens/ostrel_token_theme.h"
 #include <QElapsedTimer>
 #include "varnook/tools/shots_support.h"
 
@@ -138,7 +139,7 @@ QWidget* boardShot() {
                               std::make_shared<board::TransformablePreLoadedImageComponent>(image, colors)};
   const auto components = EditorToBoardComponentsMapping::setComponents(
       base, sampleContent(imageSize), CoordinatesProcessorFactory::get(EditorConfig{}, QSizeF(imageSize)),
-      EditorBoardTheme::fromDesignSystem(host), DefaultHandleActionToPresentationMapper());
+      buildCommonAnnotationEditorTheme(ostrel_ui_kit::OstrelTokenTheme::of(host).brandPalette.primary), DefaultHandleActionToPresentationMapper());
   board::Board::Config config;
   config.components = components;
   config.initialViewPort = board::WrapInitialComponentsViewport{1.15};
@@ -154,11 +155,11 @@ QWidget* editorShot() {
   config.fetcher = [image](QString) -> QCoro::Task<QImage> { co_return image; };
   config.nonEditableFigures = {polygon("building", {{64, 160}, {384, 160}, {384, 496}, {64, 496}}, QColor(0xe6, 0x7e, 0x22))};
   config.figures = {box("car", QRectF(460, 480, 256, 96), QColor(0x27, 0xae, 0x60))};
-  config.interfaceBuilder = [](const std::vector<ImageEditorActionConfig>& actions) {
+  config.interfaceBuilder = [](const std::vector<EditorActionConfig>& actions) {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     for (const auto& action : actions) {
-      const auto element = action.layoutElementBuilder();
+      const auto element = action.builder(action.cubit->state());
       const auto* presentation = dynamic_cast<const IconButtonPresentation*>(&*element->presentation());
       if (!presentation) continue;
       ostrel_ui_kit::UIKitIconButton::Config button;
@@ -171,7 +172,8 @@ QWidget* editorShot() {
     bar->setAutoFillBackground(true);
     return bar;
   };
-  config.theme = EditorBoardTheme::fromDesignSystem(nullptr);  // the application's current theme
+  // The application's current theme.
+  config.theme = buildCommonAnnotationEditorTheme(ostrel_ui_kit::OstrelTokenTheme::of(nullptr).brandPalette.primary);
   auto* editor = new ImageAnnotationEditor(config);
   editor->resize(900, 600);
   return editor;

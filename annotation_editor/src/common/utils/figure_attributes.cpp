@@ -2,9 +2,44 @@
 
 #include "annotation_editor/src/common/utils/figure_classification_result_forest_utils.h"
 #include "annotation_editor/src/common/utils/programming_errors.h"
+#include "annotation_editor/src/lidar/lidar_figures.h"
+#include "annotation_editor/src/tools/image_tools_models/image_figures.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_colors_for_objects.h"
 
 namespace annotation_editor {
+
+namespace {
+// The stroke of the polygon inside a polygon-based box.
+const QRgb kBoxPolygonStroke = 0xFFD291F1;
+}  // namespace
+
+DefaultFigureAttributesFactory::DefaultFigureAttributesFactory(std::optional<FillAttributes> defaultFillAttrs,
+                                                               std::optional<StrokeAttributes> defaultStrokeAttrs)
+    : defaultFillAttrs_(defaultFillAttrs.value_or(sharedDefaultFill())),
+      defaultStrokeAttrs_(defaultStrokeAttrs.value_or(defaultStroke())) {
+  using Factory = DefaultFigureAttributesFactory;
+  registerGenerator<PolygonFigure, PolygonFigureAttributes>([](const Factory& f) {
+    PolygonFigureAttributes attributes;
+    attributes.stroke = f.defaultStrokeAttrs();
+    return attributes;
+  });
+  registerGenerator<PolygonBasedBoxFigure, PolygonBasedBoxFigureAttributes>([](const Factory& f) {
+    PolygonFigureAttributes polygon;
+    polygon.stroke = f.defaultStrokeAttrs().copyWith(QColor::fromRgba(kBoxPolygonStroke));
+    PolygonBasedBoxFigureAttributes attributes;
+    attributes.stroke = f.defaultStrokeAttrs();
+    attributes.polygonAttributes = polygon;
+    return attributes;
+  });
+  // A plain box has no inner polygon to draw.
+  registerGenerator<BoxFigure, PolygonBasedBoxFigureAttributes>([](const Factory& f) {
+    PolygonBasedBoxFigureAttributes attributes;
+    attributes.stroke = f.defaultStrokeAttrs();
+    return attributes;
+  });
+  registerGenerator<LidarCuboidInstanceFigure, NoFigureAttributes>([](const Factory&) { return NoFigureAttributes{}; });
+  registerGenerator<PointCloudPolylineFigure, NoFigureAttributes>([](const Factory&) { return NoFigureAttributes{}; });
+}
 
 const FillAttributes& DefaultFigureAttributesFactory::sharedDefaultFill() {
   static const FillAttributes fill = [] {

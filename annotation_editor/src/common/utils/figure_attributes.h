@@ -35,17 +35,16 @@ struct FillAttributes {
 };
 
 // The default attributes of each figure class, built by the generator registered for exactly
-// that class. The figure tools register theirs.
+// that class. Every factory starts with the generators of the built-in figure classes.
 class DefaultFigureAttributesFactory {
  public:
   static StrokeAttributes defaultStroke() { return {QColor::fromRgba(0xFF4CAF50), 1.0}; }
   // Green at alpha 0.4, one shared value.
   static const FillAttributes& sharedDefaultFill();
 
+  // The built-in generators use the stroke; none of them uses the fill.
   explicit DefaultFigureAttributesFactory(std::optional<FillAttributes> defaultFillAttrs = std::nullopt,
-                                          std::optional<StrokeAttributes> defaultStrokeAttrs = std::nullopt)
-      : defaultFillAttrs_(defaultFillAttrs.value_or(sharedDefaultFill())),
-        defaultStrokeAttrs_(defaultStrokeAttrs.value_or(defaultStroke())) {}
+                                          std::optional<StrokeAttributes> defaultStrokeAttrs = std::nullopt);
 
   const FillAttributes& defaultFillAttrs() const { return defaultFillAttrs_; }
   const StrokeAttributes& defaultStrokeAttrs() const { return defaultStrokeAttrs_; }

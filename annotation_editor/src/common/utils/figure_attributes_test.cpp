@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "annotation_editor/src/editor/theme/annotation_editor_theme.h"
+#include "annotation_editor/src/lidar/lidar_figures.h"
 #include "annotation_editor/src/testing/classification_fixture.h"
 #include "annotation_editor/src/testing/test_tools.h"
+#include "annotation_editor/src/tools/image_tools_models/image_figures.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_colors_for_objects.h"
 
 namespace annotation_editor {
@@ -31,6 +34,38 @@ TEST(FigureAttributes, GeneratorsUseTheFactoryDefaults) {
   EXPECT_EQ(fill.rgb(), QColor::fromRgba(0xFF4CAF50).rgb());
   EXPECT_NEAR(fill.alphaF(), 0.4, 0.01);
   EXPECT_EQ(StrokeAttributes{}.copyWith(std::nullopt, 3.0).strokeWidth, 3.0);
+}
+
+TEST(FigureAttributes, BuiltInFigureClassesTakeTheFactoryStroke) {
+  const StrokeAttributes red{QColor(Qt::red), 2.0};
+  const DefaultFigureAttributesFactory factory(std::nullopt, red);
+
+  const auto polygon = factory.defaultFigureAttributes<PolygonFigureAttributes>(typeid(PolygonFigure));
+  EXPECT_EQ(polygon, (PolygonFigureAttributes{{}, red, std::nullopt, false}));
+
+  const auto polygonBox = factory.defaultFigureAttributes<PolygonBasedBoxFigureAttributes>(typeid(PolygonBasedBoxFigure));
+  EXPECT_EQ(polygonBox.stroke, red);
+  EXPECT_FALSE(polygonBox.boxFill);
+  ASSERT_TRUE(polygonBox.polygonAttributes);
+  EXPECT_EQ(polygonBox.polygonAttributes->stroke, (StrokeAttributes{QColor::fromRgba(0xFFD291F1), 2.0}));
+  EXPECT_FALSE(polygonBox.polygonAttributes->fill);
+
+  const auto box = factory.defaultFigureAttributes<PolygonBasedBoxFigureAttributes>(typeid(BoxFigure));
+  EXPECT_EQ(box, (PolygonBasedBoxFigureAttributes{{}, red, std::nullopt, std::nullopt}));
+
+  for (FigureType lidar : {FigureType(typeid(LidarCuboidInstanceFigure)), FigureType(typeid(PointCloudPolylineFigure))}) {
+    EXPECT_FALSE(factory.defaultFigureAttributes<NoFigureAttributes>(lidar).ignoresNonSelectedStateCorrections);
+  }
+
+  ReportedErrors errors;
+  EXPECT_THROW(factory.defaultFigureAttributes<NoFigureAttributes>(typeid(V2ImageSegmentationFigure)),
+               std::out_of_range);
+  EXPECT_EQ(errors.messages.size(), 1u);
+
+  // The editor theme's factory draws new figures in the primary colour.
+  const auto theme = buildCommonAnnotationEditorTheme(0xFF0000FF);
+  EXPECT_EQ(theme.figureAttributesFactory().defaultFigureAttributes<PolygonFigureAttributes>(typeid(PolygonFigure)).stroke.color,
+            QColor(Qt::blue));
 }
 
 TEST(FigureAttributes, ClassificationValueColours) {

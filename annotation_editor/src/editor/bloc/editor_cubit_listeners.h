@@ -4,6 +4,10 @@
 
 #include "annotation_editor/src/editor/bloc/editor_cubit.h"
 
+namespace board {
+class BoardBloc;
+}
+
 namespace annotation_editor {
 
 // What a host passes to an editor view to learn of the state holder it creates.
@@ -12,6 +16,8 @@ struct EditorCubitLifecycleCallbacks {
   std::function<void(Editor&)> onEditorCubitCreated;
   // Called before the view closes the state holder.
   std::function<void(Editor*)> onEditorCubitDisposed;
+  // Optional; the 2D views call it once, when they first create their board.
+  std::function<void(board::BoardBloc&)> onBoardBlocCreated;
 };
 
 // A listener hosts attach to the editor's states.

@@ -69,15 +69,6 @@ CommonEditorCubit::CommonEditorCubit(Value<CoordinatesProcessor> processor,
           editorActions, figureTools, nonFigureTools),
       boardTransformation_(std::move(boardTransformation)) {}
 
-TransformImageColorsEditorActionCubit::TransformImageColorsEditorActionCubit(std::function<void()> callback)
-    : EditorActionCubit(makeValue<EditorActionCubitState>(kId, true), [](const EditorCubitState&) { return true; }),
-      callback_(std::move(callback)) {}
-
-QCoro::Task<> TransformImageColorsEditorActionCubit::onTriggered() {
-  if (callback_) callback_();
-  co_return;
-}
-
 std::optional<QRectF> figureDataRect(const Figure& figure) {
   if (const auto* polygon = dynamic_cast<const PolygonFigure*>(&figure)) {
     if (!polygon->data().polygon) return std::nullopt;
@@ -107,12 +98,15 @@ ImageAnnotationEditor::ImageAnnotationEditor(Config config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), d_(new Private) {
   colors_ = config_.colors ? config_.colors : std::make_shared<ostrel_common::ImageColorTransformationCubit>();
   QPointer<ImageAnnotationEditor> self(this);
-  transformColors_ = std::make_shared<TransformImageColorsEditorActionCubit>([self] {
-    if (!self) return;
-    ImageBrightnessAndContrastControls::Config controls;
-    controls.cubit = self->colors_;
-    ImageBrightnessAndContrastControls::showAsBottomSheet(self, controls);
-  });
+  transformColorsProvider_ = std::make_unique<TransformColorsProvider>(
+      [self] {
+        if (!self) return;
+        ImageBrightnessAndContrastControls::Config controls;
+        controls.cubit = self->colors_;
+        ImageBrightnessAndContrastControls::showAsBottomSheet(self, controls);
+      },
+      [] { return std::make_shared<TransformImageColorsEditorActionCubit>(); });
+  transformColors_ = transformColorsProvider_->cubit();
   d_->stack = new QStackedLayout(this);
   d_->stack->setStackingMode(QStackedLayout::StackOne);
   reload();
@@ -123,8 +117,8 @@ ImageAnnotationEditor::~ImageAnnotationEditor() {
   d_->colorSubscription = {};
   delete d_->touches.data();
   d_->deselection.reset();
-  if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->editorDisposed) {
-    config_.lifecycleCallbacks->editorDisposed(editor_.get());
+  if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->onEditorCubitDisposed) {
+    config_.lifecycleCallbacks->onEditorCubitDisposed(editor_.get());
   }
   if (editor_) editor_->close();
   if (board_) board_->close();
@@ -220,14 +214,14 @@ void ImageAnnotationEditor::onImage(const QImage& image) {
   setUp(image);
 }
 
-std::vector<ImageEditorActionConfig> ImageAnnotationEditor::editorActionConfigs() const {
-  std::vector<ImageEditorActionConfig> configs = config_.editorActionConfigs;
-  const bool hostHasIt = std::any_of(configs.begin(), configs.end(), [](const ImageEditorActionConfig& c) {
+std::vector<EditorActionConfig> ImageAnnotationEditor::editorActionConfigs() const {
+  std::vector<EditorActionConfig> configs = config_.editorActionConfigs;
+  const bool hostHasIt = std::any_of(configs.begin(), configs.end(), [](const EditorActionConfig& c) {
     return c.cubit && c.cubit->state()->id() == TransformImageColorsEditorActionCubit::kId;
   });
   if (!hostHasIt) {
     const QString tooltip = config_.texts.brightnessAndContrast;
-    configs.push_back({transformColors_, [tooltip] {
+    configs.push_back({transformColors_, [tooltip](const Value<EditorActionCubitState>&) {
                          IconButtonFields fields;
                          fields.icon = kSlidersIcon;
                          fields.tooltipInfo = EditorLayoutElementTooltipInfo{tooltip.toStdString()};
@@ -274,8 +268,8 @@ void ImageAnnotationEditor::setUp(const QImage& image) {
         board::BoardComponents{std::make_shared<board::GridComponent>(board::GridComponent::standard(this)),
                                std::make_shared<board::TransformablePreLoadedImageComponent>(image, colors_),
                                std::make_shared<board::CanvasTouchesSenderBoardComponent>(key)});
-    if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->boardCreated) {
-      config_.lifecycleCallbacks->boardCreated(*board_);
+    if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->onBoardBlocCreated) {
+      config_.lifecycleCallbacks->onBoardBlocCreated(*board_);
     }
   }
   if (!editor_) {
@@ -298,8 +292,8 @@ void ImageAnnotationEditor::setUp(const QImage& image) {
         if (grown.width() > 0 && grown.height() > 0) board_->add(board::BoardViewportChangeRequested{{grown}});
       }
     }
-    if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->editorCreated) {
-      config_.lifecycleCallbacks->editorCreated(*editor_);
+    if (config_.lifecycleCallbacks && config_.lifecycleCallbacks->onEditorCubitCreated) {
+      config_.lifecycleCallbacks->onEditorCubitCreated(*editor_);
     }
   }
 

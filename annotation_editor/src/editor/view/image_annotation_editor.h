@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "annotation_editor/src/editor/bloc/editor_cubit.h"
+#include "annotation_editor/src/editor/bloc/editor_cubit_listeners.h"
 #include "annotation_editor/src/editor/models/editor_config.h"
+#include "annotation_editor/src/editor/theme/annotation_editor_theme.h"
 #include "annotation_editor/src/editor/view/presentations/editor_layout_element.h"
-#include "annotation_editor/src/editor/widgets/board_components/editor_board_theme.h"
 #include "annotation_editor/src/editor/widgets/board_components/handle_actions_board_component.h"
+#include "annotation_editor/src/editor_actions/editor_action_config.h"
+#include "annotation_editor/src/editor_actions/simple_callback_editor_action_cubit.h"
 #include "board/src/board/bloc/board_bloc.h"
 #include "ostrel_common/content_watermark/content_watermark.h"
 #include "ostrel_common/image/image_color_transformation_cubit.h"
@@ -66,27 +69,12 @@ class CommonEditorCubit : public EditorCubit {
   BoardTransformationGetter boardTransformation_;
 };
 
-// The built-in "Brightness and contrast" action.
-class TransformImageColorsEditorActionCubit : public EditorActionCubit {
+// The built-in "Brightness and contrast" action: a callback action that is always available; the
+// editor opens the controls on each press.
+class TransformImageColorsEditorActionCubit : public SimpleCallbackEditorActionCubit {
  public:
   static constexpr const char* kId = "TransformImageColorsEditorActionCubit";
-  explicit TransformImageColorsEditorActionCubit(std::function<void()> callback);
-  QCoro::Task<> onTriggered() override;
-
- private:
-  std::function<void()> callback_;
-};
-
-// An editor action with the builder of its toolbar element.
-struct ImageEditorActionConfig {
-  std::shared_ptr<EditorActionCubit> cubit;
-  std::function<Value<EditorLayoutElement>()> layoutElementBuilder;
-};
-
-struct ImageEditorLifecycleCallbacks {
-  std::function<void(EditorCubit&)> editorCreated;
-  std::function<void(EditorCubit*)> editorDisposed;
-  std::function<void(board::BoardBloc&)> boardCreated;
+  TransformImageColorsEditorActionCubit() : SimpleCallbackEditorActionCubit(nullptr, kId) {}
 };
 
 struct ImageAnnotationEditorTexts {
@@ -106,13 +94,13 @@ class ImageAnnotationEditor : public QWidget {
     std::function<void(std::optional<NetworkImageInputMediaInfo>)> onImageLoaded;
     std::vector<Value<Figure>> nonEditableFigures;
     std::vector<Value<Figure>> figures;
-    std::vector<ImageEditorActionConfig> editorActionConfigs;
+    std::vector<EditorActionConfig> editorActionConfigs;
     EditorConfig editorConfig;
-    EditorBoardTheme theme;
+    AnnotationEditorTheme theme = buildCommonAnnotationEditorTheme();
     DefaultHandleActionToPresentationMapper presentationMapper;
-    std::optional<ImageEditorLifecycleCallbacks> lifecycleCallbacks;
+    std::optional<EditorCubitLifecycleCallbacks<>> lifecycleCallbacks;
     // Builds the host's toolbars and panels from the final list of action configurations.
-    std::function<QWidget*(const std::vector<ImageEditorActionConfig>&)> interfaceBuilder;
+    std::function<QWidget*(const std::vector<EditorActionConfig>&)> interfaceBuilder;
     // Arranges the common layer and the host interface; none stacks them, the common layer below.
     std::function<QWidget*(QWidget* commonLayer, QWidget* hostInterface)> layoutBuilder;
     Value<Figure> figureToEditFirst;
@@ -142,7 +130,7 @@ class ImageAnnotationEditor : public QWidget {
     return transformColors_;
   }
   // The host's action configurations with the built-in one appended unless the host has it.
-  std::vector<ImageEditorActionConfig> editorActionConfigs() const;
+  std::vector<EditorActionConfig> editorActionConfigs() const;
   // The board's current view; throws std::logic_error before the board exists or is ready.
   board::BoardTransformation boardTransformation() const;
   // Hands a key to the editor; false (ignored) before the editor exists.
@@ -157,6 +145,8 @@ class ImageAnnotationEditor : public QWidget {
 
   Config config_;
   std::shared_ptr<ostrel_common::ImageColorTransformationCubit> colors_;
+  using TransformColorsProvider = SimpleCallbackEditorActionCubitProvider<TransformImageColorsEditorActionCubit>;
+  std::unique_ptr<TransformColorsProvider> transformColorsProvider_;
   std::shared_ptr<TransformImageColorsEditorActionCubit> transformColors_;
   std::shared_ptr<board::BoardBloc> board_;
   std::shared_ptr<CommonEditorCubit> editor_;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <qcoro/qcorotimer.h>
 
 #include "annotation_editor/src/tools/image_tools_models/image_figures.h"
@@ -81,13 +84,33 @@ TEST_F(ImageAnnotationEditorTest, LoadsThenBuildsBoardAndEditorOnce) {
 
 TEST_F(ImageAnnotationEditorTest, HostActionWithTheSameLabelIsNotDuplicated) {
   ImageAnnotationEditor::Config config;
-  auto hostAction = std::make_shared<TransformImageColorsEditorActionCubit>([] {});
+  auto hostAction = std::make_shared<TransformImageColorsEditorActionCubit>();
   config.editorActionConfigs = {{hostAction, {}}};
   config.fetcher = fixedFetcher(picture(10, 10));
   ImageAnnotationEditor editor(config);
   const auto configs = editor.editorActionConfigs();
   ASSERT_EQ(configs.size(), 1u);
   EXPECT_EQ(configs[0].cubit, hostAction);
+}
+
+TEST_F(ImageAnnotationEditorTest, EachPressOfTheBuiltInActionOpensTheControlsOnce) {
+  ImageAnnotationEditor::Config config;
+  config.fetcher = fixedFetcher(picture(10, 10));
+  ImageAnnotationEditor editor(config);
+  editor.show();
+  int opened = 0;
+  for (int press = 0; press < 2; ++press) {
+    // The controls are a modal sheet: note it and close it from inside its loop.
+    QTimer::singleShot(0, [&opened] {
+      if (auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ++opened;
+        sheet->reject();
+      }
+    });
+    platform::testing::run(editor.transformColorsAction()->onTriggered());
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(opened, 2);
 }
 
 TEST_F(ImageAnnotationEditorTest, FigureToEditFirstIsShownWithRoomAround) {
@@ -122,7 +145,7 @@ TEST_F(ImageAnnotationEditorTest, FailureOffersRetryAndNothingIsMadeUntilLoaded)
   ImageAnnotationEditor::Config config;
   config.fetcher = fixedFetcher(picture(50, 40), &calls, &fail);
   config.onImageLoaded = [&](auto) { ++loadedCalls; };
-  config.lifecycleCallbacks = ImageEditorLifecycleCallbacks{{}, [&](EditorCubit* e) { disposed.push_back(e); }, {}};
+  config.lifecycleCallbacks = EditorCubitLifecycleCallbacks<>{{}, [&](EditorCubit* e) { disposed.push_back(e); }, {}};
   {
     ImageAnnotationEditor editor(config);
     ASSERT_TRUE(waitUntil([&] { return editor.loadState() == ImageAnnotationEditor::LoadState::error; }));
@@ -153,7 +176,7 @@ TEST_F(ImageAnnotationEditorTest, DisposedBeforeLoadTellsTheHostNothingWasMade) 
     co_await QCoro::sleepFor(std::chrono::seconds(5));
     co_return QImage();
   };
-  config.lifecycleCallbacks = ImageEditorLifecycleCallbacks{{}, [&](EditorCubit* e) { disposed.push_back(e); }, {}};
+  config.lifecycleCallbacks = EditorCubitLifecycleCallbacks<>{{}, [&](EditorCubit* e) { disposed.push_back(e); }, {}};
   { ImageAnnotationEditor editor(config); }
   ASSERT_EQ(disposed.size(), 1u);
   EXPECT_EQ(disposed[0], nullptr);

@@ -13,7 +13,7 @@ board::BoardComponents EditorToBoardComponentsMapping::currentComponents(const b
 }
 
 board::BoardComponents EditorToBoardComponentsMapping::editorComponents(
-    const EditorCanvasContent& content, const Value<CoordinatesProcessor>& processor, const EditorBoardTheme& theme,
+    const EditorCanvasContent& content, const Value<CoordinatesProcessor>& processor, const AnnotationEditorTheme& theme,
     const DefaultHandleActionToPresentationMapper& presentationMapper) {
   const NonSelectedStateCorrections& corrections = content.nonSelectedStateCorrections;
   const NonSelectedStateCorrections neutral;
@@ -70,7 +70,7 @@ board::BoardComponents EditorToBoardComponentsMapping::editorComponents(
 
 board::BoardComponents EditorToBoardComponentsMapping::setComponents(
     const board::BoardComponents& current, const EditorCanvasContent& content,
-    const Value<CoordinatesProcessor>& processor, const EditorBoardTheme& theme,
+    const Value<CoordinatesProcessor>& processor, const AnnotationEditorTheme& theme,
     const DefaultHandleActionToPresentationMapper& presentationMapper) {
   board::BoardComponents next;
   for (const auto& component : current) {
@@ -96,7 +96,7 @@ HandlesDeselectionDetector::~HandlesDeselectionDetector() {
   if (board_) board_->setOnUnclaimedTap({});
 }
 
-EditorToBoardComponentsMapper::EditorToBoardComponentsMapper(EditorCubit& editor, EditorBoardTheme theme,
+EditorToBoardComponentsMapper::EditorToBoardComponentsMapper(EditorCubit& editor, AnnotationEditorTheme theme,
                                                              std::shared_ptr<board::BoardBloc> bloc,
                                                              Value<CoordinatesProcessor> processor,
                                                              DefaultHandleActionToPresentationMapper presentationMapper,

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "annotation_editor/src/editor/widgets/board_components/editor_board_theme.h"
+#include "annotation_editor/src/editor/theme/annotation_editor_theme.h"
 #include "annotation_editor/src/editor/widgets/board_components/handle_actions_board_component.h"
 #include "annotation_editor/src/editor/widgets/editor_canvas_content.h"
 #include "board/src/board/bloc/board_bloc.h"
@@ -22,11 +22,11 @@ struct EditorToBoardComponentsMapping {
   // Fails with "Figure not supported: " or "Handle not supported: " for unknown kinds.
   static board::BoardComponents setComponents(const board::BoardComponents& current, const EditorCanvasContent& content,
                                               const Value<CoordinatesProcessor>& processor,
-                                              const EditorBoardTheme& theme,
+                                              const AnnotationEditorTheme& theme,
                                               const DefaultHandleActionToPresentationMapper& presentationMapper);
   static board::BoardComponents editorComponents(const EditorCanvasContent& content,
                                                  const Value<CoordinatesProcessor>& processor,
-                                                 const EditorBoardTheme& theme,
+                                                 const AnnotationEditorTheme& theme,
                                                  const DefaultHandleActionToPresentationMapper& presentationMapper);
   // The board's component list now: of the ready state, else the initial components.
   static board::BoardComponents currentComponents(const board::BoardBloc& bloc);
@@ -50,13 +50,13 @@ class HandlesDeselectionDetector {
 // The canvas of the image editor: the board, kept in step with the editor.
 class EditorToBoardComponentsMapper : public QWidget {
  public:
-  EditorToBoardComponentsMapper(EditorCubit& editor, EditorBoardTheme theme, std::shared_ptr<board::BoardBloc> bloc,
+  EditorToBoardComponentsMapper(EditorCubit& editor, AnnotationEditorTheme theme, std::shared_ptr<board::BoardBloc> bloc,
                                 Value<CoordinatesProcessor> processor,
                                 DefaultHandleActionToPresentationMapper presentationMapper, QWidget* parent = nullptr);
   board::Board& board() const { return *board_; }
 
  private:
-  EditorBoardTheme theme_;
+  AnnotationEditorTheme theme_;
   std::shared_ptr<board::BoardBloc> bloc_;
   Value<CoordinatesProcessor> processor_;
   DefaultHandleActionToPresentationMapper presentationMapper_;

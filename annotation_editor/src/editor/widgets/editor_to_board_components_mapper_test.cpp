@@ -14,7 +14,7 @@
 namespace annotation_editor {
 namespace {
 
-const EditorBoardTheme kTheme{QColor(Qt::blue), {}, {}, QColor(Qt::darkGray), QColor(Qt::white), 36};
+const AnnotationEditorTheme kTheme = buildCommonAnnotationEditorTheme(QColor(Qt::blue).rgba());
 
 Value<Figure> polygon(const std::string& uid, bool ignoresCorrections = false) {
   PolygonFigureAttributes attrs;

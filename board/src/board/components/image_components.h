@@ -9,18 +9,24 @@
 #include <optional>
 
 #include "board/src/board/models/board_component.h"
+#include "ostrel_common/image/image_color_transform.h"
 #include "ostrel_common/image/image_color_transformation_cubit.h"
 
 namespace board {
 
-// Draws an image with a colour matrix, keeping the adjusted picture until the matrix changes.
-class ColorAdjustedImageCache {
+// The picture an image painter draws, kept until the painter asks for a repaint, so that frames
+// with unchanged adjustments do not run the image through them again.
+class AdjustedImagePicture {
  public:
-  const QImage& get(const QImage& image, const std::optional<std::array<double, 20>>& matrix) const;
+  // The painter's image with its adjustments; the image itself when they change nothing.
+  const QImage& get(const ostrel_common::ImageWithColorTransformationPainter& painter) const;
+  // The matrix as a shared value that stays the same object while its entries do.
+  std::shared_ptr<const std::array<double, 20>> matrixFor(const std::array<double, 20>& entries) const;
 
  private:
-  mutable std::optional<std::array<double, 20>> matrix_;
-  mutable QImage adjusted_;
+  mutable std::shared_ptr<const std::array<double, 20>> matrix_;
+  mutable std::optional<ostrel_common::ImageWithColorTransformationPainter> painted_;
+  mutable QImage picture_;
 };
 
 class PreLoadedImageComponent : public BoardComponent, public ParticipatesInWrappingViewportComputation {
@@ -28,40 +34,50 @@ class PreLoadedImageComponent : public BoardComponent, public ParticipatesInWrap
   // Without a colour state holder the image is drawn as it is.
   PreLoadedImageComponent(QImage image, QPointF offset, double layer,
                           std::shared_ptr<ostrel_common::ImageColorTransformationCubit> colors = nullptr)
-      : image_(std::move(image)), offset_(offset), layer_(layer), colors_(std::move(colors)) {}
+      : image_(std::make_shared<const QImage>(std::move(image))),
+        offset_(offset),
+        layer_(layer),
+        colors_(std::move(colors)) {}
 
   double layer() const override { return layer_; }
-  QRectF rectForViewportComputation() const override { return QRectF(offset_, QSizeF(image_.size())); }
+  QRectF rectForViewportComputation() const override { return QRectF(offset_, QSizeF(image_->size())); }
   void paint(QPainter& painter, const BoardPaintContext& context) const override;
 
  protected:
   bool sameFields(const BoardComponent& other) const override;
 
  private:
-  QImage image_;
+  std::shared_ptr<const QImage> image_;
   QPointF offset_;
   double layer_;
   std::shared_ptr<ostrel_common::ImageColorTransformationCubit> colors_;
-  ColorAdjustedImageCache cache_;
+  AdjustedImagePicture picture_;
 };
 
+// The linear adjustments (brightness, contrast, saturation, exposure) go through the colour
+// matrix alone. Gamma, shadows and highlights need the colour-transform program: the first paint
+// that needs it starts loading it and the board repaints once it is there; until then, and for
+// good if it fails to load, the picture is drawn through the matrix.
 class TransformablePreLoadedImageComponent : public BoardComponent, public ParticipatesInWrappingViewportComputation {
  public:
   TransformablePreLoadedImageComponent(QImage image, std::shared_ptr<ostrel_common::ImageColorTransformationCubit> colors)
-      : image_(std::move(image)), colors_(std::move(colors)) {}
+      : image_(std::make_shared<const QImage>(std::move(image))), colors_(std::move(colors)) {}
 
-  const QImage& image() const { return image_; }
+  const QImage& image() const { return *image_; }
   double layer() const override { return -50; }
-  QRectF rectForViewportComputation() const override { return QRectF(0, 0, image_.width(), image_.height()); }
+  QRectF rectForViewportComputation() const override { return QRectF(0, 0, image_->width(), image_->height()); }
   void paint(QPainter& painter, const BoardPaintContext& context) const override;
 
  protected:
   bool sameFields(const BoardComponent& other) const override;
 
  private:
-  QImage image_;
+  void requestProgram(const QWidget* view) const;
+
+  std::shared_ptr<const QImage> image_;
   std::shared_ptr<ostrel_common::ImageColorTransformationCubit> colors_;
-  ColorAdjustedImageCache cache_;
+  AdjustedImagePicture picture_;
+  mutable bool programRequested_ = false;
 };
 
 // A child of a given size at a board position whose rectangle counts for the first view.

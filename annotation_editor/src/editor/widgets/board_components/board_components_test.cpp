@@ -19,7 +19,7 @@ BoardTransformation scaled(double s, QSizeF view = QSizeF(200, 100)) {
   return BoardTransformation(Matrix4::scaling(s), WidgetAndWindowSize{QRectF(QPointF(), view), view});
 }
 
-const EditorBoardTheme kTheme{QColor(Qt::blue), {}, {}, QColor(Qt::darkGray), QColor(Qt::white), 36};
+const AnnotationEditorTheme kTheme = buildCommonAnnotationEditorTheme(QColor(Qt::blue).rgba());
 
 board::BoardComponentPtr handleComponent(const Value<Handle>& handle) {
   return HandleBoardComponentsFactory::get(handle, makeValue<NoOpCoordinatesProcessor>(), kTheme);
@@ -66,7 +66,7 @@ TEST(HandleBoardComponents, EdgeBands) {
   // A straight edge shorter than the band: the side corners meet above and below the midpoint.
   const auto shortEdge = std::make_shared<Polyline2dEdgeSelectionHandleBoardComponent>(
       makeValue<Polyline2dEdgeSelectionHandle>("s", false, Polyline2dEdgeSelectionHandleFields{{0, 0}, {10, 0}}),
-      kTheme.primaryColor);
+      QColor::fromRgba(kTheme.primaryColor()));
   const auto diamond = Polyline2dEdgeSelectionHandleBoardComponent::bandPoints(
       Polyline2dEdgeSelectionHandleFields{{0, 0}, {10, 0}}, 24);
   ASSERT_EQ(diamond.size(), 6u);
@@ -171,12 +171,23 @@ TEST(FigureBoardComponentsFactory, RejectsUnknownFigures) {
     OtherFigure() : Figure(std::string("o")) {}
     bool isValid() const override { return true; }
   };
-  try {
-    FigureBoardComponentsFactory::get(makeValue<OtherFigure>(), makeValue<NoOpCoordinatesProcessor>(), {}, false);
-    FAIL() << "expected a failure";
-  } catch (const std::invalid_argument& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("Figure not supported: ", 0), 0u);
+  // A subclass of a polygon is not a polygon to the factory; a box is a polygon-based box.
+  class DerivedPolygon : public PolygonFigure {
+   public:
+    DerivedPolygon() : PolygonFigure(std::string("d"), PolygonFigureData{}, PolygonFigureAttributes{}) {}
+  };
+  for (const Value<Figure>& figure : {Value<Figure>(makeValue<OtherFigure>()), Value<Figure>(makeValue<DerivedPolygon>())}) {
+    try {
+      FigureBoardComponentsFactory::get(figure, makeValue<NoOpCoordinatesProcessor>(), {}, false);
+      ADD_FAILURE() << "expected a failure for " << figure->describe();
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("Figure not supported: ", 0), 0u);
+    }
   }
+  const auto box = FigureBoardComponentsFactory::get(
+      makeValue<BoxFigure>(std::string("b"), PolygonBasedBoxFigureData{}, PolygonBasedBoxFigureAttributes{}),
+      makeValue<NoOpCoordinatesProcessor>(), {}, false);
+  EXPECT_TRUE(dynamic_cast<const PolygonBasedBoxFigureBoardComponent*>(box.get()));
 }
 
 // Paints a figure component at scale 1 in a 200 × 100 view and returns the picture.

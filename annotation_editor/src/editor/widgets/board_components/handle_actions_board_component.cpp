@@ -43,10 +43,13 @@ IconButtonPresentation DefaultHandleActionToPresentationMapper::getPresentation(
   return IconButtonPresentation(fields);
 }
 
-HandleActionsBoardComponent::HandleActionsBoardComponent(EditorBoardTheme theme, Value<Handle> handle,
+HandleActionsBoardComponent::HandleActionsBoardComponent(const AnnotationEditorTheme& theme, Value<Handle> handle,
                                                          DefaultHandleActionToPresentationMapper presentationMapper,
                                                          QPointF position)
-    : theme_(theme), handle_(std::move(handle)), presentationMapper_(presentationMapper), position_(position) {
+    : buttons_(theme.actionButtonsTheme()),
+      handle_(std::move(handle)),
+      presentationMapper_(presentationMapper),
+      position_(position) {
   if (actions().empty()) {
     ostrel_telemetry::debugThrowOrCaptureMessage("Handle must have actions. Handle: " +
                                                   (handle_ ? handle_->describe() : std::string("null")));
@@ -66,7 +69,7 @@ QPointF HandleActionsBoardComponent::buttonOffset(int index, int count) {
 
 QRectF HandleActionsBoardComponent::buttonRect(int index, const board::BoardTransformation& t) const {
   const double s = t.canvasScale();
-  const double side = theme_.actionButtonSize;
+  const double side = buttons_.buttonSize;
   // The padded child is centred on its place, so the button sits half the padding to the left.
   const QPointF centre = buttonOffset(index, static_cast<int>(actions().size())) - QPointF(kButtonRightPadding / 2, 0);
   const QPointF boardCentre = position_ + centre / s;
@@ -94,12 +97,13 @@ void HandleActionsBoardComponent::paint(QPainter& painter, const board::BoardPai
     const auto presentation = presentationMapper_.getPresentation(actions()[i]);
     const auto& fields = presentation.fields();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(fields.backgroundColor.value_or(theme_.actionButtonBackground));
+    const QColor background = fields.backgroundColor.value_or(QColor::fromRgba(buttons_.backgroundColor));
+    painter.setBrush(background);
     painter.drawEllipse(r);
     const QRectF iconRect = r.adjusted(r.width() * 0.27, r.height() * 0.27, -r.width() * 0.27, -r.height() * 0.27);
     ostrel_ui_kit::paintUIKitIcon(painter, iconRect,
                                   ostrel_ui_kit::UIKitIcon::fromCodePoint(fields.icon, ostrel_ui_kit::UIKitIconFamily::light),
-                                  fields.iconColor.value_or(theme_.actionButtonIcon).rgba());
+                                  fields.iconColor ? fields.iconColor->rgba() : buttons_.iconColorFor(background.rgba()));
     if (fields.overlayIconInfo) {
       ostrel_ui_kit::paintUIKitIcon(
           painter, iconRect,

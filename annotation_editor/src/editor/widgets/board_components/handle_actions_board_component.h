@@ -6,9 +6,9 @@
 #include <QRectF>
 #include <vector>
 
+#include "annotation_editor/src/editor/theme/annotation_editor_theme.h"
 #include "annotation_editor/src/editor/view/presentations/editor_layout_element_presentation.h"
 #include "annotation_editor/src/editor/widgets/board_components/editor_board_component.h"
-#include "annotation_editor/src/editor/widgets/board_components/editor_board_theme.h"
 #include "annotation_editor/src/tools/image_tools_models/image_handles.h"
 
 namespace annotation_editor {
@@ -36,7 +36,7 @@ class HandleActionsBoardComponent : public board::BoardComponent, public EditorB
   static constexpr double kStartDegrees = 180;
 
   // A handle without actions is reported and shows an empty menu.
-  HandleActionsBoardComponent(EditorBoardTheme theme, Value<Handle> handle,
+  HandleActionsBoardComponent(const AnnotationEditorTheme& theme, Value<Handle> handle,
                               DefaultHandleActionToPresentationMapper presentationMapper, QPointF position);
 
   double layer() const override { return 51; }
@@ -65,7 +65,7 @@ class HandleActionsBoardComponent : public board::BoardComponent, public EditorB
   }
 
  private:
-  EditorBoardTheme theme_;
+  ActionButtonsTheme buttons_;
   Value<Handle> handle_;
   DefaultHandleActionToPresentationMapper presentationMapper_;
   QPointF position_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "annotation_editor/src/editor/widgets/board_components/canvas_marks.h"
 #include "annotation_editor/src/editor/widgets/board_components/segmentation_board_components.h"
 #include "ostrel_common/models/support/polyline_bezier.h"
 
@@ -417,8 +418,8 @@ void MovableHandleBoardComponent::paintOnCanvas(QPainter& canvas, QSizeF, const 
 
 board::BoardComponentPtr HandleBoardComponentsFactory::get(const Value<Handle>& handle,
                                                            const Value<CoordinatesProcessor>& processor,
-                                                           const EditorBoardTheme& theme) {
-  const QColor p = theme.primaryColor;
+                                                           const AnnotationEditorTheme& theme) {
+  const QColor p = QColor::fromRgba(theme.primaryColor());
   if (handle.as<BoxEdgeHandle>()) return std::make_shared<BoxEdgeHandleBoardComponent>(handle, p);
   if (handle.as<BoxCornerHandle>()) return std::make_shared<BoxCornerHandleBoardComponent>(handle, p);
   if (handle.as<SegmentationRectCornerHandle>()) return std::make_shared<SegmentationRectCornerHandleBoardComponent>(handle);
@@ -432,10 +433,10 @@ board::BoardComponentPtr HandleBoardComponentsFactory::get(const Value<Handle>& 
   }
   if (handle.as<SplitSideHandle>()) return std::make_shared<SplitSideHandleBoardComponent>(handle, p);
   if (handle.as<AimingScreenSpaceHandle>()) {
-    return std::make_shared<AimingHandleBoardComponent>(handle, theme.aimingHandlesTheme, processor);
+    return std::make_shared<AimingHandleBoardComponent>(handle, theme.aimingHandlesTheme(), processor);
   }
   if (handle.as<MovableHandle>()) {
-    return std::make_shared<MovableHandleBoardComponent>(handle, theme.movableHandleTheme, processor);
+    return std::make_shared<MovableHandleBoardComponent>(handle, theme.movableHandleTheme(), processor);
   }
   if (handle.as<DefaultHandle>()) return std::make_shared<DefaultHandleBoardComponent>(handle, p);
   throw std::invalid_argument("Handle not supported: " + (handle ? handle->describe() : std::string("null")));

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "annotation_editor/src/editor/bloc/editor_cubit_state.h"
+#include "annotation_editor/src/editor/theme/annotation_editor_theme.h"
 #include "annotation_editor/src/editor/widgets/board_components/editor_board_component.h"
-#include "annotation_editor/src/editor/widgets/board_components/editor_board_theme.h"
 #include "annotation_editor/src/tools/image_tools_models/image_handles.h"
 #include "board/src/board/components/painter_based_board_component.h"
 
@@ -167,7 +167,7 @@ class MovableHandleBoardComponent : public PainterBasedHandleBoardComponent {
 struct HandleBoardComponentsFactory {
   // Fails with "Handle not supported: " and the handle for an unknown class.
   static board::BoardComponentPtr get(const Value<Handle>& handle, const Value<CoordinatesProcessor>& processor,
-                                      const EditorBoardTheme& theme);
+                                      const AnnotationEditorTheme& theme);
 };
 
 }  // namespace annotation_editor

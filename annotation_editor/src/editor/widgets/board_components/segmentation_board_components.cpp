@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "annotation_editor/src/editor/utils/pixel_path_builder.h"
+#include "annotation_editor/src/editor/widgets/board_components/canvas_marks.h"
 
 namespace annotation_editor {
 
@@ -241,19 +242,21 @@ board::BoardComponentPtr FigureBoardComponentsFactory::get(const Value<Figure>& 
                                                            const NonSelectedStateCorrections& corrections,
                                                            bool tappable) {
   FigurePainterBasedBoardComponentPaintParams params{figure, corrections};
-  if (figure.as<PolygonFigure>()) return std::make_shared<PolygonFigureBoardComponent>(params, processor, tappable);
+  // Boxes share the polygon-based box component; every other component paints exactly its class.
+  const auto is = [&figure](const std::type_info& type) { return figure && figure->figureType() == type; };
+  if (is(typeid(PolygonFigure))) return std::make_shared<PolygonFigureBoardComponent>(params, processor, tappable);
   if (figure.as<PolygonBasedBoxFigure>()) {
     return std::make_shared<PolygonBasedBoxFigureBoardComponent>(params, processor, tappable);
   }
-  if (figure.as<V2ImageSegmentationFigure>()) {
+  if (is(typeid(V2ImageSegmentationFigure))) {
     return std::make_shared<V2ImageSegmentationFigureBoardComponent>(params, tappable);
   }
-  if (figure.as<PolygonFigureWithMutableList>()) {
+  if (is(typeid(PolygonPreviewFigure))) return std::make_shared<PolygonPreviewFigureBoardComponent>(params);
+  if (is(typeid(BrushPreviewFigure))) return std::make_shared<BrushPreviewFigureBoardComponent>(params);
+  if (is(typeid(PolygonFigureWithMutableList))) {
     return std::make_shared<PolygonFigureWithMutableListBoardComponent>(params, tappable);
   }
-  if (figure.as<PolygonPreviewFigure>()) return std::make_shared<PolygonPreviewFigureBoardComponent>(params);
-  if (figure.as<BrushPreviewFigure>()) return std::make_shared<BrushPreviewFigureBoardComponent>(params);
-  if (figure.as<AiSegmentationFigure>()) return std::make_shared<AiSegmentationFigureBoardComponent>(params);
+  if (is(typeid(AiSegmentationFigure))) return std::make_shared<AiSegmentationFigureBoardComponent>(params);
   throw std::invalid_argument("Figure not supported: " + (figure ? figure->describe() : std::string("null")));
 }
 
