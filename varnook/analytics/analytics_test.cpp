@@ -5,6 +5,7 @@
 #include "platform/preferences/preference_store.h"
 #include "varnook/analytics/analytics_event_queue.h"
 #include "varnook/analytics/common_analytics_jx.h"
+#include "varnook/analytics/interaction_tracker.h"
 #include "varnook/analytics/machine_telemetry.h"
 #include "varnook/palette/server_palette.h"
 
@@ -69,6 +70,13 @@ TEST(CommonAnalyticsJx, SharedEventsLeaveStaffOutPlatformEventsMayIncludeThem) {
   analytics.trackPlatformSpecificEvent({"platform_staff", json{{"b", 2}}}, /*includeStaff=*/true);
   ASSERT_EQ(types(*queue), (std::vector<std::string>{"platform_staff"}));
   EXPECT_EQ(queue->pending()[0].properties, (json{{"b", 2}}));
+}
+
+TEST(InteractionTracker, MenuSelectionNamesTheLeftNavigationAndTheItem) {
+  auto queue = std::make_shared<AnalyticsEventQueue>();
+  InteractionTracker(queue).trackMenuSelection("datasets");
+  ASSERT_EQ(types(*queue), (std::vector<std::string>{"jx_menu_selection"}));
+  EXPECT_EQ(queue->pending()[0].properties, (json{{"menu_id", "left_nav"}, {"selected_item", "datasets"}}));
 }
 
 TEST(MachineTelemetry, ModelEventsBecomeModelLoadsWithTheMachineIdStaffIncluded) {

@@ -38,7 +38,9 @@ std::optional<LeftNavEntry> LeftNavItemFactory::simpleItem(Id id, char32_t solid
   entry.isEnabled = isEnabled;
   if (onPressed) {
     // Select, close the overlay, then act; the route change that follows selects again.
-    entry.onPressed = [bloc = bloc_, alive = bloc_->aliveToken(), id, action = std::move(onPressed)] {
+    entry.onPressed = [bloc = bloc_, alive = bloc_->aliveToken(), id, track = actions_.trackMenuSelection,
+                       action = std::move(onPressed)] {
+      if (track) runGuarded([&] { track(std::string(leftNavMenuIdName(id))); });
       if (alive && !bloc->isClosed()) {
         bloc->select(id);
         bloc->send<LeftNavMenuClosingRequested>();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/state/subscription.h"
@@ -23,6 +24,8 @@ class S;
 // What the entries do besides selecting; each may be empty (the entry then has no action).
 struct LeftNavActions {
   std::function<void(LeftNavMenuId)> go;  // navigate to the entry's place
+  // Told the chosen entry's name before anything else happens on a press.
+  std::function<void(const std::string& selectedItem)> trackMenuSelection;
   std::function<void()> openLessons;
   std::function<void()> openWallet;
 };

@@ -82,8 +82,14 @@ TEST_F(LeftNavMenuTest, PressingSelectsClosesThenActs) {
   b->send<LeftNavMenuOpeningRequested>();
   pumpEvents();
   std::vector<Id> went;
-  LeftNavMenuExpanded panel(b.get(), LeftNavActions{[&](Id id) { went.push_back(id); }},
-                            LeftNavUser{{"u", "ann", "ann", false}, ostrel_api::UserType::customer}, true);
+  std::vector<std::string> tracked;
+  LeftNavActions actions{[&](Id id) { went.push_back(id); }};
+  actions.trackMenuSelection = [&](const std::string& item) {
+    EXPECT_TRUE(went.empty()) << "the choice is tracked before the entry acts";
+    tracked.push_back(item);
+  };
+  LeftNavMenuExpanded panel(b.get(), actions, LeftNavUser{{"u", "ann", "ann", false}, ostrel_api::UserType::customer},
+                            true);
   panel.resize(300, 600);
   panel.show();
   auto* home = button(panel, "jx-customer-navigation-destination-home");
@@ -91,6 +97,7 @@ TEST_F(LeftNavMenuTest, PressingSelectsClosesThenActs) {
   QTest::mouseClick(home, Qt::LeftButton);
   pumpEvents();
   EXPECT_EQ(went, (std::vector<Id>{Id::home}));
+  EXPECT_EQ(tracked, (std::vector<std::string>{"home"}));
   EXPECT_FALSE(b->state().isOpened);
   EXPECT_TRUE(b->state().getMenuItem(Id::home)->isActive);
   // The panel was rebuilt from the new state: the entry now shows selected.

@@ -12,8 +12,8 @@ double clampOpening(double degrees) { return std::clamp(degrees, 0.0, 360.0); }
 }  // namespace
 
 std::array<double, 4> toShaderUniform(const AngularHideFilterState& state) {
-  const double centre = toRadians(state.centerDeg);
-  const double halfOpening = toRadians(clampOpening(state.openingDeg)) / 2.0;
+  const double centre = toRadians(state.centerAngleDeg);
+  const double halfOpening = toRadians(clampOpening(state.openingAngleDeg)) / 2.0;
   return {std::cos(centre), std::sin(centre), std::cos(halfOpening), state.enabled ? 1.0 : 0.0};
 }
 
@@ -34,13 +34,13 @@ void AngularHideFilterCubit::setCenterAngle(double degrees) {
   // fmod of a tiny negative value plus 360 can round up to 360 itself.
   if (reduced >= 360.0) reduced = 0.0;
   auto next = state();
-  next.centerDeg = reduced;
+  next.centerAngleDeg = reduced;
   emitAndScheduleSave(next);
 }
 
 void AngularHideFilterCubit::setOpeningAngle(double degrees) {
   auto next = state();
-  next.openingDeg = clampOpening(degrees);
+  next.openingAngleDeg = clampOpening(degrees);
   emitAndScheduleSave(next);
 }
 

@@ -22,12 +22,12 @@ TEST_F(AngularHideFilterTest, AnglesAreReducedAndClamped) {
   const std::pair<double, double> centres[] = {{-90, 270}, {720, 0}, {359.5, 359.5}, {-1e-20, 0}, {45, 45}};
   for (const auto& [given, expected] : centres) {
     cubit.setCenterAngle(given);
-    EXPECT_DOUBLE_EQ(cubit.state().centerDeg, expected) << given;
+    EXPECT_DOUBLE_EQ(cubit.state().centerAngleDeg, expected) << given;
   }
   const std::pair<double, double> openings[] = {{400, 360}, {-5, 0}, {90, 90}};
   for (const auto& [given, expected] : openings) {
     cubit.setOpeningAngle(given);
-    EXPECT_DOUBLE_EQ(cubit.state().openingDeg, expected) << given;
+    EXPECT_DOUBLE_EQ(cubit.state().openingAngleDeg, expected) << given;
   }
 }
 
@@ -70,9 +70,9 @@ TEST_F(AngularHideFilterTest, SavesOncePerPauseAndOnClose) {
     timers.advance(milliseconds(400));
     cubit.setCenterAngle(20);
     timers.advance(milliseconds(400));
-    EXPECT_EQ(repository.getAngularHideFilterSettings().centerDeg, 180);  // restarted, not yet due
+    EXPECT_EQ(repository.getAngularHideFilterSettings().centerAngleDeg, 180);  // restarted, not yet due
     timers.advance(milliseconds(100));
-    EXPECT_EQ(repository.getAngularHideFilterSettings().centerDeg, 20);
+    EXPECT_EQ(repository.getAngularHideFilterSettings().centerAngleDeg, 20);
 
     cubit.toggleEnabled();
     timers.advance(milliseconds(100));
