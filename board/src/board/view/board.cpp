@@ -351,14 +351,17 @@ void Board::mouseReleaseEvent(QMouseEvent* event) {
   updateCursor(event->position());
 }
 
+QPointF boardScrollDelta(const QWheelEvent& event) {
+  const double dy = !event.pixelDelta().isNull() ? -event.pixelDelta().y() : -event.angleDelta().y() * 100.0 / 120.0;
+  return {0, dy};
+}
+
 void Board::wheelEvent(QWheelEvent* event) {
   if (!bloc_->zoomSupported()) {
     event->ignore();
     return;
   }
-  // One notch (120 eighths of a degree) scrolls 100 logical pixels; wheel up zooms in.
-  const double dy = !event->pixelDelta().isNull() ? -event->pixelDelta().y() : -event->angleDelta().y() * 100.0 / 120.0;
-  bloc_->onPointerScroll(event->globalPosition(), QPointF(0, dy));
+  bloc_->onPointerScroll(event->globalPosition(), boardScrollDelta(*event));
   event->accept();
 }
 

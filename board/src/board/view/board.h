@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QRectF>
+#include <QWheelEvent>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -18,6 +19,10 @@ class Registry;
 }
 
 namespace board {
+
+// The board scroll step of a wheel event: one notch (120 eighths of a degree) scrolls 100 logical
+// pixels; wheel up zooms in.
+QPointF boardScrollDelta(const QWheelEvent& event);
 
 class Board : public QWidget {
  public:
