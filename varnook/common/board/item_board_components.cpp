@@ -224,10 +224,9 @@ QSizeF AnnotationComponentRules::areaSize(const Annotation& annotation) {
 
 bool AnnotationComponentRules::sameComponent(int layerA, const PresentableAnnotation& a, QPointF offsetA, bool customerA,
                                              int layerB, const PresentableAnnotation& b, QPointF offsetB, bool customerB) {
-  const auto highlighted = [](const PresentableAnnotation& p) {
-    return p.highlightStatus != AnnotationHighlightStatus::notHighlighted;
-  };
-  return layerA == layerB && sameAnnotation(a.annotation, b.annotation) && highlighted(a) == highlighted(b) &&
+  // The whole highlight status counts: the board keeps an equal component, and a highlight that
+  // ends (highlighted -> nothing highlighted) must reach it or the shape keeps its hover fill.
+  return layerA == layerB && sameAnnotation(a.annotation, b.annotation) && a.highlightStatus == b.highlightStatus &&
          offsetA == offsetB && customerA == customerB;
 }
 

@@ -246,7 +246,7 @@ struct AnnotationComponentRules {
   static QRectF rectForViewportComputation(const Annotation& annotation, QPointF offset);
   // Right and bottom edge of the enclosing rectangle: drawn from the offset, the shape lies inside.
   static QSizeF areaSize(const Annotation& annotation);
-  // Equality of annotation components: layer, annotation, highlighted or not, offset and the
+  // Equality of annotation components: layer, annotation, highlight status, offset and the
   // customer-profile flag.
   static bool sameComponent(int layerA, const PresentableAnnotation& a, QPointF offsetA, bool customerA, int layerB,
                             const PresentableAnnotation& b, QPointF offsetB, bool customerB);

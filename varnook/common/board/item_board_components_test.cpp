@@ -249,7 +249,9 @@ TEST(ItemBoardComponents, AnnotationShapesHoverFadeAndRepaintRules) {
   const Classification classification(std::make_shared<const ClassificationData>("rain", "weather"), {});
   EXPECT_EQ(AnnotationComponentRules::rectForViewportComputation(classification, QPointF(3, 4)), QRectF(3, 4, 0, 0));
 
-  EXPECT_TRUE(AnnotationComponentRules::sameComponent(10, plain, {}, false, 10, lit, {}, false));
+  EXPECT_TRUE(AnnotationComponentRules::sameComponent(10, plain, {}, false, 10, plain, {}, false));
+  // A highlight that ends must reach the board, or the shape keeps its hover fill.
+  EXPECT_FALSE(AnnotationComponentRules::sameComponent(10, plain, {}, false, 10, lit, {}, false));
   EXPECT_FALSE(AnnotationComponentRules::sameComponent(10, plain, {}, false, 10, other, {}, false));
   EXPECT_FALSE(AnnotationComponentRules::sameComponent(10, plain, {}, false, 10, plain, {}, true));
 

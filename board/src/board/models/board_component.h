@@ -76,6 +76,12 @@ class BoardComponent {
   virtual void onPanStart(const BoardInputContext&, const DragStartDetails&, int /*buttons*/) const {}
   virtual void onPanUpdate(const BoardInputContext&, const DragUpdateDetails&) const {}
   virtual void onPanEnd(const BoardInputContext&) const {}
+  // The pointer came to rest over the component (it is the top-most hit) or left it.
+  virtual void onHoverEnter(const BoardInputContext&) const {}
+  virtual void onHoverExit(const BoardInputContext&) const {}
+  // Whether a rebuilt component is still the thing under the pointer, so that replacing the
+  // hovered component by its new value (after a highlight, say) neither exits nor re-enters.
+  virtual bool sameHoverTarget(const BoardComponent& other) const { return equals(other); }
   // Cursor while hovering; none defers to the board's cursor.
   virtual std::optional<Qt::CursorShape> cursor() const { return std::nullopt; }
   // Text shown while the pointer rests over a board point of the component; none shows nothing.

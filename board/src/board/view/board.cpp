@@ -62,6 +62,8 @@ struct Board::Private {
   bool panning = false;
   bool movedBeyondSlop = false;
   QPointer<QWidget> gestureSurface;
+  // The top-most component under the resting pointer.
+  BoardComponentPtr hovered;
 };
 
 Board::Board(Config config, QWidget* parent)
@@ -366,7 +368,10 @@ void Board::wheelEvent(QWheelEvent* event) {
 }
 
 bool Board::event(QEvent* event) {
-  if (event->type() == QEvent::Leave && !grabbing_) setCursor(config_.defaultCursor.value_or(Qt::OpenHandCursor));
+  if (event->type() == QEvent::Leave && !grabbing_) {
+    setCursor(config_.defaultCursor.value_or(Qt::OpenHandCursor));
+    setHovered(nullptr, {});
+  }
   return QWidget::event(event);
 }
 
@@ -390,6 +395,7 @@ void Board::updateCursor(QPointF localPosition) {
   for (auto it = d_->sorted.rbegin(); it != d_->sorted.rend(); ++it) {
     if (dynamic_cast<const CanvasTouchesSenderBoardComponent*>(it->get())) continue;
     if (!(*it)->hits(boardPoint, ready->transformation)) continue;
+    setHovered(*it, boardPoint);
     setCursor((*it)->cursor().value_or(fallback));
     const auto tooltip = (*it)->tooltipAt(boardPoint, ready->transformation);
     if (tooltip) {
@@ -400,7 +406,20 @@ void Board::updateCursor(QPointF localPosition) {
     return;
   }
   QToolTip::hideText();
+  setHovered(nullptr, boardPoint);
   setCursor(fallback);
+}
+
+void Board::setHovered(const BoardComponentPtr& component, QPointF boardPoint) {
+  auto previous = d_->hovered;
+  d_->hovered = component;
+  if (previous == component) return;
+  if (previous && component && previous->sameHoverTarget(*component)) return;
+  auto context = inputContext();
+  context.pointerBoardPosition = boardPoint;
+  // Either call may rebuild the component list; the components are held here until done.
+  if (previous) previous->onHoverExit(context);
+  if (component) component->onHoverEnter(context);
 }
 
 }  // namespace board

@@ -81,6 +81,7 @@ class Board : public QWidget {
   void onState(const BoardState& state);
   void reportRect();
   void updateCursor(QPointF localPosition);
+  void setHovered(const BoardComponentPtr& component, QPointF boardPoint);
   BoardInputContext inputContext() const;
   void ensureGestureSurfaces(const BoardComponents& components);
   bool offerToGestureSurface(QMouseEvent& event);

@@ -20,6 +20,8 @@ struct Calls {
   int panUpdates = 0;
   int panEnds = 0;
   int startButtons = 0;
+  int enters = 0;
+  int exits = 0;
   QPointF moved;
 };
 
@@ -42,6 +44,8 @@ class Square : public PainterBasedBoardComponent {
     calls_.moved += d.delta;
   }
   void onPanEnd(const BoardInputContext&) const override { ++calls_.panEnds; }
+  void onHoverEnter(const BoardInputContext&) const override { ++calls_.enters; }
+  void onHoverExit(const BoardInputContext&) const override { ++calls_.exits; }
 
  private:
   Calls& calls_;
@@ -103,6 +107,30 @@ TEST_F(BoardViewTest, ComponentsTakeTheirTapsAndDragsAndOthersPanTheBoard) {
   drag(*board, QPointF(50, 50) + start, QPointF(80, 60) + start);
   EXPECT_EQ(dragger.panStarts, 0);
   EXPECT_NEAR(origin(*board).x() - start.x(), 30, 1e-9);
+}
+
+TEST_F(BoardViewTest, HoverEntersAndExitsTheTopMostHitComponentOnce) {
+  Calls below;
+  Calls above;
+  auto board = make({std::make_shared<Square>(below, 0, true, false), std::make_shared<Square>(above, 1, true, false)});
+  const QPointF start = origin(*board);
+  send(*board, QEvent::MouseMove, QPointF(50, 50) + start, Qt::NoButton, Qt::NoButton);
+  send(*board, QEvent::MouseMove, QPointF(60, 50) + start, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(above.enters, 1);
+  EXPECT_EQ(below.enters, 0);
+  // An equal component replacing the hovered one is still the thing under the pointer.
+  board->setComponents({std::make_shared<Square>(below, 0, true, false), std::make_shared<Square>(above, 1, true, false)});
+  pumpEvents(10);
+  send(*board, QEvent::MouseMove, QPointF(70, 50) + start, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(above.enters, 1);
+  EXPECT_EQ(above.exits, 0);
+  send(*board, QEvent::MouseMove, QPointF(300, 250), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(above.exits, 1);
+  send(*board, QEvent::MouseMove, QPointF(50, 50) + start, Qt::NoButton, Qt::NoButton);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(board.get(), &leave);
+  EXPECT_EQ(above.enters, 2);
+  EXPECT_EQ(above.exits, 2);
 }
 
 TEST_F(BoardViewTest, DraggableComponentGetsTheDragWithItsButtons) {
