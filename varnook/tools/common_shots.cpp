@@ -1,6 +1,7 @@
 // Renders the shared board views in the dark and the light theme offscreen, as PNGs to look at:
 // a laid-out block graph with its connector lines, the root classifications panel (with labels
-// and empty), annotation canvas labels, the data table and the degraded semantic search notice.
+// and empty), annotation canvas labels, annotation shapes on a board, the data table and the
+// degraded semantic search notice.
 //   varnook_common_shots <output folder>   ->   <folder>/<name>-<dark|light>.png
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include "ostrel_ui_kit/foundation/tokens/ostrel_tokens.h"
 #include "varnook/common/board/annotation_canvas_label.h"
 #include "varnook/common/board/item_board_components.h"
+#include "varnook/common/board/annotation_component.h"
+#include "board/src/board/view/board.h"
+#include <QElapsedTimer>
 #include "varnook/common/models/dataset_item_with_parsed_annotations.h"
 #include "varnook/common/board/root_classifications_view.h"
 #include "varnook/common/graph/sugiyama_layout.h"
@@ -261,6 +265,41 @@ QWidget* tableCells() {
 
 }  // namespace
 
+// Annotation shapes on a ready 2D board: a closed polygon, a box and a polyline, the polygon
+// highlighted as under the pointer.
+QWidget* annotationShapes() {
+  auto polygon = [](std::vector<ostrel_common::Offset> points, bool closed, const char* object) -> AnnotationPtr {
+    return std::make_shared<const Polygon>(ostrel_common::Polyline2d::fromVerticesPositionsList(closed, points),
+                                           AnnotationFields{}, object);
+  };
+  const std::vector<std::pair<AnnotationPtr, AnnotationHighlightStatus>> shapes = {
+      {polygon({{20, 30}, {200, 10}, {240, 150}, {60, 190}}, true, "car"), AnnotationHighlightStatus::highlighted},
+      {std::make_shared<const Box>(std::make_shared<const BoxData>(260, 40, 140, 120), AnnotationFields{}, "pedestrian"),
+       AnnotationHighlightStatus::nothingHighlighted},
+      {polygon({{30, 240}, {150, 210}, {280, 250}, {420, 220}}, false, "lane"),
+       AnnotationHighlightStatus::nothingHighlighted},
+  };
+  board::BoardComponents components;
+  for (const auto& [annotation, status] : shapes) {
+    AnnotationComponent::Config config;
+    config.annotation = {annotation, true, status, {}};
+    components.push_back(std::make_shared<AnnotationComponent>(std::move(config)));
+  }
+  board::Board::Config config;
+  config.components = std::move(components);
+  config.initialViewPort = board::BoardViewport{QRectF(0, 0, 460, 280)};
+  auto* view = new board::Board(config);
+  view->resize(460, 280);
+  auto* canvas = new Canvas(view, QSize(492, 312));
+  canvas->show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!std::holds_alternative<board::BoardReady>(view->bloc().state()) && waited.elapsed() < 2000) {
+    QApplication::processEvents();
+  }
+  return canvas;
+}
+
 int main(int argc, char** argv) {
   varnook::tools::preferOffscreen();
   QApplication app(argc, argv);
@@ -305,6 +344,7 @@ int main(int argc, char** argv) {
          return new Canvas(view, view->sizeHint() + QSize(32, 32));
        }},
       {"annotation-canvas-labels", [] { return canvasLabels(); }},
+      {"item-board-annotation-shapes", [] { return annotationShapes(); }},
       {"board-camera-chip",
        [] {
          DatasetItemWithParsedAnnotations item;
