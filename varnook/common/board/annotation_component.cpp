@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "annotation_editor/src/utils/hit_test_utils.h"
+#include "ostrel_common/models/support/uuid_util.h"
 #include "ostrel_common/shared/customer_specific_checks.h"
 #include "varnook/common/annotated_image/annotation_drawer.h"
 
@@ -21,6 +22,22 @@ std::optional<bool> AnnotationComponent::checkHitTest(QPointF boardPoint, const 
   const auto& data = config_.annotation.annotation->data();
   if (!data) return false;
   return annotation_editor::HitTestUtils::hitTestAnnotation(boardPoint - config_.offset, *data, &t);
+}
+
+ServerColorLookup AnnotationComponent::serverColorLookupFor(const Annotation& annotation,
+                                                           const palette::PaletteMap* palettes,
+                                                           PaletteMissCallback onMiss) {
+  if (!palettes || !annotation.project() || !annotation.project()->uid) return {};
+  const auto parsed = ostrel_common::tryParseUuid(*annotation.project()->uid);
+  if (!parsed) return {};
+  const std::string projectUid = ostrel_common::uuidToText(*parsed);
+  const auto found = palettes->find(projectUid);
+  if (found == palettes->end()) return {};
+  return [palette = found->second, projectUid, onMiss = std::move(onMiss)](const std::string& label) -> std::optional<QRgb> {
+    if (const auto entry = palette::lookupServerColor(palette, label)) return entry->color;
+    if (onMiss) onMiss(projectUid, label);
+    return std::nullopt;
+  };
 }
 
 AnnotationPaintInputs AnnotationComponent::paintInputs(double canvasScale, const ostrel_common::CommonUser* user) const {
@@ -67,7 +84,16 @@ void AnnotationComponent::paintOnCanvas(QPainter& canvas, QSizeF, const board::B
   options.fillOpacity = inputs.fillOpacity;
   options.strokeOpacity = inputs.strokeOpacity;
   options.strokeWidth = kStrokeWidth;
-  options.serverColorLookup = config_.serverColorLookup;
+  if (config_.serverPalette && palette::ServerPaletteSwitches::isServerPaletteEnabled()) {
+    const auto& palettes = config_.serverPalette->state().palettes.data;
+    auto holder = config_.serverPalette;
+    auto analytics = config_.analytics;
+    options.serverColorLookup = serverColorLookupFor(
+        *config_.annotation.annotation, palettes ? &*palettes : nullptr,
+        [holder, analytics](const std::string& projectUid, const std::string& label) {
+          holder->reportServerPaletteMiss(projectUid, label, analytics ? &analytics : nullptr);
+        });
+  }
   options.colorModeClassificationName = inputs.colorModeClassificationName;
   options.isQuorvelDataset = inputs.isQuorvelDataset;
 

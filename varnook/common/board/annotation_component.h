@@ -16,6 +16,7 @@
 #include "varnook/common/annotated_image/annotation_drawer.h"
 #include "varnook/common/board/item_board_components.h"
 #include "varnook/common/models/annotation_colors.h"
+#include "varnook/palette/server_palette.h"
 
 namespace varnook::common {
 
@@ -78,9 +79,18 @@ class AnnotationComponent : public board::PainterBasedBoardComponent,
     std::shared_ptr<AnnotationCategoriesCubit> categories;
     std::shared_ptr<AnnotationCropRangeCubit> cropRange;
     std::optional<QColor> labelColorOverride;
-    // Colours of the server palette by label; none without a palette for the annotation's project.
-    ServerColorLookup serverColorLookup;
+    // The server palette holder, used while the server palette switch is on, and the analytics
+    // queue that labels missing from it are reported to.
+    std::shared_ptr<palette::ServerPaletteCubit> serverPalette;
+    palette::AnalyticsEnqueue analytics;
   };
+
+  using PaletteMissCallback = std::function<void(const std::string& projectUid, const std::string& label)>;
+  // The colours of the annotation's project palette by label; none without palettes, without a
+  // project, with a project uid that is not a UUID, or without a palette for that project. A
+  // label the palette lacks is reported to `onMiss` and has no colour.
+  static ServerColorLookup serverColorLookupFor(const Annotation& annotation, const palette::PaletteMap* palettes,
+                                                PaletteMissCallback onMiss);
 
   explicit AnnotationComponent(Config config) : config_(std::move(config)) {}
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <nlohmann/json.hpp>
 
 #include "board/src/board/view/board.h"
 #include "platform/testing/qt_test_env.h"
@@ -196,6 +197,35 @@ TEST_F(AnnotationComponentTest, EqualityAndViewportRectangle) {
   EXPECT_FALSE(c->equals(*component(bigger)));
   const auto& rect = dynamic_cast<const AnnotationComponent&>(*c).rectForViewportComputation();
   EXPECT_EQ(rect, QRectF(30, 40, 50, 50));
+}
+
+TEST(AnnotationComponentPalette, ColoursFromTheProjectPaletteAndMissesReported) {
+  const std::string project = "11111111-1111-4111-8111-111111111111";
+  ostrel_api::ProjectColorPalette colours;
+  colours.colors = ostrel_api::JsonValue(nlohmann::ordered_json{{"car", {{"value", "#ff0000"}}}});
+  const palette::PaletteMap palettes{{project, colours}};
+  auto withProject = [](std::optional<std::string> uid) {
+    AnnotationFields fields;
+    if (uid) fields.project = ostrel_api::AnnotationProject{uid, "p"};
+    return std::make_shared<const Box>(std::make_shared<const BoxData>(0, 0, 1, 1), fields, "car");
+  };
+  std::vector<std::pair<std::string, std::string>> misses;
+  const auto onMiss = [&](const std::string& uid, const std::string& label) { misses.emplace_back(uid, label); };
+
+  // Upper-case uid text names the same project.
+  const auto lookup = AnnotationComponent::serverColorLookupFor(
+      *withProject(QString::fromStdString(project).toUpper().toStdString()), &palettes, onMiss);
+  ASSERT_TRUE(lookup);
+  EXPECT_EQ(lookup("car"), std::optional<QRgb>(qRgb(255, 0, 0)));
+  EXPECT_EQ(lookup("bus"), std::nullopt);
+  EXPECT_EQ(misses, (std::vector<std::pair<std::string, std::string>>{{project, "bus"}}));
+
+  // No palettes, no project, a project uid that is no UUID, a project without a palette.
+  EXPECT_FALSE(AnnotationComponent::serverColorLookupFor(*withProject(project), nullptr, onMiss));
+  EXPECT_FALSE(AnnotationComponent::serverColorLookupFor(*withProject(std::nullopt), &palettes, onMiss));
+  EXPECT_FALSE(AnnotationComponent::serverColorLookupFor(*withProject("not-a-uuid"), &palettes, onMiss));
+  EXPECT_FALSE(AnnotationComponent::serverColorLookupFor(
+      *withProject("22222222-2222-4222-8222-222222222222"), &palettes, onMiss));
 }
 
 }  // namespace
