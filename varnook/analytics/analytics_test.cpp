@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "platform/preferences/preference_store.h"
-#include "varnook/analytics/analytics_event_queue.h"
+#include "ostrel_api/client/testing/client_test_env.h"
+#include "platform/async/fake_time.h"
+#include "varnook/analytics/event_queue/analytics_event_queue.h"
 #include "varnook/analytics/common_analytics_jx.h"
 #include "varnook/analytics/interaction_tracker.h"
 #include "varnook/analytics/machine_telemetry.h"
@@ -16,79 +18,52 @@ using json = nlohmann::ordered_json;
 using ostrel_common::SegmentationTelemetry;
 using ostrel_common::SegmentationTelemetryEvent;
 
-std::vector<std::string> types(const AnalyticsEventQueue& queue) {
-  std::vector<std::string> out;
-  for (const auto& e : queue.pending()) out.push_back(e.type);
-  return out;
-}
+class AnalyticsTest : public ostrel_api::testing::ClientTest {
+ protected:
+  std::shared_ptr<AnalyticsEventQueue> makeQueue(bool staff = false) {
+    AnalyticsEventQueue::Options options;
+    options.clock = &clock_;
+    options.timers = &timers_;
+    auto queue = std::make_shared<AnalyticsEventQueue>(makeClient(), nullptr, nullptr, options);
+    if (staff) queue->updateStaffExclusion("someone@ostrel.ai");
+    return queue;
+  }
+  static std::vector<std::string> types(const AnalyticsEventQueue& queue) {
+    std::vector<std::string> out;
+    for (const auto& e : queue.pending()) out.push_back(e.eventType);
+    return out;
+  }
+  platform::FakeClock clock_;
+  platform::FakeTimerService timers_{clock_};
+};
 
-TEST(AnalyticsEventQueue, DropsWhenDisabledAndStaffUnlessIncluded) {
-  bool staff = false;
-  AnalyticsEventQueue queue([&staff] { return staff; });
-  queue.enqueue("a", json{{"k", 1}});
-  queue.enqueue("not-an-object", json::array({1, 2}));
-  staff = true;
-  queue.enqueue("staff-dropped", json::object());
-  queue.enqueue("staff-kept", json::object(), /*includeStaff=*/true);
-  queue.setEnabled(false);
-  queue.enqueue("disabled", json::object(), true);
-  EXPECT_EQ(types(queue), (std::vector<std::string>{"a", "not-an-object", "staff-kept"}));
-  EXPECT_EQ(queue.pending()[0].properties, (json{{"k", 1}}));
-  EXPECT_EQ(queue.pending()[1].properties, json::object());
-
-  // A staff check that throws loses the event but never reaches the caller.
-  AnalyticsEventQueue throwing([]() -> bool { throw std::runtime_error("no user"); });
-  EXPECT_NO_THROW(throwing.enqueue("x", json::object()));
-  EXPECT_TRUE(throwing.pending().empty());
-}
-
-TEST(AnalyticsEventQueue, FlushSendsOneBatchAndKeepsItWhenSendingFails) {
-  AnalyticsEventQueue queue;
-  queue.enqueue("a", json::object());
-  queue.enqueue("b", json::object());
-  EXPECT_THROW(queue.flush([&queue](const std::vector<AnalyticsEvent>& batch) {
-    EXPECT_EQ(batch.size(), 2u);
-    queue.enqueue("c", json::object());  // queued while the batch is on its way
-    throw std::runtime_error("offline");
-  }),
-               std::runtime_error);
-  EXPECT_EQ(types(queue), (std::vector<std::string>{"a", "b", "c"}));
-
-  std::vector<std::string> sent;
-  queue.flush([&sent](const std::vector<AnalyticsEvent>& batch) {
-    for (const auto& e : batch) sent.push_back(e.type);
-  });
-  EXPECT_EQ(sent, (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_TRUE(queue.pending().empty());
-}
-
-TEST(CommonAnalyticsJx, SharedEventsLeaveStaffOutPlatformEventsMayIncludeThem) {
-  auto queue = std::make_shared<AnalyticsEventQueue>([] { return true; });
+TEST_F(AnalyticsTest, CommonAnalyticsJxSharedEventsLeaveStaffOutPlatformEventsMayIncludeThem) {
+  auto queue = makeQueue(true);
   CommonAnalyticsJx analytics(queue);
   analytics.trackEvent({"shared", json{{"a", 1}}});
   analytics.trackPlatformSpecificEvent({"platform", json::object()});
   analytics.trackPlatformSpecificEvent({"platform_staff", json{{"b", 2}}}, /*includeStaff=*/true);
   ASSERT_EQ(types(*queue), (std::vector<std::string>{"platform_staff"}));
-  EXPECT_EQ(queue->pending()[0].properties, (json{{"b", 2}}));
+  EXPECT_EQ(queue->pending()[0].data, (json{{"b", 2}}));
 }
 
-TEST(InteractionTracker, MenuSelectionNamesTheLeftNavigationAndTheItem) {
-  auto queue = std::make_shared<AnalyticsEventQueue>();
+TEST_F(AnalyticsTest, MenuSelectionNamesTheLeftNavigationAndTheItem) {
+  auto queue = makeQueue();
   InteractionTracker(queue).trackMenuSelection("datasets");
   ASSERT_EQ(types(*queue), (std::vector<std::string>{"jx_menu_selection"}));
-  EXPECT_EQ(queue->pending()[0].properties, (json{{"menu_id", "left_nav"}, {"selected_item", "datasets"}}));
+  EXPECT_EQ(queue->pending()[0].data, (json{{"menu_id", "left_nav"}, {"selected_item", "datasets"}}));
 }
 
-TEST(MachineTelemetry, ModelEventsBecomeModelLoadsWithTheMachineIdStaffIncluded) {
-  auto queue = std::make_shared<AnalyticsEventQueue>([] { return true; });
+TEST_F(AnalyticsTest, ModelEventsBecomeModelLoadsWithTheMachineIdStaffIncluded) {
+  auto queue = makeQueue(true);
   MachineTelemetry telemetry(queue, [] { return std::string("machine-1"); });
   telemetry.attach();
   SegmentationTelemetry::emit({"ai_model_download", json{{"model", "sam"}, {"ms", nullptr}}});
   ASSERT_EQ(types(*queue), (std::vector<std::string>{"ai_model_load"}));
-  EXPECT_EQ(queue->pending()[0].properties, (json{{"model", "sam"}, {"ms", nullptr}, {"machine_id", "machine-1"}}));
+  EXPECT_EQ(queue->pending()[0].data, (json{{"model", "sam"}, {"ms", nullptr}, {"machine_id", "machine-1"}}));
 
   // A newer instance takes the slot; the older one's detach leaves it alone.
-  auto other = std::make_shared<AnalyticsEventQueue>();
+  auto other = makeQueue();
   MachineTelemetry newer(other, [] { return std::string("machine-2"); });
   newer.attach();
   telemetry.detach();
@@ -101,18 +76,6 @@ TEST(MachineTelemetry, ModelEventsBecomeModelLoadsWithTheMachineIdStaffIncluded)
   EXPECT_EQ(other->pending().size(), 1u);
 }
 
-TEST(MachineTelemetry, MachineIdentityIsMadeOnceAndKept) {
-  platform::MemoryPreferenceStore prefs;
-  const std::string first = machineIdentity(prefs);
-  EXPECT_EQ(first.size(), 36u);
-  EXPECT_EQ(machineIdentity(prefs), first);
-  EXPECT_EQ(prefs.getString("ostrel_machine_id"), first);
-
-  platform::MemoryPreferenceStore wrongType;
-  wrongType.setInt("ostrel_machine_id", 5);
-  EXPECT_EQ(machineIdentity(wrongType).size(), 36u);
-}
-
 class NoPalettes : public palette::ServerPaletteSource {
  public:
   QCoro::Task<Bundle> getColorPalettesBundle(std::string, std::string) override { co_return Bundle{}; }
@@ -121,14 +84,14 @@ class NoPalettes : public palette::ServerPaletteSource {
   }
 };
 
-TEST(AnalyticsEventQueue, ServerPaletteMissesReachTheQueueOnce) {
-  auto queue = std::make_shared<AnalyticsEventQueue>();
+TEST_F(AnalyticsTest, ServerPaletteMissesReachTheQueueOnce) {
+  auto queue = makeQueue();
   const auto enqueue = paletteMissEnqueue(queue);
   palette::ServerPaletteCubit palettes(std::make_shared<NoPalettes>());
   palettes.reportServerPaletteMiss("5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f", "Traffic_Light", &enqueue);
   palettes.reportServerPaletteMiss("5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f", "traffic light", &enqueue);
   ASSERT_EQ(types(*queue), (std::vector<std::string>{"server_palette_missing_value"}));
-  const auto& properties = queue->pending()[0].properties;
+  const auto& properties = queue->pending()[0].data;
   EXPECT_EQ(properties.at("value"), "Traffic_Light");
   EXPECT_TRUE(properties.at("dataset").is_null());  // no dataset loaded yet
 }

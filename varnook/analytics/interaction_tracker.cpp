@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "varnook/analytics/analytics_event_queue.h"
+#include "varnook/analytics/event_queue/analytics_event_queue.h"
 
 namespace varnook::analytics {
 

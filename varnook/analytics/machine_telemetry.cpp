@@ -4,7 +4,7 @@
 
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/preferences/preference_store.h"
-#include "varnook/analytics/analytics_event_queue.h"
+#include "varnook/analytics/event_queue/analytics_event_queue.h"
 
 namespace varnook::analytics {
 
@@ -33,17 +33,6 @@ void MachineTelemetry::detach() {
   if (!handler_) return;
   ostrel_common::SegmentationTelemetry::clearSinkIf(handler_);
   handler_.reset();
-}
-
-std::string machineIdentity(platform::SyncPreferenceStore& preferences) {
-  try {
-    if (auto stored = preferences.getString(kMachineIdKey); stored && !stored->empty()) return *stored;
-  } catch (const platform::PreferenceError& e) {
-    ostrel_telemetry::debugPrint(std::string("machine id unreadable, making a new one: ") + e.what());
-  }
-  std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-  preferences.setString(kMachineIdKey, id);
-  return id;
 }
 
 }  // namespace varnook::analytics

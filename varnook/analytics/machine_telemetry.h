@@ -33,7 +33,4 @@ class MachineTelemetry {
   std::shared_ptr<ostrel_common::SegmentationTelemetry::Sink> handler_;
 };
 
-// This installation's identity: kept in the preferences (it survives sign-out) and made once.
-std::string machineIdentity(platform::SyncPreferenceStore& preferences);
-
 }  // namespace varnook::analytics

@@ -44,8 +44,9 @@
 #include "varnook/utils/common_navigator_jx.h"
 #include "varnook/common/views/product_specific_widgets_builder_jx.h"
 #include "varnook/utils/server_time.h"
-#include "varnook/analytics/analytics_event_queue.h"
+#include "varnook/analytics/event_queue/analytics_event_queue.h"
 #include "varnook/analytics/common_analytics_jx.h"
+#include "varnook/analytics/identity/analytics_identity.h"
 #include "varnook/analytics/machine_telemetry.h"
 #include "varnook/common/support_chat/chat_support_provider.h"
 #include "varnook/common/support_chat/ostrel_chat_support.h"
@@ -247,12 +248,17 @@ void provideStateHolders(Registry& r) {
 void provideFeatureProviders(Registry& r) {
   r.provideLazy<ostrel_common::CommonNavigator>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonNavigator> { return std::make_shared<CommonNavigatorJx>(s.shared_from_this()); });
   r.provide<ostrel_common::ProductSpecificWidgetsBuilder>(std::make_shared<ProductSpecificWidgetsBuilderJx>());
-  r.provideLazy<analytics::AnalyticsEventQueue>([](Registry& s) {
-    return std::make_shared<analytics::AnalyticsEventQueue>([users = s.read<CurrentUserRepository>()] {
-      const auto& user = users->cachedUser();
-      return user && user->is_staff.value_or(false);
-    });
+  r.provideLazy<analytics::AnalyticsIdentity>([](Registry& s) {
+    auto identity = std::make_shared<analytics::AnalyticsIdentity>(s.read<platform::SyncPreferenceStore>());
+    identity->loadAppVersion();
+    return identity;
   });
+  r.provideLazy<analytics::AnalyticsEventQueue>(
+      [](Registry& s) {
+        return std::make_shared<analytics::AnalyticsEventQueue>(
+            *s.read<ostrel_api::Swagger>(), s.read<analytics::AnalyticsIdentity>(), s.read<ServerTime>());
+      },
+      std::function([](analytics::AnalyticsEventQueue& queue) { platform::runDetached(queue.dispose()); }));
   r.provideLazy<ostrel_common::CommonAnalytics>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonAnalytics> {
     return std::make_shared<analytics::CommonAnalyticsJx>(s.read<analytics::AnalyticsEventQueue>());
   });
@@ -281,7 +287,7 @@ void provideFeatureProviders(Registry& r) {
       [](Registry& s) {
         auto telemetry = std::make_shared<analytics::MachineTelemetry>(
             s.read<analytics::AnalyticsEventQueue>(),
-            [prefs = s.read<platform::SyncPreferenceStore>()] { return analytics::machineIdentity(*prefs); });
+            [prefs = s.read<platform::SyncPreferenceStore>()] { return analytics::MachineIdentity::resolve(*prefs); });
         telemetry->attach();
         return telemetry;
       },

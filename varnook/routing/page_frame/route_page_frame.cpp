@@ -10,7 +10,7 @@
 #include "ostrel_common/debug/debug_cubit.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/providers/registry.h"
-#include "varnook/analytics/analytics_event_queue.h"
+#include "varnook/analytics/event_queue/analytics_event_queue.h"
 #include "varnook/analytics/interaction_tracker.h"
 #include "varnook/common/keyboard_shortcuts/keyboard_shortcuts_help_dialog.h"
 #include "varnook/common/left_nav/app_left_nav.h"
