@@ -2,13 +2,14 @@
 
 #include <stdexcept>
 
-#include "platform/preferences/preference_store.h"
 #include "ostrel_api/client/testing/client_test_env.h"
+#include "ostrel_telemetry/telemetry.h"
 #include "platform/async/fake_time.h"
-#include "varnook/analytics/event_queue/analytics_event_queue.h"
 #include "varnook/analytics/common_analytics_jx.h"
-#include "varnook/analytics/interaction_tracker.h"
-#include "varnook/analytics/machine_telemetry.h"
+#include "varnook/analytics/event_queue/analytics_event_queue.h"
+#include "varnook/analytics/identity/analytics_identity.h"
+#include "varnook/analytics/interaction/interaction_tracker.h"
+#include "varnook/analytics/machine_profile/machine_telemetry.h"
 #include "varnook/palette/server_palette.h"
 
 namespace varnook::analytics {
@@ -47,16 +48,101 @@ TEST_F(AnalyticsTest, CommonAnalyticsJxSharedEventsLeaveStaffOutPlatformEventsMa
   EXPECT_EQ(queue->pending()[0].data, (json{{"b", 2}}));
 }
 
-TEST_F(AnalyticsTest, MenuSelectionNamesTheLeftNavigationAndTheItem) {
-  auto queue = makeQueue();
-  InteractionTracker(queue).trackMenuSelection("datasets");
-  ASSERT_EQ(types(*queue), (std::vector<std::string>{"jx_menu_selection"}));
-  EXPECT_EQ(queue->pending()[0].data, (json{{"menu_id", "left_nav"}, {"selected_item", "datasets"}}));
+TEST_F(AnalyticsTest, InteractionsNameTheirEventAndLeaveStaffOut) {
+  const std::string token = AnalyticsIdentity::appInstanceToken();
+  struct Case {
+    std::function<void(InteractionTracker&)> track;
+    std::string type;
+    json data;
+  };
+  const std::vector<Case> cases = {
+      {[](InteractionTracker& t) { t.trackMenuSelection("datasets"); }, "jx_menu_selection",
+       json{{"screen_name", ""}, {"app_instance_token", token}, {"menu_id", "left_nav"}, {"selected_item", "datasets"}}},
+      {[](InteractionTracker& t) { t.trackFilterApplied(R"({"tag":"a"})"); }, "jx_filter_applied",
+       json{{"screen_name", ""}, {"app_instance_token", token}, {"filter_name", "dataset_filter"},
+            {"filter_value", R"({"tag":"a"})"}}},
+      {[](InteractionTracker& t) { t.trackExport("coco"); }, "jx_export_initiated",
+       json{{"screen_name", ""}, {"app_instance_token", token}, {"export_type", "coco"}}},
+      {[](InteractionTracker& t) { t.trackFeatureUsed("dataset_opened", json{{"dataset_uid", "d-1"}}); },
+       "jx_feature_used",
+       json{{"screen_name", ""}, {"app_instance_token", token}, {"feature_name", "dataset_opened"},
+            {"dataset_uid", "d-1"}}},
+      // The caller's properties win over the base ones.
+      {[](InteractionTracker& t) {
+         t.trackFeatureUsed("slice_opened", json{{"screen_name", "mine"}, {"slice_uid", "s"}}, "Datasets");
+       },
+       "jx_feature_used",
+       json{{"screen_name", "mine"}, {"app_instance_token", token}, {"feature_name", "slice_opened"},
+            {"slice_uid", "s"}}},
+  };
+  for (const Case& c : cases) {
+    auto queue = makeQueue();
+    InteractionTracker tracker(queue);
+    c.track(tracker);
+    ASSERT_EQ(types(*queue), std::vector<std::string>{c.type});
+    EXPECT_EQ(queue->pending()[0].data, c.data);
+
+    auto staffQueue = makeQueue(/*staff=*/true);
+    InteractionTracker staffTracker(staffQueue);
+    c.track(staffTracker);
+    EXPECT_TRUE(staffQueue->pending().empty()) << c.type;
+  }
+}
+
+TEST_F(AnalyticsTest, MachineProfileGoesOutOncePerUserAndRunStaffIncluded) {
+  auto queue = makeQueue(/*staff=*/true);
+  MachineTelemetry telemetry("machine-1", queue);
+  telemetry.reportMachineProfileOnce("user-1");
+  telemetry.reportMachineProfileOnce("user-1");
+  telemetry.reportMachineProfileOnce("user-2");
+  ASSERT_EQ(types(*queue), (std::vector<std::string>{"machine_profile", "machine_profile"}));
+  const json& sent = queue->pending()[0].data;
+  EXPECT_EQ(sent.at("machine_id"), "machine-1");
+  EXPECT_EQ(sent.size(), 28u);  // every key, unknown facts as null
+  EXPECT_TRUE(sent.at("os_name").is_null());
+  EXPECT_TRUE(sent.at("webgpu_adapter_description").is_null());
+
+  // A failed collection is printed and not retried for that user.
+  std::string printed;
+  auto previous = ostrel_telemetry::setDebugPrintSink([&printed](std::string_view l) { printed += l; });
+  int calls = 0;
+  MachineTelemetry failing("machine-1", queue, [&calls](const std::string&) -> MachineProfile {
+    ++calls;
+    throw std::runtime_error("no gpu");
+  });
+  failing.reportMachineProfileOnce("user-1");
+  failing.reportMachineProfileOnce("user-1");
+  ostrel_telemetry::setDebugPrintSink(previous);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(printed, "[Ostrel] MachineTelemetry: machine profile collection failed: no gpu");
+  EXPECT_EQ(queue->pending().size(), 2u);
+}
+
+TEST(MachineProfile, PropertiesKeepTheirOrderWithAdapterFactsAndExtrasLast) {
+  MachineProfile profile = collectMachineProfile("m");
+  profile.osName = "Linux";
+  profile.cpuBitness = 64;
+  profile.webgl2Supported = true;
+  profile.webgpuAdapterInfo = json{{"device", "d"}, {"vendor", "v"}};
+  profile.extra = json{{"os_name", "override"}, {"extra_key", 1}};
+  const json properties = profile.toProperties();
+  std::vector<std::string> keys;
+  for (const auto& item : properties.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys.front(), "machine_id");
+  EXPECT_EQ(keys[15], "webgpu_adapter_vendor");
+  EXPECT_EQ(keys[27], "user_agent");
+  EXPECT_EQ(keys.back(), "extra_key");
+  EXPECT_EQ(properties.at("os_name"), "override");
+  EXPECT_EQ(properties.at("cpu_bitness"), 64);
+  EXPECT_EQ(properties.at("webgl2_supported"), true);
+  EXPECT_EQ(properties.at("webgpu_adapter_vendor"), "v");
+  EXPECT_EQ(properties.at("webgpu_adapter_device"), "d");
+  EXPECT_TRUE(properties.at("webgpu_adapter_architecture").is_null());
 }
 
 TEST_F(AnalyticsTest, ModelEventsBecomeModelLoadsWithTheMachineIdStaffIncluded) {
   auto queue = makeQueue(true);
-  MachineTelemetry telemetry(queue, [] { return std::string("machine-1"); });
+  MachineTelemetry telemetry("machine-1", queue);
   telemetry.attach();
   SegmentationTelemetry::emit({"ai_model_download", json{{"model", "sam"}, {"ms", nullptr}}});
   ASSERT_EQ(types(*queue), (std::vector<std::string>{"ai_model_load"}));
@@ -64,7 +150,7 @@ TEST_F(AnalyticsTest, ModelEventsBecomeModelLoadsWithTheMachineIdStaffIncluded) 
 
   // A newer instance takes the slot; the older one's detach leaves it alone.
   auto other = makeQueue();
-  MachineTelemetry newer(other, [] { return std::string("machine-2"); });
+  MachineTelemetry newer("machine-2", other);
   newer.attach();
   telemetry.detach();
   SegmentationTelemetry::emit({"x", json::object()});

@@ -47,7 +47,9 @@
 #include "varnook/analytics/event_queue/analytics_event_queue.h"
 #include "varnook/analytics/common_analytics_jx.h"
 #include "varnook/analytics/identity/analytics_identity.h"
-#include "varnook/analytics/machine_telemetry.h"
+#include "varnook/analytics/engagement/feature_engagement_tracker.h"
+#include "varnook/analytics/interaction/interaction_tracker.h"
+#include "varnook/analytics/machine_profile/machine_telemetry.h"
 #include "varnook/common/support_chat/chat_support_provider.h"
 #include "varnook/common/support_chat/ostrel_chat_support.h"
 #include "varnook/routing/page_frame/toolbar_help_buttons.h"
@@ -259,6 +261,10 @@ void provideFeatureProviders(Registry& r) {
             *s.read<ostrel_api::Swagger>(), s.read<analytics::AnalyticsIdentity>(), s.read<ServerTime>());
       },
       std::function([](analytics::AnalyticsEventQueue& queue) { platform::runDetached(queue.dispose()); }));
+  r.provideLazy<analytics::InteractionTracker>(
+      [](Registry& s) { return std::make_shared<analytics::InteractionTracker>(s.read<analytics::AnalyticsEventQueue>()); });
+  r.provideLazy<analytics::FeatureEngagementTracker>(
+      [] { return std::make_shared<analytics::FeatureEngagementTracker>(); });
   r.provideLazy<ostrel_common::CommonAnalytics>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonAnalytics> {
     return std::make_shared<analytics::CommonAnalyticsJx>(s.read<analytics::AnalyticsEventQueue>());
   });
@@ -285,9 +291,8 @@ void provideFeatureProviders(Registry& r) {
   });
   r.provideLazy<analytics::MachineTelemetry>(
       [](Registry& s) {
-        auto telemetry = std::make_shared<analytics::MachineTelemetry>(
-            s.read<analytics::AnalyticsEventQueue>(),
-            [prefs = s.read<platform::SyncPreferenceStore>()] { return analytics::MachineIdentity::resolve(*prefs); });
+        auto telemetry = std::make_shared<analytics::MachineTelemetry>(s.read<analytics::AnalyticsIdentity>()->machineId(),
+                                                                       s.read<analytics::AnalyticsEventQueue>());
         telemetry->attach();
         return telemetry;
       },
