@@ -13,6 +13,30 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// One app instance's view of a preference file shared with other instances: writes go through
+// to the file, reads come from a copy refreshed only by reload().
+class InstanceStore final : public platform::SyncPreferenceStore {
+ public:
+  explicit InstanceStore(std::shared_ptr<platform::MemoryPreferenceStore> file) : file_(std::move(file)) { reload(); }
+  bool reload() override {
+    cache_.clear();
+    for (const auto& key : file_->keys()) cache_.set(key, *file_->get(key));
+    return true;
+  }
+  std::optional<platform::PreferenceValue> get(std::string_view key) const override { return cache_.get(key); }
+  bool set(std::string_view key, platform::PreferenceValue value) override {
+    cache_.set(key, value);
+    return file_->set(key, std::move(value));
+  }
+  bool remove(std::string_view key) override { return cache_.remove(key) && file_->remove(key); }
+  bool clear() override { return cache_.clear() && file_->clear(); }
+  std::vector<std::string> keys() const override { return cache_.keys(); }
+
+ private:
+  std::shared_ptr<platform::MemoryPreferenceStore> file_;
+  platform::MemoryPreferenceStore cache_;
+};
+
 class AnalyticsIdentityTest : public ::testing::Test {
  protected:
   std::shared_ptr<AnalyticsIdentity> make(std::chrono::milliseconds settle = 300ms) {
@@ -97,6 +121,28 @@ TEST_F(AnalyticsIdentityTest, InstancesStartingTogetherSettleOnOneSession) {
   timers_.advance(300ms);
   ASSERT_TRUE(c->done);
   EXPECT_NE(other->loginSessionId(), fresh);
+}
+
+TEST_F(AnalyticsIdentityTest, InstancesProposingDifferentSessionsAdoptTheLastWriters) {
+  auto file = std::make_shared<platform::MemoryPreferenceStore>();
+  auto storeA = std::make_shared<InstanceStore>(file);
+  auto storeB = std::make_shared<InstanceStore>(file);
+  auto noVersion = [] { return std::optional<std::string>(); };
+  AnalyticsIdentity first(storeA, timers_, [] { return 300ms; }, noVersion);
+  AnalyticsIdentity second(storeB, timers_, [] { return 600ms; }, noVersion);
+
+  // Both read the file before either has written, so both propose their own id.
+  auto a = platform::testing::start(first.ensureLoginSession("user-1"));
+  const auto proposedA = first.loginSessionId();
+  file->remove("ostrel_login_session");  // B's reload does not see A's write yet
+  auto b = platform::testing::start(second.ensureLoginSession("user-1"));
+  const auto proposedB = second.loginSessionId();
+  ASSERT_NE(proposedA, proposedB);
+
+  timers_.advance(700ms);
+  ASSERT_TRUE(a->done && b->done);
+  EXPECT_EQ(first.loginSessionId(), proposedB);
+  EXPECT_EQ(second.loginSessionId(), proposedB);
 }
 
 }  // namespace
