@@ -2,11 +2,14 @@
 
 #include <stdexcept>
 
-#include "platform/preferences/preference_store.h"
-#include "varnook/analytics/analytics_event_queue.h"
+#include "ostrel_api/client/testing/client_test_env.h"
+#include "ostrel_telemetry/telemetry.h"
+#include "platform/async/fake_time.h"
 #include "varnook/analytics/common_analytics_jx.h"
-#include "varnook/analytics/interaction_tracker.h"
-#include "varnook/analytics/machine_telemetry.h"
+#include "varnook/analytics/event_queue/analytics_event_queue.h"
+#include "varnook/analytics/identity/analytics_identity.h"
+#include "varnook/analytics/interaction/interaction_tracker.h"
+#include "varnook/analytics/machine_profile/machine_telemetry.h"
 #include "varnook/palette/server_palette.h"
 
 namespace varnook::analytics {
@@ -16,80 +19,138 @@ using json = nlohmann::ordered_json;
 using ostrel_common::SegmentationTelemetry;
 using ostrel_common::SegmentationTelemetryEvent;
 
-std::vector<std::string> types(const AnalyticsEventQueue& queue) {
-  std::vector<std::string> out;
-  for (const auto& e : queue.pending()) out.push_back(e.type);
-  return out;
-}
+class AnalyticsTest : public ostrel_api::testing::ClientTest {
+ protected:
+  std::shared_ptr<AnalyticsEventQueue> makeQueue(bool staff = false) {
+    AnalyticsEventQueue::Options options;
+    options.clock = &clock_;
+    options.timers = &timers_;
+    auto queue = std::make_shared<AnalyticsEventQueue>(makeClient(), nullptr, nullptr, options);
+    if (staff) queue->updateStaffExclusion("someone@ostrel.ai");
+    return queue;
+  }
+  static std::vector<std::string> types(const AnalyticsEventQueue& queue) {
+    std::vector<std::string> out;
+    for (const auto& e : queue.pending()) out.push_back(e.eventType);
+    return out;
+  }
+  platform::FakeClock clock_;
+  platform::FakeTimerService timers_{clock_};
+};
 
-TEST(AnalyticsEventQueue, DropsWhenDisabledAndStaffUnlessIncluded) {
-  bool staff = false;
-  AnalyticsEventQueue queue([&staff] { return staff; });
-  queue.enqueue("a", json{{"k", 1}});
-  queue.enqueue("not-an-object", json::array({1, 2}));
-  staff = true;
-  queue.enqueue("staff-dropped", json::object());
-  queue.enqueue("staff-kept", json::object(), /*includeStaff=*/true);
-  queue.setEnabled(false);
-  queue.enqueue("disabled", json::object(), true);
-  EXPECT_EQ(types(queue), (std::vector<std::string>{"a", "not-an-object", "staff-kept"}));
-  EXPECT_EQ(queue.pending()[0].properties, (json{{"k", 1}}));
-  EXPECT_EQ(queue.pending()[1].properties, json::object());
-
-  // A staff check that throws loses the event but never reaches the caller.
-  AnalyticsEventQueue throwing([]() -> bool { throw std::runtime_error("no user"); });
-  EXPECT_NO_THROW(throwing.enqueue("x", json::object()));
-  EXPECT_TRUE(throwing.pending().empty());
-}
-
-TEST(AnalyticsEventQueue, FlushSendsOneBatchAndKeepsItWhenSendingFails) {
-  AnalyticsEventQueue queue;
-  queue.enqueue("a", json::object());
-  queue.enqueue("b", json::object());
-  EXPECT_THROW(queue.flush([&queue](const std::vector<AnalyticsEvent>& batch) {
-    EXPECT_EQ(batch.size(), 2u);
-    queue.enqueue("c", json::object());  // queued while the batch is on its way
-    throw std::runtime_error("offline");
-  }),
-               std::runtime_error);
-  EXPECT_EQ(types(queue), (std::vector<std::string>{"a", "b", "c"}));
-
-  std::vector<std::string> sent;
-  queue.flush([&sent](const std::vector<AnalyticsEvent>& batch) {
-    for (const auto& e : batch) sent.push_back(e.type);
-  });
-  EXPECT_EQ(sent, (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_TRUE(queue.pending().empty());
-}
-
-TEST(CommonAnalyticsJx, SharedEventsLeaveStaffOutPlatformEventsMayIncludeThem) {
-  auto queue = std::make_shared<AnalyticsEventQueue>([] { return true; });
+TEST_F(AnalyticsTest, CommonAnalyticsJxSharedEventsLeaveStaffOutPlatformEventsMayIncludeThem) {
+  auto queue = makeQueue(true);
   CommonAnalyticsJx analytics(queue);
   analytics.trackEvent({"shared", json{{"a", 1}}});
   analytics.trackPlatformSpecificEvent({"platform", json::object()});
   analytics.trackPlatformSpecificEvent({"platform_staff", json{{"b", 2}}}, /*includeStaff=*/true);
   ASSERT_EQ(types(*queue), (std::vector<std::string>{"platform_staff"}));
-  EXPECT_EQ(queue->pending()[0].properties, (json{{"b", 2}}));
+  EXPECT_EQ(queue->pending()[0].data, (json{{"b", 2}}));
 }
 
-TEST(InteractionTracker, MenuSelectionNamesTheLeftNavigationAndTheItem) {
-  auto queue = std::make_shared<AnalyticsEventQueue>();
-  InteractionTracker(queue).trackMenuSelection("datasets");
-  ASSERT_EQ(types(*queue), (std::vector<std::string>{"jx_menu_selection"}));
-  EXPECT_EQ(queue->pending()[0].properties, (json{{"menu_id", "left_nav"}, {"selected_item", "datasets"}}));
+TEST_F(AnalyticsTest, InteractionsNameTheirEventAndLeaveStaffOut) {
+  const std::string token = AnalyticsIdentity::appInstanceToken();
+  struct Case {
+    std::function<void(InteractionTracker&)> track;
+    std::string type;
+    json data;
+  };
+  const std::vector<Case> cases = {
+      {[](InteractionTracker& t) { t.trackMenuSelection("datasets"); }, "jx_menu_selection",
+       json{{"screen_name", ""}, {"app_instance_token", token}, {"menu_id", "left_nav"}, {"selected_item", "datasets"}}},
+      {[](InteractionTracker& t) { t.trackFilterApplied(R"({"tag":"a"})"); }, "jx_filter_applied",
+       json{{"screen_name", ""}, {"app_instance_token", token}, {"filter_name", "dataset_filter"},
+            {"filter_value", R"({"tag":"a"})"}}},
+      {[](InteractionTracker& t) { t.trackExport("coco"); }, "jx_export_initiated",
+       json{{"screen_name", ""}, {"app_instance_token", token}, {"export_type", "coco"}}},
+      {[](InteractionTracker& t) { t.trackFeatureUsed("dataset_opened", json{{"dataset_uid", "d-1"}}); },
+       "jx_feature_used",
+       json{{"screen_name", ""}, {"app_instance_token", token}, {"feature_name", "dataset_opened"},
+            {"dataset_uid", "d-1"}}},
+      // The caller's properties win over the base ones.
+      {[](InteractionTracker& t) {
+         t.trackFeatureUsed("slice_opened", json{{"screen_name", "mine"}, {"slice_uid", "s"}}, "Datasets");
+       },
+       "jx_feature_used",
+       json{{"screen_name", "mine"}, {"app_instance_token", token}, {"feature_name", "slice_opened"},
+            {"slice_uid", "s"}}},
+  };
+  for (const Case& c : cases) {
+    auto queue = makeQueue();
+    InteractionTracker tracker(queue);
+    c.track(tracker);
+    ASSERT_EQ(types(*queue), std::vector<std::string>{c.type});
+    EXPECT_EQ(queue->pending()[0].data, c.data);
+
+    auto staffQueue = makeQueue(/*staff=*/true);
+    InteractionTracker staffTracker(staffQueue);
+    c.track(staffTracker);
+    EXPECT_TRUE(staffQueue->pending().empty()) << c.type;
+  }
 }
 
-TEST(MachineTelemetry, ModelEventsBecomeModelLoadsWithTheMachineIdStaffIncluded) {
-  auto queue = std::make_shared<AnalyticsEventQueue>([] { return true; });
-  MachineTelemetry telemetry(queue, [] { return std::string("machine-1"); });
+TEST_F(AnalyticsTest, MachineProfileGoesOutOncePerUserAndRunStaffIncluded) {
+  auto queue = makeQueue(/*staff=*/true);
+  MachineTelemetry telemetry("machine-1", queue);
+  telemetry.reportMachineProfileOnce("user-1");
+  telemetry.reportMachineProfileOnce("user-1");
+  telemetry.reportMachineProfileOnce("user-2");
+  ASSERT_EQ(types(*queue), (std::vector<std::string>{"machine_profile", "machine_profile"}));
+  const json& sent = queue->pending()[0].data;
+  EXPECT_EQ(sent.at("machine_id"), "machine-1");
+  EXPECT_EQ(sent.size(), 28u);  // every key, unknown facts as null
+  EXPECT_TRUE(sent.at("os_name").is_null());
+  EXPECT_TRUE(sent.at("webgpu_adapter_description").is_null());
+
+  // A failed collection is printed and not retried for that user.
+  std::string printed;
+  auto previous = ostrel_telemetry::setDebugPrintSink([&printed](std::string_view l) { printed += l; });
+  int calls = 0;
+  MachineTelemetry failing("machine-1", queue, [&calls](const std::string&) -> MachineProfile {
+    ++calls;
+    throw std::runtime_error("no gpu");
+  });
+  failing.reportMachineProfileOnce("user-1");
+  failing.reportMachineProfileOnce("user-1");
+  ostrel_telemetry::setDebugPrintSink(previous);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(printed, "[Ostrel] MachineTelemetry: machine profile collection failed: no gpu");
+  EXPECT_EQ(queue->pending().size(), 2u);
+}
+
+TEST(MachineProfile, PropertiesKeepTheirOrderWithAdapterFactsAndExtrasLast) {
+  MachineProfile profile = collectMachineProfile("m");
+  profile.osName = "Linux";
+  profile.cpuBitness = 64;
+  profile.webgl2Supported = true;
+  profile.webgpuAdapterInfo = json{{"device", "d"}, {"vendor", "v"}};
+  profile.extra = json{{"os_name", "override"}, {"extra_key", 1}};
+  const json properties = profile.toProperties();
+  std::vector<std::string> keys;
+  for (const auto& item : properties.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys.front(), "machine_id");
+  EXPECT_EQ(keys[15], "webgpu_adapter_vendor");
+  EXPECT_EQ(keys[27], "user_agent");
+  EXPECT_EQ(keys.back(), "extra_key");
+  EXPECT_EQ(properties.at("os_name"), "override");
+  EXPECT_EQ(properties.at("cpu_bitness"), 64);
+  EXPECT_EQ(properties.at("webgl2_supported"), true);
+  EXPECT_EQ(properties.at("webgpu_adapter_vendor"), "v");
+  EXPECT_EQ(properties.at("webgpu_adapter_device"), "d");
+  EXPECT_TRUE(properties.at("webgpu_adapter_architecture").is_null());
+}
+
+TEST_F(AnalyticsTest, ModelEventsBecomeModelLoadsWithTheMachineIdStaffIncluded) {
+  auto queue = makeQueue(true);
+  MachineTelemetry telemetry("machine-1", queue);
   telemetry.attach();
   SegmentationTelemetry::emit({"ai_model_download", json{{"model", "sam"}, {"ms", nullptr}}});
   ASSERT_EQ(types(*queue), (std::vector<std::string>{"ai_model_load"}));
-  EXPECT_EQ(queue->pending()[0].properties, (json{{"model", "sam"}, {"ms", nullptr}, {"machine_id", "machine-1"}}));
+  EXPECT_EQ(queue->pending()[0].data, (json{{"model", "sam"}, {"ms", nullptr}, {"machine_id", "machine-1"}}));
 
   // A newer instance takes the slot; the older one's detach leaves it alone.
-  auto other = std::make_shared<AnalyticsEventQueue>();
-  MachineTelemetry newer(other, [] { return std::string("machine-2"); });
+  auto other = makeQueue();
+  MachineTelemetry newer("machine-2", other);
   newer.attach();
   telemetry.detach();
   SegmentationTelemetry::emit({"x", json::object()});
@@ -101,18 +162,6 @@ TEST(MachineTelemetry, ModelEventsBecomeModelLoadsWithTheMachineIdStaffIncluded)
   EXPECT_EQ(other->pending().size(), 1u);
 }
 
-TEST(MachineTelemetry, MachineIdentityIsMadeOnceAndKept) {
-  platform::MemoryPreferenceStore prefs;
-  const std::string first = machineIdentity(prefs);
-  EXPECT_EQ(first.size(), 36u);
-  EXPECT_EQ(machineIdentity(prefs), first);
-  EXPECT_EQ(prefs.getString("ostrel_machine_id"), first);
-
-  platform::MemoryPreferenceStore wrongType;
-  wrongType.setInt("ostrel_machine_id", 5);
-  EXPECT_EQ(machineIdentity(wrongType).size(), 36u);
-}
-
 class NoPalettes : public palette::ServerPaletteSource {
  public:
   QCoro::Task<Bundle> getColorPalettesBundle(std::string, std::string) override { co_return Bundle{}; }
@@ -121,14 +170,14 @@ class NoPalettes : public palette::ServerPaletteSource {
   }
 };
 
-TEST(AnalyticsEventQueue, ServerPaletteMissesReachTheQueueOnce) {
-  auto queue = std::make_shared<AnalyticsEventQueue>();
+TEST_F(AnalyticsTest, ServerPaletteMissesReachTheQueueOnce) {
+  auto queue = makeQueue();
   const auto enqueue = paletteMissEnqueue(queue);
   palette::ServerPaletteCubit palettes(std::make_shared<NoPalettes>());
   palettes.reportServerPaletteMiss("5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f", "Traffic_Light", &enqueue);
   palettes.reportServerPaletteMiss("5d1e9c0a-77b2-4c1d-9e0f-1a2b3c4d5e6f", "traffic light", &enqueue);
   ASSERT_EQ(types(*queue), (std::vector<std::string>{"server_palette_missing_value"}));
-  const auto& properties = queue->pending()[0].properties;
+  const auto& properties = queue->pending()[0].data;
   EXPECT_EQ(properties.at("value"), "Traffic_Light");
   EXPECT_TRUE(properties.at("dataset").is_null());  // no dataset loaded yet
 }

@@ -1,6 +1,6 @@
 #include "varnook/analytics/common_analytics_jx.h"
 
-#include "varnook/analytics/analytics_event_queue.h"
+#include "varnook/analytics/event_queue/analytics_event_queue.h"
 
 namespace varnook::analytics {
 

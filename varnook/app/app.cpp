@@ -44,9 +44,12 @@
 #include "varnook/utils/common_navigator_jx.h"
 #include "varnook/common/views/product_specific_widgets_builder_jx.h"
 #include "varnook/utils/server_time.h"
-#include "varnook/analytics/analytics_event_queue.h"
+#include "varnook/analytics/event_queue/analytics_event_queue.h"
 #include "varnook/analytics/common_analytics_jx.h"
-#include "varnook/analytics/machine_telemetry.h"
+#include "varnook/analytics/identity/analytics_identity.h"
+#include "varnook/analytics/engagement/feature_engagement_tracker.h"
+#include "varnook/analytics/interaction/interaction_tracker.h"
+#include "varnook/analytics/machine_profile/machine_telemetry.h"
 #include "varnook/common/support_chat/chat_support_provider.h"
 #include "varnook/common/support_chat/ostrel_chat_support.h"
 #include "varnook/routing/page_frame/toolbar_help_buttons.h"
@@ -247,12 +250,21 @@ void provideStateHolders(Registry& r) {
 void provideFeatureProviders(Registry& r) {
   r.provideLazy<ostrel_common::CommonNavigator>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonNavigator> { return std::make_shared<CommonNavigatorJx>(s.shared_from_this()); });
   r.provide<ostrel_common::ProductSpecificWidgetsBuilder>(std::make_shared<ProductSpecificWidgetsBuilderJx>());
-  r.provideLazy<analytics::AnalyticsEventQueue>([](Registry& s) {
-    return std::make_shared<analytics::AnalyticsEventQueue>([users = s.read<CurrentUserRepository>()] {
-      const auto& user = users->cachedUser();
-      return user && user->is_staff.value_or(false);
-    });
+  r.provideLazy<analytics::AnalyticsIdentity>([](Registry& s) {
+    auto identity = std::make_shared<analytics::AnalyticsIdentity>(s.read<platform::SyncPreferenceStore>());
+    identity->loadAppVersion();
+    return identity;
   });
+  r.provideLazy<analytics::AnalyticsEventQueue>(
+      [](Registry& s) {
+        return std::make_shared<analytics::AnalyticsEventQueue>(
+            *s.read<ostrel_api::Swagger>(), s.read<analytics::AnalyticsIdentity>(), s.read<ServerTime>());
+      },
+      std::function([](analytics::AnalyticsEventQueue& queue) { platform::runDetached(queue.dispose()); }));
+  r.provideLazy<analytics::InteractionTracker>(
+      [](Registry& s) { return std::make_shared<analytics::InteractionTracker>(s.read<analytics::AnalyticsEventQueue>()); });
+  r.provideLazy<analytics::FeatureEngagementTracker>(
+      [] { return std::make_shared<analytics::FeatureEngagementTracker>(); });
   r.provideLazy<ostrel_common::CommonAnalytics>([](Registry& s) -> std::shared_ptr<ostrel_common::CommonAnalytics> {
     return std::make_shared<analytics::CommonAnalyticsJx>(s.read<analytics::AnalyticsEventQueue>());
   });
@@ -279,9 +291,8 @@ void provideFeatureProviders(Registry& r) {
   });
   r.provideLazy<analytics::MachineTelemetry>(
       [](Registry& s) {
-        auto telemetry = std::make_shared<analytics::MachineTelemetry>(
-            s.read<analytics::AnalyticsEventQueue>(),
-            [prefs = s.read<platform::SyncPreferenceStore>()] { return analytics::machineIdentity(*prefs); });
+        auto telemetry = std::make_shared<analytics::MachineTelemetry>(s.read<analytics::AnalyticsIdentity>()->machineId(),
+                                                                       s.read<analytics::AnalyticsEventQueue>());
         telemetry->attach();
         return telemetry;
       },

@@ -10,8 +10,7 @@
 #include "ostrel_common/debug/debug_cubit.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/providers/registry.h"
-#include "varnook/analytics/analytics_event_queue.h"
-#include "varnook/analytics/interaction_tracker.h"
+#include "varnook/analytics/interaction/interaction_tracker.h"
 #include "varnook/common/keyboard_shortcuts/keyboard_shortcuts_help_dialog.h"
 #include "varnook/common/left_nav/app_left_nav.h"
 #include "varnook/common/left_nav/customer_navigation_width.h"
@@ -228,9 +227,8 @@ void RoutePageFrame::updateNavigation() {
     if (!registry) return;
     if (auto path = leftNavDestination(id, user)) navigation::go(*registry, *path);
   };
-  if (auto queue = registry_->maybeRead<analytics::AnalyticsEventQueue>()) {
-    actions.trackMenuSelection = [tracker = std::make_shared<analytics::InteractionTracker>(queue)](
-                                     const std::string& item) { tracker->trackMenuSelection(item); };
+  if (auto tracker = registry_->maybeRead<analytics::InteractionTracker>()) {
+    actions.trackMenuSelection = [tracker](const std::string& item) { tracker->trackMenuSelection(item); };
   }
   const auto& state = leftNav_->state();
   const double dockWidth = state.isSidebarCollapsed ? 0 : dockRule_;
