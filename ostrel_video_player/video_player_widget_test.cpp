@@ -44,10 +44,10 @@ class LoudEngine final : public StillEngine {
 };
 
 template <class Pred>
-bool pumpUntil(Pred pred) {
+bool pumpUntil(Pred pred, int timeoutMs = 3000) {
   QElapsedTimer t;
   t.start();
-  while (!pred() && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!pred() && t.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return pred();
 }
 
@@ -155,6 +155,8 @@ TEST(VideoPlayerWidgetTest, TheControlStripPlaysSeeksAndMutesTheVideo) {
   EXPECT_EQ(engine->props.volume, 100);
   press(centreOf(VideoControlsOverlay::Control::mute));
   EXPECT_EQ(engine->props.volume, 0);
+  // Let the player's first state read (100 ms after opening) finish before the view goes.
+  pumpUntil([] { return false; }, 200);
 }
 
 struct GroupFixture {

@@ -142,6 +142,8 @@ class ImageLoader : public QWidget {
   void setConfig(Config config);
   ImageLoadState loadState() const { return state_; }
   const ImageInfo* imageInfo() const { return info_.get(); }
+  // The shown image for observers that must outlive it (a weak pointer tells when it is freed).
+  std::weak_ptr<const ImageInfo> imageInfoWeak() const { return info_; }
   QWidget* content() const { return content_; }
   void retry();
 

@@ -121,6 +121,10 @@ TEST(ImageLoaderTest, ChunksReportLoadingEachAndCustomErrorViewRetries) {
   loader.retry();  // also offered directly
   platform::testing::pumpEvents();
   EXPECT_EQ(script->loads, 2);
+  // The retried load finishes, so no load is left waiting when the test ends.
+  script->results.at(1).complete(solid(0xFF0000FF));
+  platform::testing::pumpEvents();
+  EXPECT_EQ(loader.loadState(), S::ready);
 }
 
 TEST(ImageLoaderTest, SourceChangeDuringRetryDropsTheRetry) {
@@ -165,16 +169,16 @@ TEST(ImageLoaderTest, ReplacedSourceDropsTheOldImageAtOnceAndDisposesEveryInfoOn
   platform::testing::pumpEvents();
   a->results[0].complete(solid(0xFF0000FF));
   ASSERT_EQ(loader->loadState(), S::ready);
-  const ImageInfo* first = loader->imageInfo();
+  const std::weak_ptr<const ImageInfo> first = loader->imageInfoWeak();
+  ASSERT_FALSE(first.expired());
   config.image = std::make_shared<ScriptedSource>("b", b);
   loader->setConfig(config);
   platform::testing::pumpEvents();
   EXPECT_EQ(loader->loadState(), S::loading);
   EXPECT_EQ(loader->imageInfo(), nullptr) << "nothing stale is shown";
   EXPECT_EQ(built.size(), 1u);
-  // Drawing the next frame releases the replaced picture.
-  platform::testing::waitUntil([&] { return first->isDisposed(); }, 2000);
-  EXPECT_TRUE(first->isDisposed());
+  // Drawing the next frame disposes and frees the replaced picture.
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return first.expired(); }, 2000));
   b->results[0].complete(solid(0xFFFFFFFF));
   const ImageInfo* second = loader->imageInfo();
   ASSERT_NE(second, nullptr);

@@ -34,15 +34,18 @@ struct GpuContentProtectionTest : ::testing::Test {
     GpuContentProtectionState::Dependencies deps;
     deps.registry = &registry;
     deps.timers = &timers;
-    deps.tileBuilder = [this](QString text, int minimum) -> QCoro::Task<ContentWatermarkTileRgba> {
-      EXPECT_EQ(minimum, 384);
-      builtTexts.push_back(text);
-      auto wait = timers.delay(kBuildTime);
-      co_await std::move(wait);
-      if (failBuilds) throw std::runtime_error("no pixels");
-      co_return ContentWatermarkTileRgba{QByteArray(4, '\x52'), 1};
-    };
+    // The coroutine takes the fixture as a parameter: a capturing coroutine lambda would read its
+    // captures from a closure that the state frees while a build is still running.
+    deps.tileBuilder = [this](QString text, int minimum) { return buildTile(this, std::move(text), minimum); };
     return std::make_unique<GpuContentProtectionState>([this] { ++renders; }, std::move(deps));
+  }
+  static QCoro::Task<ContentWatermarkTileRgba> buildTile(GpuContentProtectionTest* self, QString text, int minimum) {
+    EXPECT_EQ(minimum, 384);
+    self->builtTexts.push_back(text);
+    auto wait = self->timers.delay(kBuildTime);
+    co_await std::move(wait);
+    if (self->failBuilds) throw std::runtime_error("no pixels");
+    co_return ContentWatermarkTileRgba{QByteArray(4, '\x52'), 1};
   }
   void publish(const ContentWatermarkIdentity& identity) {
     registry.publish(this, identity, [this] { return std::optional(clock.nowUtc()); });

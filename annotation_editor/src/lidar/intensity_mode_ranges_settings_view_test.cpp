@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QPushButton>
 
 #include "annotation_editor/src/editor_3d/bloc/viewer3d_controller_cubit.h"
@@ -80,7 +82,10 @@ TEST_F(IntensityModeRangesSettingsViewTest, TheChipsShowInIntensityModesOnly) {
   viewer.changed.add(0);
   EXPECT_TRUE(control->isVisible());
   control->openEditor();
-  EXPECT_TRUE(control->findChild<IntensityModeRangesSettingsView*>());
+  // The editor class has no meta-object of its own: find it by its C++ type.
+  const auto children = control->findChildren<QWidget*>();
+  EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                          [](QWidget* w) { return dynamic_cast<IntensityModeRangesSettingsView*>(w) != nullptr; }));
 }
 
 TEST(IntensityRangeColoursTest, TheMidpointIsHalfwayPerChannel) {

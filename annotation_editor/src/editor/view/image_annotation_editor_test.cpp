@@ -14,6 +14,7 @@
 #include "board/src/board/components/canvas_touches_sender_board_component.h"
 #include "board/src/board/components/grid_component.h"
 #include "board/src/board/components/image_components.h"
+#include "platform/async/shared_future.h"
 #include "platform/http/http_client.h"
 #include "platform/testing/fake_server.h"
 #include "platform/testing/qt_test_env.h"
@@ -38,6 +39,13 @@ ImageFetcher fixedFetcher(QImage image, int* calls = nullptr, bool* fail = nullp
     if (fail && *fail) throw std::runtime_error("offline");
     co_return image;
   };
+}
+
+// Takes the future as a parameter: the fetcher's closure may be gone before the image comes.
+QCoro::Task<QImage> awaitImage(platform::SharedFuture<QImage> image) {
+  auto waiting = image.get();
+  QImage result = co_await std::move(waiting);
+  co_return result;
 }
 
 Value<Figure> polygonFigure(std::vector<ostrel_common::Offset> points) {
@@ -172,14 +180,16 @@ TEST_F(ImageAnnotationEditorTest, FailureOffersRetryAndNothingIsMadeUntilLoaded)
 TEST_F(ImageAnnotationEditorTest, DisposedBeforeLoadTellsTheHostNothingWasMade) {
   std::vector<EditorCubit*> disposed;
   ImageAnnotationEditor::Config config;
-  config.fetcher = [](QString) -> QCoro::Task<QImage> {
-    co_await QCoro::sleepFor(std::chrono::seconds(5));
-    co_return QImage();
-  };
+  auto image = platform::SharedFuture<QImage>::pending();
+  config.fetcher = [image](QString) { return awaitImage(image); };
   config.lifecycleCallbacks = EditorCubitLifecycleCallbacks<>{{}, [&](EditorCubit* e) { disposed.push_back(e); }, {}};
   { ImageAnnotationEditor editor(config); }
   ASSERT_EQ(disposed.size(), 1u);
   EXPECT_EQ(disposed[0], nullptr);
+  // The image arriving after the editor went changes nothing, and no load is left waiting.
+  image.complete(picture(10, 10));
+  platform::testing::pumpEvents();
+  EXPECT_EQ(disposed.size(), 1u);
 }
 
 TEST_F(ImageAnnotationEditorTest, BoardTapsReachTheActiveToolThroughTheGestureLayer) {

@@ -239,9 +239,10 @@ TEST(WidgetsResolver, HistoryButtonsFollowTheHistory) {
                                                                makeValue<IconButtonPresentation>(IconButtonFields{.icon = 0xF0E2})));
   undo->setParent(&host.widget);
   const auto enabled = [&] {
-    auto buttons = undo->findChildren<IconActionButton*>();
-    for (auto* b : buttons) {
-      if (!b->isHidden()) return b->isEnabledButton();
+    // The button class has no meta-object of its own: find it by its C++ type.
+    for (auto* w : undo->findChildren<QWidget*>()) {
+      auto* b = dynamic_cast<IconActionButton*>(w);
+      if (b && !b->isHidden()) return b->isEnabledButton();
     }
     return false;
   };
