@@ -3,10 +3,14 @@
 // window marker is cut to the window.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas.h"
+#include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
 #include "platform/async/fake_time.h"
 #include "platform/scene3d/gl_renderer.h"
 #include "platform/scene3d/material.h"
@@ -160,6 +164,52 @@ TEST_F(SharedCanvasGlTest, HiddenOffstageAndEmptyClientsAreSkippedAndMarkersClip
   expectInkOnlyIn(image, {{QRect(10, 10, 30, 30), Ink::red}, {QRect(50, 20, 20, 30), Ink::green}});
   EXPECT_EQ(ready_->lastProtectedGpuRects(),
             (std::vector<QRectF>{QRectF(10, kH - 40, 30, 30), QRectF(50, kH - 50, 20, 30)}));
+}
+
+// The canvas view on a real window: clients registered through the lookup before the GL
+// surface exists are drawn by the first frame, each over its own widget.
+TEST(Reusable3dCanvasViewGlTest, ClientsRegisteredBeforeReadyAreDrawnOverTheirWidgets) {
+  if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "GL widgets need a display (QT_QPA_PLATFORM=xcb)";
+  auto* content = new QWidget;
+  auto* left = new QWidget(content);
+  auto* right = new QWidget(content);
+  left->setGeometry(10, 10, 30, 30);
+  right->setGeometry(60, 20, 30, 30);
+  Reusable3dCanvasView canvas(content, MissingContentWatermarkIdentityPolicy::notEnforced);
+  canvas.resize(kW, kH);
+  canvas.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+
+  auto& notifier = Reusable3dCanvasView::reusable3dCanvasControllerNotifierOf(left);
+  EXPECT_EQ(&notifier, &canvas.notifier());
+  EXPECT_EQ(Reusable3dCanvasView::reusable3dCanvasControllerNotifierNullableOf(&canvas) , &canvas.notifier());
+  QWidget outside;
+  EXPECT_EQ(Reusable3dCanvasView::reusable3dCanvasControllerNotifierNullableOf(&outside), nullptr);
+  EXPECT_THROW(Reusable3dCanvasView::reusable3dCanvasControllerNotifierOf(&outside), std::logic_error);
+
+  const auto clientOver = [](QWidget* widget, const Vec3& color) {
+    auto camera = std::make_shared<OrthographicCamera>(-1, 1, 1, -1, 0.1, 10);
+    camera->position = Vec3(0, 0, 5);
+    auto viewport = std::make_shared<ScreenSpaceViewportInfo>();
+    const QPointF topLeft = widget->mapToGlobal(QPointF(0, 0));
+    viewport->updateFromPointAndSize(topLeft.x(), topLeft.y(), widget->width(), widget->height());
+    auto client = std::make_shared<Reusable3dCanvasClient>();
+    client->scene = pointsScene(color);
+    client->cameraRenderingInfo = std::make_shared<CameraRenderingInfo>(viewport, camera);
+    client->contextGetter = [widget] { return widget; };
+    return client;
+  };
+  notifier.value()->addClients({clientOver(left, Vec3(1, 0, 0)), clientOver(right, Vec3(0, 1, 0))});
+
+  QElapsedTimer waited;
+  waited.start();
+  while (!notifier.ready() && waited.elapsed() < 5000) QTest::qWait(10);
+  ASSERT_NE(notifier.ready(), nullptr) << "the canvas never became ready";
+  notifier.ready()->render();
+  QTest::qWait(100);
+  const QImage frame = canvas.grabFrame().convertToFormat(QImage::Format_RGBA8888);
+  ASSERT_EQ(frame.size(), QSize(kW, kH) * canvas.devicePixelRatioF());
+  expectInkOnlyIn(frame, {{QRect(10, 10, 30, 30), Ink::red}, {QRect(60, 20, 30, 30), Ink::green}});
 }
 
 }  // namespace
