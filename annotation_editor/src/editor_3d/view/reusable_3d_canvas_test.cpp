@@ -4,7 +4,7 @@
 
 #include <QVBoxLayout>
 
-#include "platform/async/fake_time.h"
+#include "annotation_editor/src/editor_3d/view/counting_canvas_frames.h"
 
 namespace annotation_editor {
 namespace {
@@ -20,27 +20,15 @@ std::shared_ptr<Reusable3dCanvasClient> client(int priority) {
 // A ready state whose frames are counted instead of drawn.
 class CanvasSchedulingTest : public ::testing::Test {
  protected:
-  std::unique_ptr<ReadyToUseReusable3dCanvasControllerState> makeReady(
+  std::shared_ptr<ReadyToUseReusable3dCanvasControllerState> makeReady(
       std::shared_ptr<Reusable3dCanvasClients> clients = nullptr) {
-    ReadyToUseReusable3dCanvasDependencies deps;
-    deps.timers = &timers_;
-    deps.registry = &registry_;
-    deps.withWatermark = false;
-    deps.frame = [this]() -> QCoro::Task<> {
-      ++frames_;
-      if (duringFrame_) duringFrame_();
-      co_return;
-    };
-    return std::make_unique<ReadyToUseReusable3dCanvasControllerState>(
-        std::move(clients), nullptr, 100, 50, MissingContentWatermarkIdentityPolicy::notEnforced, Reusable3dCanvasGpu{},
-        std::move(deps));
+    return canvas_.makeReady(std::move(clients), 100, 50);
   }
 
-  platform::FakeClock clock_;
-  platform::FakeTimerService timers_{clock_};
-  ostrel_common::ContentWatermarkRegistry registry_;
-  int frames_ = 0;
-  std::function<void()> duringFrame_;
+  CountingCanvasFrames canvas_;
+  platform::FakeTimerService& timers_ = canvas_.timers;
+  int& frames_ = canvas_.frames;
+  std::function<void()>& duringFrame_ = canvas_.duringFrame;
 };
 
 TEST_F(CanvasSchedulingTest, RequestsInOneTurnGiveOneFrameAndRequestsDuringAFrameOneMore) {
@@ -66,8 +54,7 @@ TEST_F(CanvasSchedulingTest, RequestsInOneTurnGiveOneFrameAndRequestsDuringAFram
 
 TEST_F(CanvasSchedulingTest, OpenTransitionHoldsFramesBackUntilItEnds) {
   Reusable3dCanvasControllerStateNotifier notifier;
-  auto readyOwned = makeReady(notifier.value()->sharedClients());
-  std::shared_ptr<Reusable3dCanvasControllerState> ready = std::move(readyOwned);
+  std::shared_ptr<Reusable3dCanvasControllerState> ready = makeReady(notifier.value()->sharedClients());
   auto* readyState = static_cast<ReadyToUseReusable3dCanvasControllerState*>(ready.get());
   notifier.beginProtectedCanvasTransition();
   readyState->bindNotifier(&notifier);

@@ -1,5 +1,6 @@
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLExtraFunctions>
@@ -70,13 +71,21 @@ Reusable3dCanvasView::Reusable3dCanvasView(QWidget* child, MissingContentWaterma
       dependencies_(std::move(dependencies)),
       surface_(nullptr) {
   child_->setParent(this);
-  surface_ = new Reusable3dCanvasSurface(this);
-  surface_->raise();
+  // Platforms without windowed GL (the offscreen one of tests and screenshots) crash when a GL
+  // widget is shown: there the canvas stays initializing and shows its content without 3D.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != "offscreen" && platform != "minimal") {
+    surface_ = new Reusable3dCanvasSurface(this);
+    surface_->raise();
+  }
 }
 
 Reusable3dCanvasView::~Reusable3dCanvasView() {
+  // The content's views unregister their clients from the notifier, so they go while it exists.
+  delete child_;
+  child_ = nullptr;
   if (auto* ready = notifier_.ready()) {
-    if (initDone_) surface_->makeCurrent();
+    if (initDone_ && surface_) surface_->makeCurrent();
     ready->dispose();
   }
   notifier_.set(std::make_shared<InitializingReusable3dCanvasControllerState>(notifier_.value()->sharedClients()));
@@ -105,11 +114,11 @@ void Reusable3dCanvasView::setMissingContentWatermarkIdentityPolicy(MissingConte
 
 void Reusable3dCanvasView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  child_->setGeometry(rect());
-  surface_->setGeometry(rect());
+  if (child_) child_->setGeometry(rect());
+  if (surface_) surface_->setGeometry(rect());
 }
 
-QImage Reusable3dCanvasView::grabFrame() { return surface_->grabFramebuffer(); }
+QImage Reusable3dCanvasView::grabFrame() { return surface_ ? surface_->grabFramebuffer() : QImage(); }
 
 void Reusable3dCanvasView::initializeGpu() {
   if (initFailed_ || initDone_) return;
@@ -174,7 +183,7 @@ void Reusable3dCanvasView::fail(const std::string& what) {
 void Reusable3dCanvasView::releaseGpuResources() {
   if (gpuResourcesReleased_) return;
   gpuResourcesReleased_ = true;
-  if (!renderer_ && !renderTarget_) return;
+  if (!surface_ || (!renderer_ && !renderTarget_)) return;
   surface_->makeCurrent();
   if (renderer_) renderer_->releaseResources();
   renderer_.reset();

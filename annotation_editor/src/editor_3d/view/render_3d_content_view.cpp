@@ -1,0 +1,183 @@
+#include "annotation_editor/src/editor_3d/view/render_3d_content_view.h"
+
+#include <QEvent>
+#include <QTimer>
+
+#include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
+#include "ostrel_telemetry/telemetry.h"
+
+namespace annotation_editor {
+
+ListensUpstreamOffstageWidget::ListensUpstreamOffstageWidget(QWidget* widget,
+                                                             std::function<void(std::optional<bool>)> onChange,
+                                                             std::function<void()> onGeometry)
+    : widget_(widget), onChange_(std::move(onChange)), onGeometry_(std::move(onGeometry)) {
+  watchAncestors();
+  value_ = getCurrentOffStageValue();
+}
+
+std::optional<bool> ListensUpstreamOffstageWidget::getCurrentOffStageValue() const {
+  if (!widget_) return std::nullopt;
+  bool any = false;
+  for (const QWidget* w = widget_->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+    any = true;
+    if (w->isHidden()) return true;
+  }
+  if (!any) return std::nullopt;
+  return false;
+}
+
+std::optional<bool> ListensUpstreamOffstageWidget::checkIfOffstageChanged() {
+  const auto current = getCurrentOffStageValue();
+  if (current != value_) {
+    value_ = current;
+    if (onChange_) onChange_(current);
+  }
+  return current;
+}
+
+void ListensUpstreamOffstageWidget::watchAncestors() {
+  for (const auto& w : watched_) {
+    if (w) w->removeEventFilter(this);
+  }
+  watched_.clear();
+  for (QWidget* w = widget_ ? widget_->parentWidget() : nullptr; w; w = w->parentWidget()) {
+    w->installEventFilter(this);
+    watched_.emplace_back(w);
+  }
+}
+
+bool ListensUpstreamOffstageWidget::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::ParentChange:
+      // The new layout's visibility is settled only once the event is handled.
+      if (!checkQueued_) {
+        checkQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+          checkQueued_ = false;
+          if (!widget_) return;
+          watchAncestors();
+          checkIfOffstageChanged();
+        });
+      }
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (onGeometry_) onGeometry_();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+Render3dContentView::Render3dContentView(Render3dContentViewRenderer* renderer, QWidget* parent)
+    : QWidget(parent),
+      renderer_(renderer),
+      offstage_(
+          this,
+          [this](std::optional<bool>) {
+            if (client_) renderScene();
+          },
+          [this] { onWidgetRectChanged(); }) {
+  setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  followCanvas();
+}
+
+Render3dContentView::~Render3dContentView() {
+  if (renderer_) renderer_->disposeInternal();
+  releaseClient();
+}
+
+void Render3dContentView::setRenderer(Render3dContentViewRenderer* renderer) {
+  if (renderer == renderer_) return;
+  if (renderer_) renderer_->disposeInternal();
+  releaseClient();
+  initialization_.reset();
+  renderer_ = renderer;
+  bindNewRenderer();
+  renderScene();
+}
+
+void Render3dContentView::releaseClient() {
+  if (client_ && notifier_) notifier_->value()->removeClient(client_);
+  client_.reset();
+}
+
+bool Render3dContentView::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ParentChange:
+      offstage_.watchAncestors();
+      followCanvas();
+      offstage_.checkIfOffstageChanged();
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+      onWidgetRectChanged();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void Render3dContentView::followCanvas() {
+  auto* notifier = Reusable3dCanvasView::reusable3dCanvasControllerNotifierNullableOf(this);
+  if (notifier == notifier_) {
+    bindNewRenderer();
+    return;
+  }
+  if (client_ && notifier_) notifier_->value()->removeClient(client_);
+  notifier_ = notifier;
+  if (!notifier_) return;
+  if (client_) {
+    notifier_->value()->addClient(client_);
+    renderScene();
+  } else {
+    bindNewRenderer();
+  }
+}
+
+void Render3dContentView::bindNewRenderer() {
+  // Only a view inside a canvas can draw; it binds once it has found one.
+  if (!renderer_ || !notifier_) return;
+  if (!initialization_) {
+    initialization_ = renderer_->initializeInternal([this] { return static_cast<QWidget*>(this); },
+                                                    [this] { renderScene(); });
+  }
+  if (client_ || !initialization_->client) return;
+  client_ = initialization_->client;
+  if (lastRect_) updateViewportToRenderIn3d(*lastRect_);
+  notifier_->value()->addClient(client_);
+}
+
+void Render3dContentView::onWidgetRectChanged() {
+  const QRectF rect(mapToGlobal(QPointF(0, 0)), QSizeF(size()));
+  if (lastRect_ == rect) return;
+  lastRect_ = rect;
+  updateViewportToRenderIn3d(rect);
+  renderScene();
+}
+
+void Render3dContentView::updateViewportToRenderIn3d(const QRectF& rect) {
+  if (!client_ || !client_->cameraRenderingInfo) return;
+  std::optional<QRectF> window;
+  if (const auto* marker = ReusableCanvasClientWindowClipMarkerView::nearest(this)) window = marker->computeWindowLimits();
+  try {
+    client_->cameraRenderingInfo->updateFromRect(window, rect);
+    client_->cameraRenderingInfo->onCameraAspectChanged();
+  } catch (const std::exception& error) {
+    ostrel_telemetry::debugPrint(std::string("Render3dContentView: ") + error.what());
+  }
+  if (renderer_) renderer_->onViewportChanged();
+}
+
+void Render3dContentView::renderScene() {
+  if (!notifier_) return;
+  if (auto* ready = notifier_->ready()) ready->render();
+}
+
+}  // namespace annotation_editor
