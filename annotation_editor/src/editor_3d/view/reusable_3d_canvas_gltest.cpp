@@ -80,13 +80,13 @@ class SharedCanvasGlTest : public ::testing::Test {
   }
 
   // Builds the ready state over the registered clients and draws its first frame.
-  QImage drawFrame(std::function<QPointF(QPointF)> toLocal = nullptr) {
+  QImage drawFrame(std::function<QPointF(QPointF)> toLocal = nullptr,
+                   MissingContentWatermarkIdentityPolicy policy = MissingContentWatermarkIdentityPolicy::notEnforced) {
     ReadyToUseReusable3dCanvasDependencies deps;
     deps.timers = &timers_;
     deps.registry = &registry_;
     ready_ = std::make_shared<ReadyToUseReusable3dCanvasControllerState>(
-        notifier_.value()->sharedClients(), std::move(toLocal), kW, kH,
-        MissingContentWatermarkIdentityPolicy::notEnforced, Reusable3dCanvasGpu{&renderer_, target_.get(), &bridge_, 1},
+        notifier_.value()->sharedClients(), std::move(toLocal), kW, kH, policy, Reusable3dCanvasGpu{&renderer_, target_.get(), &bridge_, 1},
         deps);
     ready_->bindNotifier(&notifier_);
     notifier_.set(ready_);
@@ -105,12 +105,13 @@ class SharedCanvasGlTest : public ::testing::Test {
   std::shared_ptr<ReadyToUseReusable3dCanvasControllerState> ready_;
 };
 
-enum class Ink { none, red, green, other };
+enum class Ink { none, red, green, black, other };
 Ink inkAt(const QImage& image, int x, int y) {
   const QColor c = image.pixelColor(x, y);
   if (c.alpha() == 0) return Ink::none;
   if (c.red() > 200 && c.green() < 50 && c.blue() < 50) return Ink::red;
   if (c.green() > 200 && c.red() < 50 && c.blue() < 50) return Ink::green;
+  if (c.alpha() == 255 && c.red() == 0 && c.green() == 0 && c.blue() == 0) return Ink::black;
   return Ink::other;
 }
 
@@ -164,6 +165,18 @@ TEST_F(SharedCanvasGlTest, HiddenOffstageAndEmptyClientsAreSkippedAndMarkersClip
   expectInkOnlyIn(image, {{QRect(10, 10, 30, 30), Ink::red}, {QRect(50, 20, 20, 30), Ink::green}});
   EXPECT_EQ(ready_->lastProtectedGpuRects(),
             (std::vector<QRectF>{QRectF(10, kH - 40, 30, 30), QRectF(50, kH - 50, 20, 30)}));
+}
+
+TEST_F(SharedCanvasGlTest, WithoutAnIdentityAnObscuringCanvasBlacksOutExactlyTheDrawnRectangles) {
+  QWidget context;
+  addClient(&context, QRectF(10, 10, 30, 30), Vec3(1, 0, 0));
+  addClient(&context, QRectF(30, 20, 30, 30), Vec3(0, 1, 0));  // overlaps the first
+  const QImage image = drawFrame(nullptr, MissingContentWatermarkIdentityPolicy::obscure);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool covered = QRect(10, 10, 30, 30).contains(x, y) || QRect(30, 20, 30, 30).contains(x, y);
+      ASSERT_EQ(inkAt(image, x, y), covered ? Ink::black : Ink::none) << x << "," << y;
+    }
 }
 
 // The canvas view on a real window: clients registered through the lookup before the GL
