@@ -4,6 +4,8 @@
 
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "annotation_editor/src/editor_3d/view/counting_canvas_frames.h"
 
 namespace annotation_editor {
@@ -50,6 +52,18 @@ TEST_F(CanvasSchedulingTest, RequestsInOneTurnGiveOneFrameAndRequestsDuringAFram
   timers_.advance(milliseconds(100));
   EXPECT_EQ(frames_, 3);
   EXPECT_FALSE(ready->isRendering());
+}
+
+TEST_F(CanvasSchedulingTest, AFailedFrameIsDroppedAndTheNextRequestDrawsAgain) {
+  auto ready = makeReady();
+  duringFrame_ = [&] { throw std::runtime_error("lost context"); };
+  timers_.flush();
+  EXPECT_EQ(frames_, 1);
+  EXPECT_FALSE(ready->isRendering()) << "a failed frame must not leave the canvas stuck mid-frame";
+  duringFrame_ = nullptr;
+  ready->render();
+  timers_.flush();
+  EXPECT_EQ(frames_, 2);
 }
 
 TEST_F(CanvasSchedulingTest, OpenTransitionHoldsFramesBackUntilItEnds) {
