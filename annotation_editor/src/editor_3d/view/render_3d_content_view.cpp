@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
+#include "board/src/board/bloc/board_bloc.h"
+#include "board/src/board/view/board.h"
 #include "ostrel_telemetry/telemetry.h"
 
 namespace annotation_editor {
@@ -82,8 +84,33 @@ Render3dContentView::Render3dContentView(Render3dContentViewRenderer* renderer, 
             if (client_) renderScene();
           },
           [this] { onWidgetRectChanged(); }) {
-  setAttribute(Qt::WA_TransparentForMouseEvents, false);
   followCanvas();
+  followBoard();
+}
+
+void Render3dContentView::setBoardBloc(board::BoardBloc* bloc) {
+  explicitBoard_ = bloc;
+  followBoard();
+}
+
+void Render3dContentView::followBoard() {
+  board::BoardBloc* bloc = explicitBoard_;
+  for (QWidget* w = parentWidget(); !bloc && w; w = w->parentWidget()) {
+    if (auto* boardView = dynamic_cast<board::Board*>(w)) bloc = &boardView->bloc();
+  }
+  if (bloc == board_) return;
+  board_ = bloc;
+  boardSubscription_ = {};
+  lastBoardTransformation_.reset();
+  if (!board_) return;
+  lastBoardTransformation_ = board::readyTransformation(board_->state());
+  boardSubscription_ = board_->listen([this](const board::BoardState& state) {
+    auto next = board::readyTransformation(state);
+    if (next == lastBoardTransformation_) return;
+    lastBoardTransformation_ = std::move(next);
+    // The moved rectangle is reported by the geometry events, which render.
+    if (lastRect_) updateViewportToRenderIn3d(*lastRect_);
+  });
 }
 
 Render3dContentView::~Render3dContentView() {
@@ -111,6 +138,7 @@ bool Render3dContentView::event(QEvent* event) {
     case QEvent::ParentChange:
       offstage_.watchAncestors();
       followCanvas();
+      followBoard();
       offstage_.checkIfOffstageChanged();
       break;
     case QEvent::Move:

@@ -12,6 +12,11 @@
 #include <optional>
 
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas.h"
+#include "board/src/board/transformations/board_transformation.h"
+
+namespace board {
+class BoardBloc;
+}
 
 namespace annotation_editor {
 
@@ -76,6 +81,8 @@ class Render3dContentView : public QWidget {
   ~Render3dContentView() override;
 
   void setRenderer(Render3dContentViewRenderer* renderer);
+  // The board whose panning and zooming move the view; without one, the nearest enclosing board's.
+  void setBoardBloc(board::BoardBloc* bloc);
   const std::shared_ptr<Reusable3dCanvasClient>& client() const { return client_; }
   Reusable3dCanvasControllerStateNotifier* canvasNotifier() const { return notifier_; }
 
@@ -84,6 +91,7 @@ class Render3dContentView : public QWidget {
 
  private:
   void followCanvas();
+  void followBoard();
   void bindNewRenderer();
   void releaseClient();
   void onWidgetRectChanged();
@@ -96,6 +104,10 @@ class Render3dContentView : public QWidget {
   std::shared_ptr<Reusable3dCanvasClient> client_;
   Reusable3dCanvasControllerStateNotifier* notifier_ = nullptr;
   std::optional<QRectF> lastRect_;
+  board::BoardBloc* explicitBoard_ = nullptr;
+  board::BoardBloc* board_ = nullptr;
+  platform::Subscription boardSubscription_;
+  std::optional<board::BoardTransformation> lastBoardTransformation_;
 };
 
 }  // namespace annotation_editor

@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 
+#include "board/src/board/bloc/board_bloc.h"
+#include "board/src/board/view/board.h"
+#include "platform/testing/qt_test_env.h"
+
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
 #include "annotation_editor/src/editor_3d/view/counting_canvas_frames.h"
 
@@ -84,6 +88,26 @@ TEST_F(ContentViewTest, ClientFollowsTheViewRectangleAndRendersOncePerChange) {
   canvas_->move(5, 0);
   EXPECT_EQ(viewport.left, origin.x() + 25);
   EXPECT_EQ(framesAfterTurn(), 3);
+}
+
+TEST_F(ContentViewTest, PanningTheBoardAroundTheViewUpdatesTheViewport) {
+  auto bloc = std::make_shared<board::BoardBloc>(board::ScaleConfig{}, board::noViewportCorrection, true);
+  std::unique_ptr<board::Board> boardView(board::Board::fromBloc(bloc));
+  boardView->resize(300, 200);
+  boardView->show();
+  platform::testing::waitUntil([&] { return std::holds_alternative<board::BoardReady>(bloc->state()); });
+  auto* view = new Render3dContentView(&first_, tab_);
+  view->setBoardBloc(bloc.get());
+  view->show();
+  view->setGeometry(0, 0, 50, 50);
+  const int settled = first_.viewportChanges;
+  framesAfterTurn();
+  frames_ = 0;
+  bloc->onPointerScroll(QPointF(10, 10), QPointF(0, -50));
+  platform::testing::pumpEvents();
+  EXPECT_EQ(first_.viewportChanges, settled + 1);
+  EXPECT_EQ(framesAfterTurn(), 0) << "the board change alone does not render; the moved rectangle does";
+  delete view;
 }
 
 TEST_F(ContentViewTest, SwappingTheRendererReplacesTheClientAndCutsTheOldRenderer) {
