@@ -1,8 +1,10 @@
 #include "annotation_editor/src/editor_3d/view/render_3d_content_view.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
+#include "annotation_editor/src/editor_3d/utils/editor_raycaster.h"
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
 #include "board/src/board/bloc/board_bloc.h"
 #include "board/src/board/view/board.h"
@@ -206,6 +208,39 @@ void Render3dContentView::updateViewportToRenderIn3d(const QRectF& rect) {
 void Render3dContentView::renderScene() {
   if (!notifier_) return;
   if (auto* ready = notifier_->ready()) ready->render();
+}
+
+RenderEditor3dContentHitTestImplementation::RenderEditor3dContentHitTestImplementation(EditorRaycaster& raycaster,
+                                                                                       QWidget* parent)
+    : QWidget(parent), raycaster_(raycaster) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RenderEditor3dContentHitTestImplementation::setObjects(std::vector<std::shared_ptr<platform::scene3d::Object3D>> objects) {
+  objects_ = std::move(objects);
+  // Without interactive objects the box never takes the pointer.
+  setAttribute(Qt::WA_TransparentForMouseEvents, objects_.empty());
+}
+
+bool RenderEditor3dContentHitTestImplementation::hitTest(const QPointF& localPosition) {
+  if (objects_.empty()) return false;
+  return raycaster_.intersectsAny(mapToGlobal(localPosition), objects_);
+}
+
+bool RenderEditor3dContentHitTestImplementation::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      // A press that misses every object is left to the widgets behind.
+      if (!hitTest(static_cast<QMouseEvent*>(event)->position())) {
+        event->ignore();
+        return false;
+      }
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
 }
 
 }  // namespace annotation_editor

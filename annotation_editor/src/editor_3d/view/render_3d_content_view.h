@@ -110,4 +110,23 @@ class Render3dContentView : public QWidget {
   std::optional<board::BoardTransformation> lastBoardTransformation_;
 };
 
+class EditorRaycaster;
+
+// The box behind 3D content that takes pointer input only where a ray through the pointer hits
+// one of its interactive objects (handles); elsewhere the pointer reaches the views beneath.
+class RenderEditor3dContentHitTestImplementation : public QWidget {
+ public:
+  RenderEditor3dContentHitTestImplementation(EditorRaycaster& raycaster, QWidget* parent = nullptr);
+  void setObjects(std::vector<std::shared_ptr<platform::scene3d::Object3D>> objects);
+  // Whether the pointer at the local position hits an interactive object.
+  bool hitTest(const QPointF& localPosition);
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  EditorRaycaster& raycaster_;
+  std::vector<std::shared_ptr<platform::scene3d::Object3D>> objects_;
+};
+
 }  // namespace annotation_editor

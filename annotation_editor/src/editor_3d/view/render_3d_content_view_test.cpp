@@ -9,7 +9,9 @@
 #include "platform/testing/qt_test_env.h"
 
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
+#include "annotation_editor/src/editor_3d/utils/editor_raycaster.h"
 #include "annotation_editor/src/editor_3d/view/counting_canvas_frames.h"
+#include "platform/scene3d/objects.h"
 
 namespace annotation_editor {
 namespace {
@@ -157,6 +159,34 @@ TEST_F(ContentViewTest, HidingTheWindowAroundTheViewRequestsAFrameEachWay) {
   QWidget alone;
   ListensUpstreamOffstageWidget top(&alone, nullptr);
   EXPECT_EQ(top.value(), std::nullopt) << "nothing above can hide a window";
+}
+
+TEST(ContentHitTest, TakesThePointerOnlyOverAnInteractiveObject) {
+  CamerasManager manager([] { return nullptr; }, std::make_shared<Scene>());
+  manager.onWidgetRectChanged(QRectF(0, 0, 400, 300));
+  EditorRaycaster raycaster;
+  raycaster.setCameraProvider(&manager);
+  QWidget window;
+  window.setGeometry(0, 0, 400, 300);
+  RenderEditor3dContentHitTestImplementation box(raycaster, &window);
+  box.setGeometry(0, 0, 400, 300);
+  const QPointF centre = window.mapFromGlobal(QPointF(200, 150));
+  EXPECT_FALSE(box.hitTest(centre));
+  EXPECT_TRUE(box.testAttribute(Qt::WA_TransparentForMouseEvents)) << "an empty list never takes the pointer";
+
+  // The camera at the origin looking along +x, and a box ahead of it.
+  auto& camera = manager.perspectiveCamera();
+  const Rotation initial(camera.rotation().x, camera.rotation().z, camera.rotation().y);
+  manager.applyPrimaryCameraState(CameraState(Eigen::Vector3d(0, 0, 0), Rotation(0, 0, 0), 50, initial));
+  const platform::scene3d::Vec3 ahead(10, 0.1f, 0.1f);
+  auto mesh = std::make_shared<platform::scene3d::Mesh>(platform::scene3d::BufferGeometry::box(1, 1, 1),
+                                                        std::make_shared<platform::scene3d::BasicMaterial>());
+  mesh->position = ahead;
+  mesh->updateMatrixWorld();
+  box.setObjects({mesh});
+  EXPECT_FALSE(box.testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_TRUE(box.hitTest(window.mapFromGlobal(QPointF(200, 150))));
+  EXPECT_FALSE(box.hitTest(window.mapFromGlobal(QPointF(5, 5))));
 }
 
 }  // namespace
