@@ -22,6 +22,10 @@ namespace ostrel_common {
 class PointCloudCuboid;
 }
 
+namespace platform::scene3d {
+class GlRenderer;
+}
+
 namespace annotation_editor {
 
 using platform::scene3d::Camera;
@@ -83,8 +87,8 @@ struct Reusable3dCanvasClient {
   std::shared_ptr<Scene> scene;
   std::shared_ptr<CameraRenderingInfo> cameraRenderingInfo;
   bool visible = true;
-  std::function<void()> beforeRender;
-  std::function<void(Scene&, Camera&)> customRender;
+  std::function<void(platform::scene3d::GlRenderer&)> beforeRender;
+  std::function<void(platform::scene3d::GlRenderer&, Scene&, Camera&)> customRender;
   std::function<QWidget*()> contextGetter;
 };
 

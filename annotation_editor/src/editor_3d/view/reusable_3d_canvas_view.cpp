@@ -1,0 +1,194 @@
+#include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
+
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLWidget>
+#include <QResizeEvent>
+#include <QSurfaceFormat>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "ostrel_telemetry/telemetry.h"
+#include "platform/scene3d/gl_renderer.h"
+
+namespace annotation_editor {
+
+// The displayed texture: shows the offscreen target the frames are drawn into. It lies over the
+// content and lets the pointer through to it.
+class Reusable3dCanvasSurface final : public QOpenGLWidget, public Reusable3dCanvasGlBridge {
+ public:
+  explicit Reusable3dCanvasSurface(Reusable3dCanvasView* view) : QOpenGLWidget(view), view_(view) {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setAlphaBufferSize(8);
+    setFormat(format);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_AlwaysStackOnTop);
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+  void activate() override { makeCurrent(); }
+  QCoro::Task<> present() override {
+    update();
+    co_return;
+  }
+
+ protected:
+  void initializeGL() override { view_->initializeGpu(); }
+  void resizeGL(int w, int h) override { view_->applySize(w, h); }
+  void paintGL() override {
+    auto* f = context() ? context()->extraFunctions() : nullptr;
+    if (!f) return;
+    f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    f->glDisable(GL_SCISSOR_TEST);
+    f->glClearColor(0, 0, 0, 0);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+    auto* target = view_->renderTarget_.get();
+    if (!target) return;
+    auto* fbo = target->framebuffer();
+    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo->handle());
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+    const QSize out = size() * devicePixelRatioF();
+    f->glBlitFramebuffer(0, 0, fbo->width(), fbo->height(), 0, 0, out.width(), out.height(), GL_COLOR_BUFFER_BIT,
+                         GL_LINEAR);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+  }
+
+ private:
+  Reusable3dCanvasView* view_;
+};
+
+Reusable3dCanvasView::Reusable3dCanvasView(QWidget* child, MissingContentWatermarkIdentityPolicy policy, QWidget* parent,
+                                           ReadyToUseReusable3dCanvasDependencies dependencies)
+    : QWidget(parent),
+      child_(child ? child : new QWidget),
+      policy_(policy),
+      dependencies_(std::move(dependencies)),
+      surface_(nullptr) {
+  child_->setParent(this);
+  // Platforms without windowed GL (the offscreen one of tests and screenshots) crash when a GL
+  // widget is shown: there the canvas stays initializing and shows its content without 3D.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != "offscreen" && platform != "minimal") {
+    surface_ = new Reusable3dCanvasSurface(this);
+    surface_->raise();
+  }
+}
+
+Reusable3dCanvasView::~Reusable3dCanvasView() {
+  // The content's views unregister their clients from the notifier, so they go while it exists.
+  delete child_;
+  child_ = nullptr;
+  if (auto* ready = notifier_.ready()) {
+    if (initDone_ && surface_) surface_->makeCurrent();
+    ready->dispose();
+  }
+  notifier_.set(std::make_shared<InitializingReusable3dCanvasControllerState>(notifier_.value()->sharedClients()));
+  releaseGpuResources();
+}
+
+Reusable3dCanvasControllerStateNotifier* Reusable3dCanvasView::reusable3dCanvasControllerNotifierNullableOf(
+    const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* canvas = dynamic_cast<const Reusable3dCanvasView*>(w))
+      return &const_cast<Reusable3dCanvasView*>(canvas)->notifier_;
+  }
+  return nullptr;
+}
+
+Reusable3dCanvasControllerStateNotifier& Reusable3dCanvasView::reusable3dCanvasControllerNotifierOf(const QWidget* widget) {
+  auto* notifier = reusable3dCanvasControllerNotifierNullableOf(widget);
+  if (!notifier) throw std::logic_error("No Reusable3dCanvasView above this widget");
+  return *notifier;
+}
+
+void Reusable3dCanvasView::setMissingContentWatermarkIdentityPolicy(MissingContentWatermarkIdentityPolicy policy) {
+  policy_ = policy;
+  if (auto* ready = notifier_.ready()) ready->setMissingContentWatermarkIdentityPolicy(policy);
+}
+
+void Reusable3dCanvasView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (child_) child_->setGeometry(rect());
+  if (surface_) surface_->setGeometry(rect());
+}
+
+QImage Reusable3dCanvasView::grabFrame() { return surface_ ? surface_->grabFramebuffer() : QImage(); }
+
+void Reusable3dCanvasView::initializeGpu() {
+  if (initFailed_ || initDone_) return;
+  notifier_.beginProtectedCanvasTransition();
+  try {
+    const double ratio = surface_->devicePixelRatioF();
+    renderer_ = std::make_unique<platform::scene3d::GlRenderer>();
+    if (!renderer_->initialize()) throw std::runtime_error("the canvas has no OpenGL 3.3 core context");
+    renderTarget_ = std::make_unique<platform::scene3d::RenderTarget>(
+        std::max(1, static_cast<int>(width() * ratio)), std::max(1, static_cast<int>(height() * ratio)));
+    appliedPixelRatio_ = ratio;
+    const Reusable3dCanvasGpu gpu{renderer_.get(), renderTarget_.get(), surface_, ratio};
+    if (auto* ready = notifier_.ready()) {
+      ready->setSize(width(), height());
+      ready->setGpu(gpu);
+      ready->setMissingContentWatermarkIdentityPolicy(policy_);
+    } else {
+      auto state = std::make_shared<ReadyToUseReusable3dCanvasControllerState>(
+          notifier_.value()->sharedClients(), [this](QPointF p) { return convertToLocal(p); }, width(), height(),
+          policy_, gpu, dependencies_);
+      state->bindNotifier(&notifier_);
+      notifier_.set(state);
+    }
+    initDone_ = true;
+  } catch (const std::exception& error) {
+    fail(error.what());
+  }
+  notifier_.endProtectedCanvasTransition();
+}
+
+void Reusable3dCanvasView::applySize(int deviceWidth, int deviceHeight) {
+  if (initFailed_ || !initDone_) return;
+  auto* ready = notifier_.ready();
+  if (!ready) return;
+  notifier_.beginProtectedCanvasTransition();
+  try {
+    const double ratio = surface_->devicePixelRatioF();
+    appliedPixelRatio_ = ratio;
+    // A resized canvas draws into a target of its new size so the frame fills the texture.
+    renderTarget_ = std::make_unique<platform::scene3d::RenderTarget>(std::max(1, deviceWidth), std::max(1, deviceHeight));
+    ready->setSize(deviceWidth / ratio, deviceHeight / ratio);
+    ready->setGpu(Reusable3dCanvasGpu{renderer_.get(), renderTarget_.get(), surface_, ratio});
+  } catch (const std::exception& error) {
+    fail(error.what());
+  }
+  notifier_.endProtectedCanvasTransition();
+}
+
+void Reusable3dCanvasView::fail(const std::string& what) {
+  initFailed_ = true;
+  if (auto* ready = notifier_.ready()) ready->dispose();
+  // The canvas stays empty for good; its clients stay registered.
+  notifier_.set(std::make_shared<InitializingReusable3dCanvasControllerState>(notifier_.value()->sharedClients()));
+  while (notifier_.transitionDepth() > 1) notifier_.endProtectedCanvasTransition();
+  try {
+    releaseGpuResources();
+  } catch (...) {
+  }
+  ostrel_telemetry::debugPrint("reusable 3D canvas: " + what);
+}
+
+void Reusable3dCanvasView::releaseGpuResources() {
+  if (gpuResourcesReleased_) return;
+  gpuResourcesReleased_ = true;
+  if (!surface_ || (!renderer_ && !renderTarget_)) return;
+  surface_->makeCurrent();
+  if (renderer_) renderer_->releaseResources();
+  renderer_.reset();
+  renderTarget_.reset();
+  surface_->doneCurrent();
+}
+
+}  // namespace annotation_editor

@@ -1,0 +1,56 @@
+#pragma once
+// Placed once around a screen area: its content fills the canvas, and one GL surface laid over
+// the content (transparent to the pointer) shows the frame every 3D viewport inside draws into.
+// The canvas owns the GL context, the renderer and the offscreen target; viewports only register
+// clients with its controller state notifier.
+#include <QWidget>
+
+#include <memory>
+
+#include "annotation_editor/src/editor_3d/view/reusable_3d_canvas.h"
+
+namespace annotation_editor {
+
+class Reusable3dCanvasSurface;
+
+class Reusable3dCanvasView : public QWidget {
+ public:
+  Reusable3dCanvasView(QWidget* child, MissingContentWatermarkIdentityPolicy policy, QWidget* parent = nullptr,
+                       ReadyToUseReusable3dCanvasDependencies dependencies = {});
+  ~Reusable3dCanvasView() override;
+
+  // The notifier of the nearest canvas enclosing `widget`; throws std::logic_error without one.
+  static Reusable3dCanvasControllerStateNotifier& reusable3dCanvasControllerNotifierOf(const QWidget* widget);
+  static Reusable3dCanvasControllerStateNotifier* reusable3dCanvasControllerNotifierNullableOf(const QWidget* widget);
+
+  Reusable3dCanvasControllerStateNotifier& notifier() { return notifier_; }
+  void setMissingContentWatermarkIdentityPolicy(MissingContentWatermarkIdentityPolicy policy);
+  bool initFailed() const { return initFailed_; }
+  // The last frame as shown (for tests and screenshots).
+  QImage grabFrame();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  friend class Reusable3dCanvasSurface;
+  void initializeGpu();
+  void applySize(int deviceWidth, int deviceHeight);
+  void fail(const std::string& what);
+  void releaseGpuResources();
+  QPointF convertToLocal(QPointF global) const { return mapFromGlobal(global); }
+
+  QWidget* child_;
+  MissingContentWatermarkIdentityPolicy policy_;
+  ReadyToUseReusable3dCanvasDependencies dependencies_;
+  Reusable3dCanvasControllerStateNotifier notifier_;
+  Reusable3dCanvasSurface* surface_;
+  std::unique_ptr<platform::scene3d::GlRenderer> renderer_;
+  std::unique_ptr<platform::scene3d::RenderTarget> renderTarget_;
+  double appliedPixelRatio_ = 1;
+  bool initDone_ = false;
+  bool initFailed_ = false;
+  bool gpuResourcesReleased_ = false;
+};
+
+}  // namespace annotation_editor
