@@ -38,25 +38,25 @@ QString label(const ImageColorControlsTexts& t, ImageParam p) {
   return {};
 }
 
-const ImageParamSliderSpec& specOf(ImageParam p) {
-  for (const auto& spec : imageParamSliders()) {
-    if (spec.param == p) return spec;
+const ImageParamSliderDef& sliderDefOf(ImageParam p) {
+  for (const auto& def : imageParamSliders()) {
+    if (def.param == p) return def;
   }
   return imageParamSliders().front();
 }
 
-int toSteps(const ImageParamSliderSpec& spec, double value) {
-  const double f = (std::clamp(value, spec.min, spec.max) - spec.min) / (spec.max - spec.min);
+int toSteps(const ImageParamSliderDef& def, double value) {
+  const double f = (std::clamp(value, def.min, def.max) - def.min) / (def.max - def.min);
   return static_cast<int>(std::lround(f * kSliderSteps));
 }
 
-double fromSteps(const ImageParamSliderSpec& spec, int steps) {
-  return spec.min + (spec.max - spec.min) * steps / static_cast<double>(kSliderSteps);
+double fromSteps(const ImageParamSliderDef& def, int steps) {
+  return def.min + (def.max - def.min) * steps / static_cast<double>(kSliderSteps);
 }
 }  // namespace
 
-const std::array<ImageParamSliderSpec, 7>& imageParamSliders() {
-  static const std::array<ImageParamSliderSpec, 7> sliders{{
+const std::array<ImageParamSliderDef, 7>& imageParamSliders() {
+  static const std::array<ImageParamSliderDef, 7> sliders{{
       {ImageParam::brightness, "Brightness", 0xE0C9, -1, 1, 0},
       {ImageParam::contrast, "Contrast", 0xF042, -1, 1, 0},
       {ImageParam::gamma, "Gamma", 0xF83E, 0.2, 3, 1},
@@ -139,16 +139,16 @@ ImageBrightnessAndContrastControls::ImageBrightnessAndContrastControls(Config co
   // Sliders.
   const QRgb brand = ostrel_ui_kit::OstrelTokenTheme::of(this).brandPalette.primary;
   const QRgb text = UIKitColor::getTextColor(this);
-  for (const auto& spec : imageParamSliders()) {
+  for (const auto& def : imageParamSliders()) {
     auto* row = new QWidget;
-    row->setObjectName(spec.key);
+    row->setObjectName(def.key);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 2, 0, 2);
     ostrel_ui_kit::UIKitIconButton::Config icon;
-    icon.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(spec.icon, ostrel_ui_kit::UIKitIconFamily::light);
+    icon.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(def.icon, ostrel_ui_kit::UIKitIconFamily::light);
     icon.color = text;
     icon.size = 16;
-    icon.tooltip = label(config_.texts, spec.param);
+    icon.tooltip = label(config_.texts, def.param);
     line->addWidget(new ostrel_ui_kit::UIKitIconButton(icon));
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setRange(0, kSliderSteps);
@@ -156,18 +156,18 @@ ImageBrightnessAndContrastControls::ImageBrightnessAndContrastControls(Config co
                                          "QSlider::groove:horizontal { height: 4px; background: %2; border-radius: 2px; }"
                                          "QSlider::handle:horizontal { background: %1; width: 14px; margin: -5px 0; border-radius: 7px; }")
                               .arg(QColor::fromRgba(brand).name(), QColor::fromRgba(UIKitColor::getBorder2(this)).name()));
-    connect(slider, &QSlider::valueChanged, this, [this, spec](int steps) { setParam(spec.param, fromSteps(spec, steps)); });
+    connect(slider, &QSlider::valueChanged, this, [this, def](int steps) { setParam(def.param, fromSteps(def, steps)); });
     line->addWidget(slider, 1);
     ostrel_ui_kit::UIKitIconButton::Config reset;
     reset.icon = ostrel_ui_kit::UIKitIcon::fromCodePoint(kResetIcon, ostrel_ui_kit::UIKitIconFamily::light);
     reset.color = text;
     reset.size = 14;
-    reset.onPressed = [this, param = spec.param] { resetParam(param); };
+    reset.onPressed = [this, param = def.param] { resetParam(param); };
     auto* resetButton = new ostrel_ui_kit::UIKitIconButton(reset);
     line->addWidget(resetButton);
     column->addWidget(row);
-    d_->sliders[spec.param] = slider;
-    d_->resets[spec.param] = resetButton;
+    d_->sliders[def.param] = slider;
+    d_->resets[def.param] = resetButton;
   }
   column->addSpacing(8);
 
@@ -180,12 +180,12 @@ ImageBrightnessAndContrastControls::ImageBrightnessAndContrastControls(Config co
 ImageBrightnessAndContrastControls::~ImageBrightnessAndContrastControls() = default;
 
 void ImageBrightnessAndContrastControls::onState(const ImageColorTransformationCubitState& state) {
-  for (const auto& spec : imageParamSliders()) {
-    const double value = imageParamValue(state, spec.param);
-    QSlider* slider = d_->sliders[spec.param];
+  for (const auto& def : imageParamSliders()) {
+    const double value = imageParamValue(state, def.param);
+    QSlider* slider = d_->sliders[def.param];
     const QSignalBlocker block(slider);
-    slider->setValue(toSteps(spec, value));
-    d_->resets[spec.param]->setEnabled(imageParamResettable(value, spec.defaultValue));
+    slider->setValue(toSteps(def, value));
+    d_->resets[def.param]->setEnabled(imageParamResettable(value, def.defaultValue));
   }
 }
 
@@ -211,7 +211,7 @@ bool ImageBrightnessAndContrastControls::setParam(ImageParam param, double value
 }
 
 bool ImageBrightnessAndContrastControls::resetParam(ImageParam param) {
-  return setParam(param, specOf(param).defaultValue);
+  return setParam(param, sliderDefOf(param).defaultValue);
 }
 
 bool ImageBrightnessAndContrastControls::applyPreset(ImageColorPreset preset) {

@@ -35,7 +35,7 @@ struct ImageColorControlsTexts {
 
 enum class ImageParam { brightness, contrast, gamma, saturation, exposure, shadows, highlights };
 
-struct ImageParamSliderSpec {
+struct ImageParamSliderDef {
   ImageParam param;
   const char* key;
   char32_t icon;
@@ -45,7 +45,7 @@ struct ImageParamSliderSpec {
 };
 
 // The seven sliders in the order they are shown.
-const std::array<ImageParamSliderSpec, 7>& imageParamSliders();
+const std::array<ImageParamSliderDef, 7>& imageParamSliders();
 double imageParamValue(const ostrel_common::ImageColorTransformationCubitState& state, ImageParam param);
 // Whether the reset button of a value is enabled: it differs from the default by more than 0.001.
 bool imageParamResettable(double value, double defaultValue);

@@ -108,8 +108,6 @@ class NeutralVisualizationMode final : public VisualizationMode {
  protected:
   std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
                                    platform::scene3d::ShaderMaterial& material) const override;
-
- public:
 };
 
 // Height (z) or range (distance from the origin) between two bounds in metres.
@@ -156,8 +154,6 @@ class LabelVisualizationMode final : public VisualizationMode {
  protected:
   std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
                                    platform::scene3d::ShaderMaterial& material) const override;
-
- public:
 };
 
 class PanopticVisualizationMode final : public VisualizationMode {
@@ -178,8 +174,6 @@ class PanopticVisualizationMode final : public VisualizationMode {
  protected:
   std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
                                    platform::scene3d::ShaderMaterial& material) const override;
-
- public:
 };
 
 class UsesIntensityRanges {
@@ -294,8 +288,6 @@ class RainbowVisualizationMode final : public VisualizationMode, public UsesInte
  protected:
   std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
                                    platform::scene3d::ShaderMaterial& material) const override;
-
- public:
 };
 
 class RecordedRgbVisualizationMode final : public VisualizationMode {
@@ -311,8 +303,6 @@ class RecordedRgbVisualizationMode final : public VisualizationMode {
  protected:
   std::string buildGetColorSnippet(const ostrel_common::LidarFrameKey& frameKey,
                                    platform::scene3d::ShaderMaterial& material) const override;
-
- public:
 };
 
 // The colouring-mode set of a view: the current mode, the offered modes (one per class, in the
