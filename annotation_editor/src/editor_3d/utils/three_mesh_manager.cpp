@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ostrel_common/lidar/frame_selection_and_visibility_controller_cubit.h"
+
 namespace annotation_editor {
 
 SceneInteractionsProvider SceneInteractionsProvider::forScene(const std::shared_ptr<platform::scene3d::Scene>& scene) {
@@ -58,28 +60,45 @@ bool SupportsFramesBasedVisibility::isStaged(const ostrel_common::LidarFrameKey&
 
 void SupportsFramesBasedVisibility::setEnabled(bool enabled) {
   enabled_ = enabled;
-  const auto staged = stagedFrames();
   if (enabled) {
-    doShowStagedObjects(staged);
+    showStagedObjects();
   } else {
-    doHideStagedObjects(staged);
+    hideStagedObjects();
   }
 }
+
+void SupportsFramesBasedVisibility::showStagedObjects() {
+  if (enabled_) doShowStagedObjects(stagedFrames());
+}
+
+void SupportsFramesBasedVisibility::hideStagedObjects() { doHideStagedObjects(stagedFrames()); }
 
 void SupportsFramesBasedVisibility::stageFrame(const ostrel_common::LidarFrameKey& key) {
   const auto& displayable = displayableSequenceFrames();
   if (std::find(displayable.begin(), displayable.end(), key) == displayable.end()) return;
   if (!isStaged(key)) staged_->push_back(key);
-  if (enabled_) doShowStagedObjects({key});
+  if (enabled_) showFrameObjects(key);
 }
 
 void SupportsFramesBasedVisibility::stageAllFrames() {
   staged_ = displayableSequenceFrames();
-  if (enabled_) doShowStagedObjects(*staged_);
+  showStagedObjects();
 }
 
 void SupportsFramesBasedVisibility::showFrameObjects(const ostrel_common::LidarFrameKey& key) {
   if (isStaged(key)) doShowStagedObjects({key});
+}
+
+void SupportsFramesBasedVisibility::onFramesVisibilityChanged(
+    const ostrel_common::FrameIndexInSequenceBasedList<ostrel_common::FrameVisibility>& visibility) {
+  hideStagedObjects();
+  staged_->clear();
+  const auto& range = visibility.indicesRangeInSequence();
+  for (const auto& key : displayableSequenceFrames()) {
+    if (key.index < range.start() || key.index > range.end()) continue;
+    if (visibility.getAtFrameIndex(key.index) == ostrel_common::FrameVisibility::visible) staged_->push_back(key);
+  }
+  showStagedObjects();
 }
 
 }  // namespace annotation_editor

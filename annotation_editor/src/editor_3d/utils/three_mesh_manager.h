@@ -10,6 +10,10 @@
 #include "ostrel_common/models/lidar_frame_key/lidar_frame_key.h"
 #include "platform/scene3d/object3d.h"
 
+namespace ostrel_common {
+enum class FrameVisibility;
+}
+
 namespace annotation_editor {
 
 using Object3DList = std::vector<std::shared_ptr<platform::scene3d::Object3D>>;
@@ -43,16 +47,34 @@ class ThreeMeshManager {
   std::vector<std::function<void()>> waitingForBinding_;
 };
 
+// Told by the sequence viewer whenever its timeline's frame visibility changes.
+class ReactsToStagedFramesChange {
+ public:
+  virtual ~ReactsToStagedFramesChange() = default;
+  virtual void onFramesVisibilityChanged(
+      const ostrel_common::FrameIndexInSequenceBasedList<ostrel_common::FrameVisibility>& visibility) = 0;
+};
+
 // Managers whose objects are staged per frame: only staged frames' objects are in the scene,
-// and only while the manager is enabled. The staged set keeps insertion order.
-class SupportsFramesBasedVisibility : public ThreeMeshManager {
+// and only while the manager is enabled. The staged set keeps insertion order. The two hooks
+// add or remove the objects of the given frames through the scene link; the mixin decides when.
+class SupportsFramesBasedVisibility : public ThreeMeshManager, public ReactsToStagedFramesChange {
  public:
   bool enabled() const { return enabled_; }
+  // Stores the value, then shows (true) or hides (false) the staged frames, also when unchanged.
   void setEnabled(bool enabled);
   void stageFrame(const ostrel_common::LidarFrameKey& key);
   void stageAllFrames();
   void showFrameObjects(const ostrel_common::LidarFrameKey& key);
+  // Shows the staged frames while enabled; hiding runs whether or not the manager is enabled.
+  void showStagedObjects();
+  void hideStagedObjects();
+  // Restages to exactly the frames marked visible; frames outside the list count as not visible.
+  void onFramesVisibilityChanged(
+      const ostrel_common::FrameIndexInSequenceBasedList<ostrel_common::FrameVisibility>& visibility) override;
+  // The live staged set, made from the initially staged frames at its first use.
   const std::vector<ostrel_common::LidarFrameKey>& stagedFrames();
+  const std::vector<ostrel_common::LidarFrameKey>& stagedFrameKeys() { return stagedFrames(); }
   bool isStaged(const ostrel_common::LidarFrameKey& key);
 
  protected:
@@ -60,7 +82,7 @@ class SupportsFramesBasedVisibility : public ThreeMeshManager {
   virtual const std::vector<ostrel_common::LidarFrameKey>& initiallyStagedFrames() const = 0;
   virtual void doShowStagedObjects(const std::vector<ostrel_common::LidarFrameKey>& keys) = 0;
   virtual void doHideStagedObjects(const std::vector<ostrel_common::LidarFrameKey>& keys) = 0;
-  bool enabled_ = false;
+  bool enabled_ = true;
 
  private:
   std::optional<std::vector<ostrel_common::LidarFrameKey>> staged_;
