@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "annotation_editor/src/editor/bloc/editor_cubit.h"
-#include "annotation_editor/src/editor/view/image_annotation_editor.h"
 #include "annotation_editor/src/tools/cuboid/cuboid_tool_actions.h"
 #include "board/src/board/transformations/board_transformation.h"
 #include "ostrel_telemetry/telemetry.h"
@@ -96,7 +95,7 @@ void finishTool(EditorCubit& editor, bool saveFigure) { platform::runDetached(ed
 struct HandlerContext {
   EditorCubit* editor;
   std::function<QPointF(QPointF)> coordinates;
-  BoxToolCubit::BoardTransformationReader boardTransformation;
+  BoardTransformationReader boardTransformation;
   // The processed board point under a global position.
   QPointF boardPoint(QPointF global) const {
     return coordinates(boardTransformation(*editor).globalOffsetToBoard(global));
@@ -499,11 +498,6 @@ BoxToolCubit::Modifiers applicationModifiers() {
   return {held.testFlag(Qt::AltModifier), held.testFlag(Qt::ControlModifier) || held.testFlag(Qt::MetaModifier)};
 }
 
-board::BoardTransformation editorBoardTransformation(EditorCubit& editor) {
-  auto* common = dynamic_cast<CommonEditorCubit*>(&editor);
-  if (!common) throw std::logic_error("The box tool needs a 2D editor with a board");
-  return common->boardTransformation();
-}
 }  // namespace
 
 BoxToolCubit::BoxToolCubit(BoxEditorConfig config, PolygonBasedBoxFigureAttributes attributes,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation_editor/src/tools/common/editor_board_transformation.h"
 #include "annotation_editor/src/tools/common/tool_cubit_with_callback_handlers.h"
 #include "annotation_editor/src/tools/image_tools_models/image_figures.h"
 #include "annotation_editor/src/tools/image_tools_models/image_handles.h"
@@ -147,7 +148,6 @@ class BoxToolCubit : public ToolCubitWithCallbackHandlers {
     bool control = false;
   };
   using ModifiersReader = std::function<Modifiers()>;
-  using BoardTransformationReader = std::function<board::BoardTransformation(EditorCubit&)>;
 
   // Without readers the application's keyboard modifiers and the 2D editor's board view are read.
   BoxToolCubit(BoxEditorConfig config, PolygonBasedBoxFigureAttributes attributes, ModifiersReader modifiers = {},
