@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "annotation_editor/src/lidar/lidar_figures.h"
 #include "ostrel_common/models/point_cloud_cuboid/lidar_frame_cuboid_data.h"
 
 namespace annotation_editor::testing {
@@ -37,5 +38,29 @@ inline ostrel_common::PointCloudCuboid cuboid(const CuboidSpec& s) {
 }
 
 inline ostrel_common::LidarFrameKey frame(int index) { return {"frame-" + std::to_string(index), index}; }
+
+// An answer `value` to the classification `name`; frame-scoped when a frame key is given.
+inline FigureClassificationResult answer(const std::string& name, const std::string& value,
+                                         std::optional<std::string> frameKey = std::nullopt,
+                                         ClassificationForest children = {}) {
+  auto label = std::make_shared<const FigureClassificationLabel>(FigureClassificationLabel{QUuid::createUuid(), value});
+  auto by = std::make_shared<FigureClassificationBy>();
+  by->classificationByName = name;
+  by->labelsConfig = {label};
+  auto station = std::make_shared<const FigureClassificationStationConfig>(
+      by, frameKey ? AnnotationScope::frame : AnnotationScope::sequence, std::vector<LabelRef>{}, std::vector<StationRef>{});
+  return {label, std::move(children), std::move(frameKey), station};
+}
+
+// A track of the given cuboids (one per frame, in order), its object class and answers.
+inline std::shared_ptr<const LidarCuboidInstanceFigure> track(
+    std::vector<std::pair<ostrel_common::LidarFrameKey, ostrel_common::PointCloudCuboid>> cuboids,
+    std::optional<std::string> objectName = std::nullopt, ClassificationForest results = {}) {
+  LidarCuboidInstanceFigureData data;
+  for (auto& [key, c] : cuboids) data.framesToCuboids.emplace_back(key, ostrel_common::LidarFrameCuboidData(c));
+  if (objectName) data.annotationObject = ostrel_common::AnnotationObject::fromNames(*objectName, *objectName + "s");
+  return std::make_shared<const LidarCuboidInstanceFigure>("figure-" + (cuboids.empty() ? std::string("empty") : cuboids.front().second.objectId().toString().toStdString()),
+                                                           std::move(data), makeClassificationList(std::move(results)));
+}
 
 }  // namespace annotation_editor::testing
