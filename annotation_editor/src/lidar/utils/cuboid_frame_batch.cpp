@@ -68,6 +68,21 @@ void fillColor(float* out, int count, const RendererColor& color) {
   }
 }
 
+std::shared_ptr<s3d::BasicMaterial> makeCuboidLineMaterial() {
+  auto material = std::make_shared<s3d::BasicMaterial>();
+  material->vertexColors = true;
+  return material;
+}
+
+std::shared_ptr<s3d::BasicMaterial> makeCuboidFaceMaterial() {
+  auto material = makeCuboidLineMaterial();
+  material->opacity = 0.4f;
+  material->transparent = true;
+  material->side = s3d::Side::Double;
+  material->depthWrite = false;
+  return material;
+}
+
 std::optional<CuboidRaycastInfo> CuboidInteractionInstancedMesh::cuboidRaycastInfoFromIntersection(
     const s3d::Intersection& intersection) const {
   const int i = intersection.instanceId;
@@ -92,17 +107,8 @@ CuboidFrameBatch::CuboidFrameBatch(std::shared_ptr<s3d::BufferGeometry> unitBox,
       pickMaterial_(std::move(pickMaterial)),
       wireframeGeometry_(std::make_shared<s3d::BufferGeometry>()),
       frontFaceGeometry_(std::make_shared<s3d::BufferGeometry>()) {
-  auto lineMaterial = std::make_shared<s3d::BasicMaterial>();
-  lineMaterial->vertexColors = true;
-  wireframe_ = std::make_shared<s3d::LineSegments>(wireframeGeometry_, lineMaterial);
-
-  auto faceMaterial = std::make_shared<s3d::BasicMaterial>();
-  faceMaterial->vertexColors = true;
-  faceMaterial->opacity = 0.4f;
-  faceMaterial->transparent = true;
-  faceMaterial->side = s3d::Side::Double;
-  faceMaterial->depthWrite = false;
-  frontFaces_ = std::make_shared<s3d::Mesh>(frontFaceGeometry_, faceMaterial);
+  wireframe_ = std::make_shared<s3d::LineSegments>(wireframeGeometry_, makeCuboidLineMaterial());
+  frontFaces_ = std::make_shared<s3d::Mesh>(frontFaceGeometry_, makeCuboidFaceMaterial());
   setVisible(visible);
 }
 

@@ -72,6 +72,9 @@ void cuboidCorners(const platform::scene3d::Mat4& transform, CuboidCorners& out)
 // top edge) or its 6 front-face vertices from `out` on; the front is +x, or +y with `offsetFace`.
 void writeCuboidWireframe(const CuboidCorners& corners, bool offsetFace, float* out);
 void writeCuboidFrontFace(const CuboidCorners& corners, bool offsetFace, float* out);
+// Vertex-coloured wireframes; translucent (0.4), double-sided front faces that write no depth.
+std::shared_ptr<platform::scene3d::BasicMaterial> makeCuboidLineMaterial();
+std::shared_ptr<platform::scene3d::BasicMaterial> makeCuboidFaceMaterial();
 // Writes `count` copies of the colour.
 void fillColor(float* out, int count, const RendererColor& color);
 
