@@ -8,6 +8,7 @@
 #include "annotation_editor/src/lidar/utils/testing/cuboid_scene_fixtures.h"
 #include "ostrel_common/lidar/frame_selection_and_visibility_controller_cubit.h"
 #include "platform/scene3d/raycaster.h"
+#include "ostrel_ui_kit/foundation/color/ui_kit_colors_for_objects.h"
 #include "platform/testing/debug_print_capture.h"
 
 namespace annotation_editor {
@@ -252,6 +253,27 @@ TEST_F(CuboidManagerTest, CalibrationTurnsEachBatchAboutItsSensorAndReturnsToRes
   manager_->updateLidarToLidarCalibration(nullptr, initial);
   EXPECT_TRUE(wire.position.isZero(1e-6f));
   EXPECT_NEAR(wire.quaternion().w(), 1, 1e-12);
+}
+
+TEST_F(CuboidManagerTest, EditorCanvasLayerFeedsFramesByIndexAndColoursChangeWithTheNextRefill) {
+  const auto colorOf = [&](int frameIndex) {
+    return manager_->batchOf(frame(frameIndex))->wireframe()->geometry->attribute("color")->getXYZ(0);
+  };
+  const auto byObject = colorOf(0);
+  manager_->setCuboidColorMode(ostrel_common::AnnotationColorModeSelection{ostrel_common::AnnotationColorMode::trackingUid});
+  EXPECT_EQ(colorOf(0), byObject);  // not before the cuboids are refilled
+
+  CuboidSceneLayer& layer = *manager_;
+  int bound = 0;
+  layer.whenBoundToScene([&] { ++bound; });
+  EXPECT_EQ(bound, 1);
+  layer.replaceAllCuboids(CuboidRenderInfoPerFrame{{1, {{at(2, 1), {}}}}, {9, {{at(1, 9), {}}}}});
+  EXPECT_EQ(manager_->batches().size(), 1u);
+  EXPECT_EQ(drawn(1), Uids{uid(2)});
+  EXPECT_TRUE(frameInScene(1));
+  const auto expected = rendererColor(
+      ostrel_ui_kit::UIKitColorsForObjects::getRandomColorUsingHash(uid(2).toString(QUuid::WithoutBraces)));
+  EXPECT_EQ(colorOf(1), s3d::vec3(expected.r, expected.g, expected.b));
 }
 
 TEST_F(CuboidManagerTest, PerformanceLogIsPrintedOnlyWhileTheSwitchIsOn) {
