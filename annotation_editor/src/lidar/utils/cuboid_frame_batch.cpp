@@ -209,9 +209,8 @@ void CuboidFrameBatch::flagGeometriesDirty() {
   for (auto* attribute : {wireframePositions_.get(), wireframeColors_.get(), facePositions_.get(), faceColors_.get()}) {
     attribute->markNeedsUpdate();
   }
-  wireframeGeometry_->computeBoundingBox();
+  // The sphere is fitted around the bounding box, which it recomputes first.
   wireframeGeometry_->computeBoundingSphere();
-  frontFaceGeometry_->computeBoundingBox();
   frontFaceGeometry_->computeBoundingSphere();
   pickMesh_->instanceMatrix()->markNeedsUpdate();
 }
