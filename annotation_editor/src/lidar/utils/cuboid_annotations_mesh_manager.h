@@ -66,6 +66,7 @@ class CuboidAnnotationsMeshManager : public SupportsFramesBasedVisibility {
 
 struct CuboidAnnotationsMeshManagerOptions {
   std::optional<ostrel_common::AnnotationColorModeSelection> cuboidColorMode;
+  // Told which pick objects are in the scene; the editor owning it outlives the scene managers.
   Editor3dContentInteractionsCubit* editor3dContentInteractionsCubit = nullptr;
   std::vector<LidarFrameKey> framesToStage;  // staged from the start
   MissingContentWatermarkIdentityPolicy missingContentWatermarkIdentityPolicy =
