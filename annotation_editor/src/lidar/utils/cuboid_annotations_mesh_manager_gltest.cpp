@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <cstdlib>
 
 #include "annotation_editor/src/lidar/utils/cuboid_annotations_mesh_manager.h"
 #include "annotation_editor/src/lidar/utils/testing/cuboid_scene_fixtures.h"
@@ -25,12 +26,16 @@ QPoint pixelOf(const s3d::Vec3& world, const s3d::Camera& camera) {
   return QPoint(static_cast<int>((ndc.x() * 0.5 + 0.5) * kW), static_cast<int>((-ndc.y() * 0.5 + 0.5) * kH));
 }
 
-// Whether a pixel within one of `at` has exactly this colour (lines are one pixel wide).
+bool sameColor(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 && std::abs(a.blue() - b.blue()) <= 1;
+}
+
+// Whether a pixel within one of `at` has this colour (lines are one pixel wide).
 bool drawnNear(const QImage& image, QPoint at, const QColor& color) {
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       const QPoint p = at + QPoint(dx, dy);
-      if (image.rect().contains(p) && QColor(image.pixel(p)) == color) return true;
+      if (image.rect().contains(p) && sameColor(QColor(image.pixel(p)), color)) return true;
     }
   }
   return false;
@@ -89,13 +94,25 @@ TEST(CuboidManagerGl, FrameCuboidEdgesLandWhereTheCameraProjectsThem) {
   EXPECT_EQ(QColor(image.pixel(pixelOf(s3d::vec3(0, -3, 0), camera))), black);
   EXPECT_EQ(QColor(image.pixel(5, 5)), black);
 
-  // Hidden cuboids draw nothing.
+  // Hidden cuboids draw nothing; the dashed selection preview draws its dashes and leaves its gaps.
   manager.onCuboidsVisibilityChanged(false);
+  manager.replaceSelectionPreviewCuboid(cuboid({.x = 0, .y = -5, .dx = 6, .dy = 2, .dz = 1}));
   renderer.setRenderTarget(&target);
   renderer.render(*scene, camera);
   const QImage hidden = renderer.readPixels(target);
   renderer.setRenderTarget(nullptr);
   EXPECT_FALSE(drawnNear(hidden, pixelOf(s3d::vec3(-6, 0, 0.5), camera), red));
+  const QColor previewColor(111, 193, 224);
+  // The top edge from corner 4 at (-3, -6) along +x: dashes of 0.12 m every 0.18 m.
+  int dashPixels = 0, gapPixels = 0;
+  for (int i = 0; i < 30; ++i) {
+    const double along = 0.03 + i * 0.18;  // inside a dash
+    dashPixels += drawnNear(hidden, pixelOf(s3d::vec3(-3 + along, -6, 0.5), camera), previewColor) ? 1 : 0;
+    const QPoint gap = pixelOf(s3d::vec3(-3 + along + 0.12, -6, 0.5), camera);  // the middle of the gap after it
+    gapPixels += sameColor(QColor(hidden.pixel(gap)), previewColor) ? 1 : 0;
+  }
+  EXPECT_GE(dashPixels, 25);
+  EXPECT_LE(gapPixels, 15);  // a solid line would colour every one (gaps are under a pixel wide)
 
   renderer.releaseResources();
   gl.doneCurrent();
