@@ -133,6 +133,24 @@ TEST(Scene3dRaycaster, InstancedMeshReportsTheInstanceHit) {
   EXPECT_NEAR(hits[0].distance, 3, 1e-5);
 }
 
+TEST(Scene3dRaycaster, InstancedMeshDrawsAndHitsOnlyItsCountedInstances) {
+  auto mesh = std::make_shared<InstancedMesh>(BufferGeometry::box(1, 1, 1), std::make_shared<BasicMaterial>(), 4);
+  for (int i = 0; i < 3; ++i) mesh->setMatrixAt(i, compose(vec3(5, 0, 0), Quat::Identity(), Vec3::Ones()));
+  mesh->setMatrixAt(3, compose(vec3(0.1f, 0.2f, -4), Quat::Identity(), Vec3::Ones()));
+  mesh->updateMatrixWorld();
+  Raycaster raycaster;
+  raycaster.ray = Ray{vec3(0, 0, 0), vec3(0, 0, -1)};
+  mesh->setCount(3);
+  EXPECT_EQ(mesh->capacity(), 4);
+  EXPECT_TRUE(raycaster.intersectObject(*mesh).empty());
+  mesh->setCount(9);
+  EXPECT_EQ(mesh->count(), 4);
+  ASSERT_EQ(raycaster.intersectObject(*mesh).size(), 1u);
+  EXPECT_EQ(raycaster.intersectObject(*mesh)[0].instanceId, 3);
+  mesh->setCount(-1);
+  EXPECT_EQ(mesh->count(), 0);
+}
+
 TEST(Scene3dMaterial, SnippetInjectionAndProgramKeys) {
   EXPECT_EQ(injectAfter("a\n// SNIPPET\nb\n", "// SNIPPET", "x();"), "a\n// SNIPPET\nx();\nb\n");
   EXPECT_THROW(injectAfter("a\nb\n", "// SNIPPET", "x();"), std::invalid_argument);
