@@ -51,9 +51,19 @@ inline PointCloudPolylineRenderingSettingsCubitState settings(
 
 }  // namespace annotation_editor::testing
 
+#include "annotation_editor/src/editor_3d/utils/three_mesh_manager.h"
 #include "platform/preferences/preference_store.h"
 
 namespace annotation_editor::testing {
+
+// Binds the manager to the scene and adds the objects it hands over, as a 3D view does.
+inline void bindToScene(ThreeMeshManager& manager, const std::shared_ptr<platform::scene3d::Scene>& scene) {
+  auto mode = std::make_shared<RecordedRgbVisualizationMode>();
+  for (const auto& object : manager.bindToScene(SceneInteractionsProvider::forScene(scene),
+                                                VisualizationSettings({mode}, std::nullopt, mode))) {
+    scene->add(object);
+  }
+}
 
 // Preferences in memory that count the writes per key.
 class CountingPreferenceStore final : public platform::SyncPreferenceStore {
