@@ -8,7 +8,7 @@ EquidistantCompressionSettingsCubit::EquidistantCompressionSettingsCubit(Viewer3
                                                                          platform::TimerService* timers)
     : Cubit(repository.getEquidistantCompressionSettings()),
       repository_(repository),
-      timers_(timers ? *timers : platform::QtTimerService::instance()) {}
+      save_(timers, kSaveDelay, [this] { repository_.saveEquidistantCompressionSettings(state()); }) {}
 
 void EquidistantCompressionSettingsCubit::registerCamera(const std::string& camera) {
   const auto& overrides = state().cameraOverrides;
@@ -30,16 +30,12 @@ void EquidistantCompressionSettingsCubit::toggleCamera(const std::string& camera
     it->second = on;
   }
   emit(std::move(next));
-  toggledOnce_ = true;
-  saveTimer_ = timers_.singleShot(kSaveDelay, [this] { repository_.saveEquidistantCompressionSettings(state()); });
+  save_.schedule();
 }
 
 void EquidistantCompressionSettingsCubit::close() {
   if (isClosed()) return;
-  if (toggledOnce_) {
-    saveTimer_.cancel();
-    repository_.saveEquidistantCompressionSettings(state());
-  }
+  save_.flush();
   Cubit::close();
 }
 

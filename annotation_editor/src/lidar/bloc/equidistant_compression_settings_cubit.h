@@ -7,7 +7,7 @@
 
 #include "annotation_editor/src/editor_3d/user_settings/viewer3d_settings_repository.h"
 #include "ostrel_common/models/camera_sensor_id/camera_sensor_id.h"
-#include "platform/async/timer_service.h"
+#include "annotation_editor/src/lidar/bloc/debounced_settings_save.h"
 #include "platform/state/cubit.h"
 
 namespace annotation_editor {
@@ -34,9 +34,7 @@ class EquidistantCompressionSettingsCubit : public platform::Cubit<EquidistantCo
 
  private:
   Viewer3dSettingsRepository& repository_;
-  platform::TimerService& timers_;
-  platform::TimerHandle saveTimer_;
-  bool toggledOnce_ = false;
+  DebouncedSettingsSave save_;
 };
 
 }  // namespace annotation_editor

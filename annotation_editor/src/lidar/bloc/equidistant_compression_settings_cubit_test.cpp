@@ -14,12 +14,7 @@ using Overrides = std::vector<std::pair<std::string, bool>>;
 constexpr const char* kStrengthKey = "_prefKey_viewer3dUserSettings_eqComp_strength_v3";
 constexpr const char* kOverridesKey = "_prefKey_viewer3dUserSettings_eqComp_cameraOverrides_v3";
 
-struct CompressionSettingsTest : ::testing::Test {
-  testing::CountingPreferenceStore prefs;
-  Viewer3dSettingsRepository repository{prefs};
-  platform::FakeClock clock;
-  platform::FakeTimerService timers{clock};
-};
+using CompressionSettingsTest = testing::SavedViewerSettingsTest;
 
 TEST_F(CompressionSettingsTest, CamerasAreLearntWithTheirDefaults) {
   EquidistantCompressionSettingsCubit cubit(repository, &timers);

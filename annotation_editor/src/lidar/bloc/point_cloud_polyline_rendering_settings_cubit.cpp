@@ -8,7 +8,7 @@ PointCloudPolylineRenderingSettingsCubit::PointCloudPolylineRenderingSettingsCub
                                                                                    platform::TimerService* timers)
     : Cubit(repository.getPointCloudPolylineRenderingSettings()),
       repository_(repository),
-      timers_(timers ? *timers : platform::QtTimerService::instance()) {}
+      save_(timers, kSaveDelay, [this] { repository_.savePointCloudPolylineRenderingSettings(state()); }) {}
 
 void PointCloudPolylineRenderingSettingsCubit::toggleWallVisibility() {
   change({.enabled = !state().wallConfig.enabled});
@@ -35,16 +35,12 @@ void PointCloudPolylineRenderingSettingsCubit::change(
   if (isClosed()) return;
   emit({state().wallConfig.copyWith(args)});
   // An unchanged state is not announced, but still saved.
-  changedOnce_ = true;
-  saveTimer_ = timers_.singleShot(kSaveDelay, [this] { repository_.savePointCloudPolylineRenderingSettings(state()); });
+  save_.schedule();
 }
 
 void PointCloudPolylineRenderingSettingsCubit::close() {
   if (isClosed()) return;
-  if (changedOnce_) {
-    saveTimer_.cancel();
-    repository_.savePointCloudPolylineRenderingSettings(state());
-  }
+  save_.flush();
   Cubit::close();
 }
 

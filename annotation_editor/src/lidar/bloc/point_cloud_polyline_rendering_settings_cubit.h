@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "annotation_editor/src/editor_3d/user_settings/viewer3d_settings_repository.h"
-#include "platform/async/timer_service.h"
+#include "annotation_editor/src/lidar/bloc/debounced_settings_save.h"
 #include "platform/state/cubit.h"
 
 namespace annotation_editor {
@@ -38,9 +38,7 @@ class PointCloudPolylineRenderingSettingsCubit : public platform::Cubit<PointClo
   void change(const ostrel_common::PointCloudPolylineRenderingSettingsWallConfig::CopyArgs& args);
 
   Viewer3dSettingsRepository& repository_;
-  platform::TimerService& timers_;
-  platform::TimerHandle saveTimer_;
-  bool changedOnce_ = false;
+  DebouncedSettingsSave save_;
 };
 
 }  // namespace annotation_editor

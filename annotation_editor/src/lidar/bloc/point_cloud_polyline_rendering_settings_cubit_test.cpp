@@ -16,12 +16,7 @@ constexpr const char* kToggleKey = "_prefKey_viewer3dUserSettings_polyline3d_wal
 constexpr const char* kFillKey = "_prefKey_viewer3dUserSettings_polyline3d_closeAreaFillToggle";
 constexpr const char* kHideKey = "_prefKey_viewer3dUserSettings_polyline3d_hidePointsUnderPolylines";
 
-struct PolylineRenderingSettingsTest : ::testing::Test {
-  testing::CountingPreferenceStore prefs;
-  Viewer3dSettingsRepository repository{prefs};
-  platform::FakeClock clock;
-  platform::FakeTimerService timers{clock};
-};
+using PolylineRenderingSettingsTest = testing::SavedViewerSettingsTest;
 
 TEST_F(PolylineRenderingSettingsTest, StartsFromTheSavedSettingsOrTheDefaults) {
   PointCloudPolylineRenderingSettingsCubit fresh(repository, &timers);

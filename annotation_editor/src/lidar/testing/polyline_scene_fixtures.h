@@ -51,7 +51,10 @@ inline PointCloudPolylineRenderingSettingsCubitState settings(
 
 }  // namespace annotation_editor::testing
 
+#include <gtest/gtest.h>
+
 #include "annotation_editor/src/editor_3d/utils/three_mesh_manager.h"
+#include "platform/async/fake_time.h"
 #include "platform/preferences/preference_store.h"
 
 namespace annotation_editor::testing {
@@ -85,6 +88,14 @@ class CountingPreferenceStore final : public platform::SyncPreferenceStore {
  private:
   platform::MemoryPreferenceStore inner_;
   std::map<std::string, int> writes_;
+};
+
+// Saved viewer settings over counting preferences, with manual time.
+struct SavedViewerSettingsTest : ::testing::Test {
+  CountingPreferenceStore prefs;
+  Viewer3dSettingsRepository repository{prefs};
+  platform::FakeClock clock;
+  platform::FakeTimerService timers{clock};
 };
 
 }  // namespace annotation_editor::testing
