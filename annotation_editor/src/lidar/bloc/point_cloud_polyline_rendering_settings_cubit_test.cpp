@@ -73,6 +73,11 @@ TEST_F(PolylineRenderingSettingsTest, ABurstOfChangesIsSavedOnceAfterThePause) {
   for (const char* key : {kToggleKey, kOpacityKey, kFillKey, kHideKey}) EXPECT_EQ(prefs.writes(key), 1) << key;
   EXPECT_EQ(announced, 10);
 
+  // What was saved is what the next holder starts from.
+  PointCloudPolylineRenderingSettingsCubit next(repository, &timers);
+  EXPECT_EQ(next.state(), cubit.state());
+  next.close();
+
   // An unchanged value announces nothing but is saved again.
   cubit.setWallHeight(2.0);
   timers.advance(milliseconds(500));

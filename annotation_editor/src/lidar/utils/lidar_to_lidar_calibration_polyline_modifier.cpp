@@ -159,4 +159,12 @@ void LidarToLidarCalibrationPolylineModifier::close() {
   Cubit::close();
 }
 
+void showCalibrationPolylines(const LidarToLidarCalibrationPolylineModifierState& state,
+                              PolylineAnnotations3dObjectsManager& polylines) {
+  if (!state.active) return;
+  PolylineRecords records;
+  for (const auto& figure : state.currentPolylines) records.push_back({figure, false});
+  polylines.replaceNonSelectedPolylines(records, state.pointsToTransform, true);
+}
+
 }  // namespace annotation_editor

@@ -16,6 +16,7 @@
 #include "annotation_editor/src/editor_3d/point_cloud/frames_repository.h"
 #include "annotation_editor/src/lidar/lidar_figures.h"
 #include "annotation_editor/src/lidar/utils/lidar_to_lidar_calibration_data.h"
+#include "annotation_editor/src/lidar/utils/polyline_annotations_3d_objects_manager.h"
 #include "platform/async/timer_service.h"
 #include "platform/state/cubit.h"
 
@@ -80,5 +81,10 @@ class LidarToLidarCalibrationPolylineModifier : public platform::Cubit<LidarToLi
   std::optional<QueuedCalibration> pending_;
   platform::TimerHandle timer_;
 };
+
+// While the modifier is active, its current polylines replace the scene's polylines: none can be
+// picked for editing, their points are shown and those that follow the selected frame stand out.
+void showCalibrationPolylines(const LidarToLidarCalibrationPolylineModifierState& state,
+                              PolylineAnnotations3dObjectsManager& polylines);
 
 }  // namespace annotation_editor

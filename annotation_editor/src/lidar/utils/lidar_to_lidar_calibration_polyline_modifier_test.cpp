@@ -132,6 +132,26 @@ TEST_F(CalibrationModifierTest, OnlyTheLastChangeOfABurstIsApplied) {
   EXPECT_DOUBLE_EQ(currentPositions()[0].z(), 2);
 }
 
+TEST_F(CalibrationModifierTest, CurrentPolylinesReplaceTheScenePolylinesWithTheSelectedFramesPointsHighlighted) {
+  Editor3dContentInteractionsCubit interactions;
+  platform::Cubit<PointCloudPolylineRenderingSettingsCubitState> settings{testing::settings({})};
+  PolylineAnnotations3dObjectsManager polylines(std::nullopt, interactions, settings, true);
+  LidarToLidarCalibrationPolylineModifier inactive{&timers};
+  showCalibrationPolylines(inactive.state(), polylines);
+  EXPECT_TRUE(polylines.nonSelectedPolylineObjects3d().empty());
+  inactive.close();
+
+  modifier.setSelectedFrame(frameAt(1, 10));
+  showCalibrationPolylines(modifier.state(), polylines);
+  ASSERT_EQ(polylines.nonSelectedPolylineObjects3d().size(), 1u);
+  const auto& markers = polylines.nonSelectedPolylineObjects3d()[0]->pointsObject3d();
+  ASSERT_TRUE(markers);
+  const auto colors = markers->geometry->attribute("color");
+  EXPECT_TRUE(colors->getXYZ(1).isApprox(polylineRendererColor(PolylineObject3d::kPointColorHighlighted)));
+  EXPECT_TRUE(colors->getXYZ(0).isApprox(polylineRendererColor(PolylineObject3d::kPointColorDefault)));
+  polylines.dispose();
+}
+
 TEST(CalibrationModifier, WithoutFramesAtTheStartNoPointMoves) {
   platform::FakeClock clock;
   platform::FakeTimerService timers{clock};
