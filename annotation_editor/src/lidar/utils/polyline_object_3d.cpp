@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "annotation_editor/src/editor_3d/utils/editor_raycaster.h"
+#include "platform/scene3d/raycaster.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_colors_for_objects.h"
 
 namespace annotation_editor {
@@ -48,6 +49,15 @@ void main() {
   gl_FragColor = d > 0.42 ? vec4(1.0) : vec4(vColor, 1.0);
 }
 )";
+
+// The markers' quads are placed by the shader from a per-instance position; on the CPU their
+// geometry sits at the origin, where a ray would hit markers that are not there. They are drawn,
+// never picked.
+class VertexMarkersMesh final : public InstancedMesh {
+ public:
+  using InstancedMesh::InstancedMesh;
+  void raycast(const Raycaster&, std::vector<Intersection>&) const override {}
+};
 
 bool differs(double a, double b) { return std::abs(a - b) >= kSettingsTolerance; }
 
@@ -218,7 +228,7 @@ void PolylineObject3d::buildVertexMarkers(std::vector<float> colors) {
   material->side = Side::Front;
   // The per-instance colour is declared by the shader itself.
   material->vertexColors = false;
-  points_ = std::make_shared<InstancedMesh>(geometry, material, static_cast<int>(polyline().points().size()));
+  points_ = std::make_shared<VertexMarkersMesh>(geometry, material, static_cast<int>(polyline().points().size()));
   points_->frustumCulled = false;
   add(points_);
 }

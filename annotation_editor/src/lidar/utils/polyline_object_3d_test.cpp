@@ -222,6 +222,10 @@ TEST(PolylineObject3d, RaycastsNameTheHitEdgeAndSkipMarkers) {
   markersOnly->updateMatrixWorld();
   EXPECT_FALSE(markersOnly->raycastAny(raycaster, {0, 0}));
   EXPECT_FALSE(markersOnly->raycastLine(raycaster, {0, 0}));
+  // Nor does a ray through the whole object hit the markers' quads left at the origin.
+  platform::scene3d::Raycaster throughOrigin;
+  throughOrigin.ray = {platform::scene3d::vec3(0.01f, 0.01f, 5), platform::scene3d::vec3(0, 0, -1)};
+  EXPECT_TRUE(throughOrigin.intersectObject(*markersOnly).empty());
 
   EXPECT_EQ(PolylineObject3d::extractPolylineTrackingUidFromTapIntersection(*object->edgesObject3d()),
             line->trackingUid());
