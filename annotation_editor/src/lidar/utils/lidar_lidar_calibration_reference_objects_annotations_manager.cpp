@@ -8,6 +8,16 @@ LidarLidarCalibrationReferenceObjectsAnnotationsManager::LidarLidarCalibrationRe
     std::vector<LidarFrameKey> displayableSequenceFrames, ostrel_common::IndicesInclusiveRange sequenceFrameRange)
     : displayable_(std::move(displayableSequenceFrames)), frameObjects_(sequenceFrameRange) {}
 
+bool LidarLidarCalibrationReferenceObjectsAnnotationsManager::referenceFiguresChanged(
+    const std::vector<std::shared_ptr<const LidarToLidarReferenceFigure>>& before,
+    const std::vector<std::shared_ptr<const LidarToLidarReferenceFigure>>& after) {
+  if (before.size() != after.size()) return true;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i]->uid() != after[i]->uid() || before[i]->version() != after[i]->version()) return true;
+  }
+  return false;
+}
+
 Object3DList LidarLidarCalibrationReferenceObjectsAnnotationsManager::objectsOfFrame(std::int64_t frameIndex) const {
   const auto& range = frameObjects_.indicesRangeInSequence();
   if (frameIndex < range.start() || frameIndex > range.end()) return {};

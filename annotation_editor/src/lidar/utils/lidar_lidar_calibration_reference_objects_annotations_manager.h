@@ -19,6 +19,10 @@ class LidarLidarCalibrationReferenceObjectsAnnotationsManager : public SupportsF
   Object3DList createInitialScene(const VisualizationSettings& settings) override;
   // Draws the planes of every figure in the frames that have plane data.
   void replaceReferenceObjects(const std::vector<std::shared_ptr<const LidarToLidarReferenceFigure>>& figures);
+  // Whether a new list of reference figures needs new objects: another length, or a figure at
+  // some position with another uid or version.
+  static bool referenceFiguresChanged(const std::vector<std::shared_ptr<const LidarToLidarReferenceFigure>>& before,
+                                      const std::vector<std::shared_ptr<const LidarToLidarReferenceFigure>>& after);
   // The objects of a frame; empty outside the sequence's range.
   Object3DList objectsOfFrame(std::int64_t frameIndex) const;
 

@@ -194,6 +194,15 @@ TEST(CalibrationReferenceObjects, PlanesAreStagedPerFrame) {
 
   manager.replaceReferenceObjects({});
   EXPECT_TRUE(scene->children().empty());
+
+  using Manager = LidarLidarCalibrationReferenceObjectsAnnotationsManager;
+  const auto same = std::make_shared<const LidarToLidarReferenceFigure>("ref", planes, 1);
+  const auto newer = std::make_shared<const LidarToLidarReferenceFigure>("ref", planes, 2);
+  EXPECT_FALSE(Manager::referenceFiguresChanged({figure}, {same}));
+  EXPECT_TRUE(Manager::referenceFiguresChanged({figure}, {newer}));
+  EXPECT_TRUE(Manager::referenceFiguresChanged({figure}, {figure, same}));
+  EXPECT_TRUE(Manager::referenceFiguresChanged(
+      {figure}, {std::make_shared<const LidarToLidarReferenceFigure>("other", planes, 1)}));
   manager.dispose();
 }
 
