@@ -119,9 +119,14 @@ void LineSegments::raycast(const Raycaster& raycaster, std::vector<Intersection>
   const Ray local = raycaster.ray.transformed(matrixWorld.inverse());
   const float threshold = localThreshold(raycaster.params.linesThreshold, scale);
   const float thresholdSq = threshold * threshold;
-  for (int i = 0; i + 1 < position->count(); i += 2) {
+  // Indexed segments take their vertices from the index; the hit's index is the entry's.
+  const auto& index = geometry->index();
+  const int total = index ? index->count() : position->count();
+  const auto vertexAt = [&](int i) { return index ? static_cast<int>(index->get(i, 0)) : i; };
+  for (int i = 0; i + 1 < total; i += 2) {
     Vec3 onRay, onSegment;
-    const float distSq = local.distanceSqToSegment(position->getXYZ(i), position->getXYZ(i + 1), &onRay, &onSegment);
+    const float distSq =
+        local.distanceSqToSegment(position->getXYZ(vertexAt(i)), position->getXYZ(vertexAt(i + 1)), &onRay, &onSegment);
     if (!(distSq <= thresholdSq)) continue;
     const float distance = worldDistance(raycaster, applyMatrix4(onRay, matrixWorld));
     if (!withinRange(raycaster, distance)) continue;
