@@ -13,6 +13,7 @@ namespace varnook {
 namespace {
 
 using platform::testing::pumpEvents;
+using platform::testing::waitUntil;
 
 class RightPanelViewTest : public platform::testing::QtTest {};
 
@@ -86,13 +87,13 @@ TEST_F(RightPanelViewTest, PageContentViewFloatsThePanelOnNarrowAreas) {
   std::unique_ptr<QWidget> owner(view);
   view->resize(1400, 700);
   view->show();
-  pumpEvents(20);
-  ASSERT_NE(view->rightPanelView(), nullptr);
+  // The panel slides in; under load the first frames may be late.
+  ASSERT_TRUE(waitUntil([&] {
+    return view->rightPanelView() && view->rightPanelView()->geometry() == QRect(1000, 0, 400, 700);
+  })) << (view->rightPanelView() ? view->rightPanelView()->geometry().x() : -1);
   EXPECT_TRUE(view->rightPanelView()->isDocked());
-  EXPECT_EQ(view->rightPanelView()->geometry(), QRect(1000, 0, 400, 700));
   view->resize(800, 700);
-  pumpEvents(20);
-  EXPECT_FALSE(view->rightPanelView()->isDocked());
+  EXPECT_TRUE(waitUntil([&] { return !view->rightPanelView()->isDocked(); }));
   // The floating panel draws the body behind it without failing.
   EXPECT_FALSE(view->rightPanelView()->grab().isNull());
 }
