@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "annotation_editor/src/common/utils/figure_classification_result_forest_utils.h"
 #include "annotation_editor/src/lidar/lidar_universal_editor_cubit.h"
 #include "ostrel_common/models/support/uuid_util.h"
 #include "ostrel_telemetry/telemetry.h"
@@ -70,9 +71,9 @@ BaseLidarCuboidToolStateCallbacksHandler::BaseLidarCuboidToolStateCallbacksHandl
     : EditorCallbacksHandler([&tool](QPointF offset) { return tool.processCoordinates(offset); }), tool_(tool) {}
 
 HandlerAnswer BaseLidarCuboidToolStateCallbacksHandler::switchMode(const ToolStateValue& state, CuboidEditingMode mode) {
+  // The three editing modes exist only while the active frame has a cuboid.
   const auto* editing = state.as<EditingLidarCuboidToolCubitState>();
   if (!editing || !editing->activeCuboid()) return std::nullopt;
-  if (editing->editingMode() == mode) return ToolStateStream::empty();
   // A nudge burst of the old mode is its own entry; this handler publishes right after.
   tool_.flushPendingKeyboardChanges(*editing);
   return ToolStateStream::of({editingStateIn(mode, *editing, tool_.changesHistory())});
@@ -81,15 +82,18 @@ HandlerAnswer BaseLidarCuboidToolStateCallbacksHandler::switchMode(const ToolSta
 HandlerAnswer BaseLidarCuboidToolStateCallbacksHandler::onKeyEvent(const ToolStateValue& state, const EditorKeyEvent& event,
                                                                    const LogicalKeySet&) {
   if (event.kind != EditorKeyEvent::Kind::down) return std::nullopt;
+  const auto* editing = state.as<EditingLidarCuboidToolCubitState>();
+  const auto switchUnlessIn = [&](CuboidEditingMode mode) -> HandlerAnswer {
+    if (editing && editing->editingMode() == mode) return std::nullopt;
+    return switchMode(state, mode);
+  };
   switch (event.logicalKey) {
-    case logical_keys::digit7: return switchMode(state, CuboidEditingMode::rotating);
-    case logical_keys::digit8: return switchMode(state, CuboidEditingMode::changingPosition);
-    case logical_keys::digit9: return switchMode(state, CuboidEditingMode::movingFaces);
-    case logical_keys::escape: {
-      const auto* editing = state.as<EditingLidarCuboidToolCubitState>();
-      if (!editing || !editing->listensToScreenTap() || !editing->actionThatTriggeredFigureSelection()) return std::nullopt;
+    case logical_keys::digit7: return switchUnlessIn(CuboidEditingMode::rotating);
+    case logical_keys::digit8: return switchUnlessIn(CuboidEditingMode::changingPosition);
+    case logical_keys::digit9: return switchUnlessIn(CuboidEditingMode::movingFaces);
+    case logical_keys::escape:
+      if (!editing || !editing->listensToScreenTap()) return std::nullopt;
       return ToolStateStream::of({editing->copyWith({.actionThatTriggeredFigureSelection = Nullable<Value<ToolAction>>()})});
-    }
     default: return std::nullopt;
   }
 }
@@ -140,7 +144,7 @@ HandlerAnswer BaseEditingLidarCuboidToolStateCallbacksHandler::onToolActionSelec
   if (editing && action.as<LidarToolActionUndo>()) return undoOrRedo(*editing, true);
   if (editing && action.as<LidarToolActionRedo>()) return undoOrRedo(*editing, false);
   if (editing && editing->editingMode() != CuboidEditingMode::placement && action.as<ToolActionDone>()) {
-    platform::runDetached(tool().editorCubit().onFigureToolFinished(true));
+    platform::runDetached(tool().editorCubit().onFigureToolFinished(editing->track()->isValid()));
     return ToolStateStream::empty();
   }
   return BaseLidarCuboidToolStateCallbacksHandler::onToolActionSelected(state, action);
@@ -569,6 +573,36 @@ void LidarCuboidToolCubit::replaceObjectAndClearClassifications(const Annotation
 
 void LidarCuboidToolCubit::replaceClassifications(const ClassificationForest& results) {
   recordObjectAndClassifications(cuboidState().track()->data().annotationObject, makeClassificationList(results));
+}
+
+// ---- Placement records ----
+
+ClassificationList classificationsBeforeNewFramePlacement(const LidarCuboidInstanceFigure& track,
+                                                          const LidarFrameKey& frameKey) {
+  const auto& frames = track.data().framesToCuboids;
+  const bool hasOtherFrame =
+      std::any_of(frames.begin(), frames.end(), [&frameKey](const auto& e) { return e.first != frameKey; });
+  // A brand-new track did not exist in the document, answers included.
+  if (!hasOtherFrame) return makeClassificationList();
+  return makeClassificationList(
+      FigureClassificationResultForestUtils::removeFrameAnnotations(track.results(), frameKey.key));
+}
+
+bool LidarCuboidToolCubit::recordNewFramePlacement(const LidarFrameKey& frameKey,
+                                                   std::optional<LidarFrameCuboidData> entryBefore,
+                                                   const LidarFrameCuboidData& placed, const CuboidChange& interpolation,
+                                                   const ClassificationList& historyClassificationsBefore,
+                                                   const ClassificationList& documentClassificationsBefore,
+                                                   const ClassificationList& classificationsAfter) {
+  CuboidChange history = std::make_shared<const FrameCuboidAdditionRemovalChange>(
+      frameKey, entryBefore, placed, historyClassificationsBefore, classificationsAfter);
+  CuboidChange document = std::make_shared<const FrameCuboidAdditionRemovalChange>(
+      frameKey, entryBefore, placed, documentClassificationsBefore, classificationsAfter);
+  if (interpolation) {
+    history = std::make_shared<const CompoundChange>(std::vector<CuboidChange>{history, interpolation});
+    document = std::make_shared<const CompoundChange>(std::vector<CuboidChange>{document, interpolation});
+  }
+  return history_.recordHistoryChange(history, document);
 }
 
 // ---- Handler table ----

@@ -38,6 +38,11 @@ using SelectionPreviewFitter = std::function<std::optional<PointCloudCuboid>(
 
 class LidarCuboidToolCubit;
 
+// The track's answers as the document knew them before a cuboid was placed at `frameKey`: none
+// for a brand-new track, else all but that frame's.
+ClassificationList classificationsBeforeNewFramePlacement(const LidarCuboidInstanceFigure& track,
+                                                          const LidarFrameKey& frameKey);
+
 // Base of the cuboid tool's input handlers: the mode keys and switches of every state.
 class BaseLidarCuboidToolStateCallbacksHandler : public EditorCallbacksHandler {
  public:
@@ -161,6 +166,13 @@ class LidarCuboidToolCubit : public ToolCubitWithCallbackHandlers,
   bool flushPendingKeyboardChanges(const EditingLidarCuboidToolCubitState& state);
   // The same, publishing the state with the new entries.
   void flushPendingKeyboardChangesAndPublish();
+  // Records a cuboid placed at a frame (with the interpolation it caused, if any). The history
+  // entry restores all answers on undo; the document side sees only the stored ones.
+  bool recordNewFramePlacement(const LidarFrameKey& frameKey, std::optional<LidarFrameCuboidData> entryBefore,
+                               const LidarFrameCuboidData& placed, const CuboidChange& interpolation,
+                               const ClassificationList& historyClassificationsBefore,
+                               const ClassificationList& documentClassificationsBefore,
+                               const ClassificationList& classificationsAfter);
   const std::vector<std::shared_ptr<BaseEditingLidarCuboidToolStateCallbacksHandler>>& editingHandlers() const {
     return editingHandlers_;
   }

@@ -321,6 +321,9 @@ TEST_F(CuboidToolTest, ModeKeysSwitchEditingStatesAndPlacementsSwallowThem) {
                                                                       HandleStatusInSimilarHandlesGroup::otherActive}));
   EXPECT_TRUE(dragging->handleInteractionInProgress());
   EXPECT_EQ(dragging->handles()[0]->uid(), "ForwardAxisRotateObject3dHandleLidar");
+  EXPECT_FALSE(tool->onKeyEvent(down(logical_keys::digit7), {})) << "7 while rotating is not taken";
+  EXPECT_TRUE(select(makeValue<SwitchToRotationLidarCuboidToolAction>(LidarToolActionStatus::activated)));
+  EXPECT_TRUE(stateAs<RotatingLidarCuboidToolCubitState>());
   EXPECT_TRUE(tool->onKeyEvent(down(logical_keys::digit9), {}));
   const auto* faces = stateAs<MovingFacesLidarCuboidToolCubitState>();
   ASSERT_TRUE(faces);
@@ -433,6 +436,38 @@ TEST_F(CuboidToolTest, BatchesRestrictTheTrackAndReplayCompoundsInOrder) {
   ASSERT_EQ(undone.size(), 1u);
   EXPECT_EQ(undone[0].first, F2);
   EXPECT_EQ(undone[0].second.cuboid().frameBasedPx(), 0);
+  EXPECT_EQ(commits.size(), 2u);
+}
+
+TEST_F(CuboidToolTest, APlacementIsUndoneWithTheAnswersAndTheDocumentSeesOnlyStoredOnes) {
+  make();
+  ASSERT_TRUE(editor->onFigureActivated(Value<Figure>(trackA)));
+  FigureClassificationResult sequenceAnswer;
+  FigureClassificationResult frameAnswer;
+  frameAnswer.frameKeyString = F3.key;
+  const auto before = track();
+  const auto answersAfter = makeClassificationList({sequenceAnswer, frameAnswer});
+
+  // A brand-new track: nothing of it was in the document.
+  EXPECT_TRUE(classificationsBeforeNewFramePlacement(*cuboidTrack("new", {{F3, entry({})}}), F3)->empty());
+  const auto withAnswers = before->copyWith(std::nullopt, answersAfter);
+  EXPECT_EQ(*classificationsBeforeNewFramePlacement(*withAnswers, F3), ClassificationForest{sequenceAnswer});
+
+  const auto placed = entry({.x = 3});
+  const auto interpolation = std::make_shared<const CuboidTransformChange>(CuboidFrames{{F2, entry({.x = 1.5})}},
+                                                                           CuboidFrames{{F2, entry({.x = 0})}});
+  ASSERT_TRUE(tool->recordNewFramePlacement(F3, std::nullopt, placed, interpolation, before->classificationResults(),
+                                            makeClassificationList(), answersAfter));
+  auto data = before->data();
+  data.framesToCuboids[1].second = entry({.x = 1.5});
+  data.framesToCuboids.emplace_back(F3, placed);
+  tool->publish(tool->withHistoryEntryAdded(tool->cuboidState(), before->copyWith(data, answersAfter)));
+  ASSERT_EQ(commits.size(), 1u);
+
+  select(makeValue<LidarToolActionUndo>(LidarToolActionStatus::notActivated));
+  EXPECT_EQ(track()->data().framesToCuboids.size(), 2u);
+  EXPECT_EQ(xAt(F2), 0);
+  EXPECT_TRUE(track()->results().empty());
   EXPECT_EQ(commits.size(), 2u);
 }
 
