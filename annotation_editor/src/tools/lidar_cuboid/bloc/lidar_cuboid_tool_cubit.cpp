@@ -5,6 +5,7 @@
 
 #include "annotation_editor/src/common/utils/figure_classification_result_forest_utils.h"
 #include "annotation_editor/src/lidar/lidar_universal_editor_cubit.h"
+#include "annotation_editor/src/lidar/surface_resolver.h"
 #include "ostrel_common/models/support/uuid_util.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/async/detached.h"
@@ -100,6 +101,12 @@ HandlerAnswer BaseLidarCuboidToolStateCallbacksHandler::onKeyEvent(const ToolSta
 
 HandlerAnswer BaseLidarCuboidToolStateCallbacksHandler::onToolActionSelected(const ToolStateValue& state,
                                                                              const Value<ToolAction>& action) {
+  // Aligning with another cuboid waits for the user to click it.
+  if (action.as<AlignWithZFromOtherCuboidToolAction>() || action.as<AlignWithGroundFromOtherCuboidToolAction>()) {
+    const auto* editing = state.as<EditingLidarCuboidToolCubitState>();
+    if (!editing) return std::nullopt;
+    return ToolStateStream::of({editing->copyWith({.actionThatTriggeredFigureSelection = Nullable<Value<ToolAction>>(action)})});
+  }
   if (action.as<SwitchToRotationLidarCuboidToolAction>()) return switchMode(state, CuboidEditingMode::rotating);
   if (action.as<SwitchToChangingPositionLidarCuboidToolAction>()) {
     return switchMode(state, CuboidEditingMode::changingPosition);
@@ -110,6 +117,107 @@ HandlerAnswer BaseLidarCuboidToolStateCallbacksHandler::onToolActionSelected(con
     return ToolStateStream::empty();
   }
   return std::nullopt;
+}
+
+namespace {
+
+using ostrel_common::PointCloudCuboid;
+using Vec3 = ostrel_common::three::Vec3;
+
+double bottomZ(const PointCloudCuboid& cuboid) {
+  return cuboid.worldPositionCached().z() - cuboid.worldTopVector().z() * cuboid.dz() / 2;
+}
+
+// The cuboid resting on the plane (unit normal n, constant c), its heading kept.
+PointCloudCuboid seatedOnPlane(const PointCloudCuboid& cuboid, const Eigen::Vector3d& n, double c) {
+  const auto rotation = SurfaceResolver::orientationAlignedToNormalPreservingYaw(n, cuboid.worldRotationCached());
+  const Eigen::Vector3d p = cuboid.worldPositionCached().cast<double>();
+  const double d = n.dot(p) + c;
+  const Eigen::Vector3d moved = p - n * (d - cuboid.dz() / 2);
+  return cuboid.copyWithNewWorldBasedParams({.position = moved.cast<float>(), .rotation = rotation});
+}
+
+CuboidFrames entriesAt(const CuboidFrames& frames, const std::vector<LidarFrameKey>& keys) {
+  CuboidFrames out;
+  for (const auto& key : keys) {
+    if (const auto* entry = findFrame(frames, key)) out.emplace_back(key, *entry);
+  }
+  return out;
+}
+
+}  // namespace
+
+HandlerAnswer BaseLidarCuboidToolStateCallbacksHandler::onTap(QPointF globalPosition, QPointF,
+                                                              const ToolStateValue& state) {
+  const auto* editing = state.as<EditingLidarCuboidToolCubitState>();
+  if (!editing || !editing->actionThatTriggeredFigureSelection()) return std::nullopt;
+  const auto cleared = [editing](const CuboidTrack& track) {
+    return ToolStateStream::of({editing->copyWith({.figure = track,
+                                                   .actionThatTriggeredFigureSelection = Nullable<Value<ToolAction>>()})});
+  };
+  const auto hit = tool_.pickCuboidAt(globalPosition);
+  if (!hit) return cleared(nullptr);
+  const LidarCuboidInstanceFigure* other = nullptr;
+  for (const auto& figure : tool_.editorCubit().state().editableAndActiveFigures()) {
+    const auto* track = figure.as<LidarCuboidInstanceFigure>();
+    if (track && track->data().trackingUid() == hit->objectUid) {
+      other = track;
+      break;
+    }
+  }
+  if (!other) {
+    ostrel_telemetry::debugPrint("Cannot find cuboid figure under tap");
+    return cleared(nullptr);
+  }
+  const auto* reference = findFrame(other->data().framesToCuboids, hit->frameKey);
+  if (!reference) {
+    ostrel_telemetry::debugPrint("Cannot find cuboid under frame from the raycast info");
+    return cleared(nullptr);
+  }
+  const auto& waiting = editing->actionThatTriggeredFigureSelection();
+  const auto track = editing->track();
+  auto data = track->data();
+  std::vector<LidarFrameKey> frames;
+  if (waiting.as<AlignWithZFromOtherCuboidToolAction>()) {
+    const auto* active = findFrame(data.framesToCuboids, editing->activeFrame());
+    if (!active) return cleared(nullptr);
+    const auto& cuboid = active->cuboid();
+    Vec3 position = cuboid.worldPositionCached();
+    position.z() += static_cast<float>(bottomZ(reference->cuboid()) - bottomZ(cuboid));
+    frames.push_back(editing->activeFrame());
+    for (auto& entry : data.framesToCuboids) {
+      if (entry.first == editing->activeFrame()) {
+        entry.second = entry.second.copyWith({.cuboid = cuboid.copyWithNewWorldBasedParams({.position = position})});
+      }
+    }
+  } else if (const auto* ground = waiting.as<AlignWithGroundFromOtherCuboidToolAction>()) {
+    for (const auto& entry : data.framesToCuboids) {
+      if (ground->fields().isActive || entry.first == editing->activeFrame()) frames.push_back(entry.first);
+    }
+    for (auto& entry : data.framesToCuboids) {
+      if (std::find(frames.begin(), frames.end(), entry.first) == frames.end()) continue;
+      const auto* r = findFrame(other->data().framesToCuboids, entry.first);
+      if (!r) continue;
+      const Eigen::Vector3d normal = r->cuboid().worldTopVector().cast<double>();
+      Eigen::Vector3d point = r->cuboid().worldPositionCached().cast<double>();
+      point.z() -= r->cuboid().dz() / 2;
+      const auto seated = seatedOnPlane(entry.second.cuboid(), normal, -point.dot(normal));
+      entry.second = entry.first == editing->activeFrame()
+                         ? entry.second.copyWith({.cuboid = seated})
+                         : LidarFrameCuboidData(seated, ostrel_common::DatasetObjectEditionOrigin::copiedFromFrame, seated);
+    }
+  } else {
+    ostrel_telemetry::debugPrint("Cuboid is found but action is not handled: " + waiting->describe());
+    return cleared(nullptr);
+  }
+  const auto moved = track->copyWith(data);
+  if (!frames.empty()) {
+    tool_.changesHistory().changeAdded(std::make_shared<const CuboidTransformChange>(
+        entriesAt(data.framesToCuboids, frames), entriesAt(track->data().framesToCuboids, frames)));
+  }
+  return ToolStateStream::of({editing->copyWith({.figure = moved,
+                                                 .changesHistory = &tool_.changesHistory(),
+                                                 .actionThatTriggeredFigureSelection = Nullable<Value<ToolAction>>()})});
 }
 
 BaseEditingLidarCuboidToolStateCallbacksHandler::BaseEditingLidarCuboidToolStateCallbacksHandler(

@@ -49,6 +49,8 @@ class BaseLidarCuboidToolStateCallbacksHandler : public EditorCallbacksHandler {
   explicit BaseLidarCuboidToolStateCallbacksHandler(LidarCuboidToolCubit& tool);
   HandlerAnswer onKeyEvent(const ToolStateValue& state, const EditorKeyEvent& event, const LogicalKeySet& keysHeld) override;
   HandlerAnswer onToolActionSelected(const ToolStateValue& state, const Value<ToolAction>& action) override;
+  // Completes a waiting pick of another cuboid.
+  HandlerAnswer onTap(QPointF globalPosition, QPointF localPosition, const ToolStateValue& state) override;
 
  protected:
   LidarCuboidToolCubit& tool() const { return tool_; }
@@ -104,6 +106,9 @@ class LidarCuboidToolCubit : public ToolCubitWithCallbackHandlers,
     std::function<void(const ostrel_common::AnalyticsEvent&)> onAnalyticsEvent;
     std::shared_ptr<CuboidPointsSelection> pointsSelection;
     SelectionPreviewFitter fitSelectionPreview;
+    // The nearest cuboid under a screen position (the screen ray cast into the 3D scene, handles
+    // and other objects in front of it passed over), or none.
+    std::function<std::optional<ostrel_common::CuboidRaycastInfo>(QPointF)> pickCuboidAt;
     // The key-nudge debounce timers.
     platform::TimerService* timers = &platform::QtTimerService::instance();
   };
@@ -149,6 +154,9 @@ class LidarCuboidToolCubit : public ToolCubitWithCallbackHandlers,
   // Services of the handlers.
   LidarCuboidChangesHistory& changesHistory() { return history_; }
   const LidarSequence& sequence() const { return config_.sequence; }
+  std::optional<ostrel_common::CuboidRaycastInfo> pickCuboidAt(QPointF globalPosition) const {
+    return config_.pickCuboidAt ? config_.pickCuboidAt(globalPosition) : std::nullopt;
+  }
   bool isGroundSnapEnabled() const;
   CuboidTrackEditingMode editingModeForNewCuboidIn(const CuboidFrames& frames) const;
   // Records a finished key-nudge burst and publishes it (in an editing state).

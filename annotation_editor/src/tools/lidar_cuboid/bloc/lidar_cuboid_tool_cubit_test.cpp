@@ -69,6 +69,7 @@ class CuboidToolTest : public platform::testing::QtTest {
   int fits = 0;
   std::vector<QUuid> fitUids;
   std::vector<CuboidTrackEditingMode> fitModes;
+  std::optional<ostrel_common::CuboidRaycastInfo> pick;
   std::shared_ptr<LidarCuboidToolCubit> tool;
   std::unique_ptr<LidarUniversalEditorCubit> editor;
   std::vector<CuboidDocumentCommit> commits;
@@ -90,6 +91,7 @@ class CuboidToolTest : public platform::testing::QtTest {
       fitUids.push_back(uid);
       return std::optional<PointCloudCuboid>(cuboidAtX(42));
     };
+    config.pickCuboidAt = [this](QPointF) { return pick; };
     config.timers = &timers;
     tool = std::make_shared<LidarCuboidToolCubit>(std::move(config));
     if (figures.empty()) figures = {Value<Figure>(trackA)};
@@ -469,6 +471,53 @@ TEST_F(CuboidToolTest, APlacementIsUndoneWithTheAnswersAndTheDocumentSeesOnlySto
   EXPECT_EQ(xAt(F2), 0);
   EXPECT_TRUE(track()->results().empty());
   EXPECT_EQ(commits.size(), 2u);
+}
+
+ostrel_common::LidarFrameCuboidData raised(double z, QUuid objectId) {
+  ostrel_common::PointCloudCuboid::Fields fields;
+  fields.objectId = objectId;
+  fields.frameBasedPz = z;
+  fields.dx = 4;
+  fields.dy = 2;
+  fields.dz = 1.5;
+  return ostrel_common::LidarFrameCuboidData(ostrel_common::PointCloudCuboid(fields));
+}
+
+TEST_F(CuboidToolTest, AlignsWithTheHeightOrGroundOfACuboidPickedByTap) {
+  const QUuid truck("eeeeeeee-0000-4000-8000-000000000001");
+  const auto other = cuboidTrack("b", {{F1, raised(3, truck)}});
+  make(false, {Value<Figure>(trackA), Value<Figure>(other)});
+  ASSERT_TRUE(editor->onFigureActivated(Value<Figure>(trackA)));
+  const auto worldZ = [this](const LidarFrameKey& key) {
+    return findFrame(track()->data().framesToCuboids, key)->cuboid().worldPz();
+  };
+
+  ASSERT_TRUE(select(makeValue<AlignWithZFromOtherCuboidToolAction>()));
+  ASSERT_TRUE(tool->state()->listensToScreenTap());
+  tool->onTap({}, {});
+  EXPECT_FALSE(stateAs<EditingLidarCuboidToolCubitState>()->actionThatTriggeredFigureSelection()) << "nothing hit";
+  EXPECT_EQ(worldZ(F1), 0);
+
+  pick = ostrel_common::CuboidRaycastInfo{F1, truck};
+  select(makeValue<AlignWithZFromOtherCuboidToolAction>());
+  tool->onTap({}, {});
+  EXPECT_FLOAT_EQ(worldZ(F1), 3) << "the bottoms meet";
+  EXPECT_FALSE(tool->state()->listensToScreenTap());
+  ASSERT_EQ(commits.size(), 1u);
+  select(makeValue<LidarToolActionUndo>(LidarToolActionStatus::notActivated));
+  EXPECT_FLOAT_EQ(worldZ(F1), 0);
+
+  // Every frame of the track, but only where the other track has a cuboid.
+  select(makeValue<AlignWithGroundFromOtherCuboidToolAction>(true));
+  tool->onTap({}, {});
+  EXPECT_FLOAT_EQ(worldZ(F1), 3);
+  EXPECT_FLOAT_EQ(worldZ(F2), 0);
+  EXPECT_FALSE(findFrame(track()->data().framesToCuboids, F1)->creationOrigin()) << "the active frame keeps its origin";
+  EXPECT_EQ(commits.size(), 3u);
+
+  select(makeValue<AlignWithZFromOtherCuboidToolAction>());
+  ASSERT_TRUE(tool->onKeyEvent(down(logical_keys::escape), {}));
+  EXPECT_FALSE(tool->state()->listensToScreenTap());
 }
 
 }  // namespace
