@@ -270,11 +270,58 @@ HandlerAnswer BaseEditingLidarCuboidToolStateCallbacksHandler::changeScope(const
   return ToolStateStream::of({state.copyWith({.changesScope = scope})});
 }
 
+namespace {
+
+// The same cuboids as a new object: one new tracking uid, no result uids, origin "cloned".
+CuboidTrack cloneWithNewUid(const LidarCuboidInstanceFigure& track) {
+  const auto trackingUid = ostrel_common::newTimeBasedUuid();
+  auto data = track.data();
+  for (auto& entry : data.framesToCuboids) {
+    const auto cuboid = entry.second.cuboid().copyWith(
+        {.resultUid = ostrel_common::Nullable<QUuid>(), .trackingUid = trackingUid});
+    entry.second = LidarFrameCuboidData(cuboid, ostrel_common::DatasetObjectEditionOrigin::cloned, cuboid);
+  }
+  return std::make_shared<const LidarCuboidInstanceFigure>(std::nullopt, std::move(data), makeClassificationList(),
+                                                           track.attributes());
+}
+
+}  // namespace
+
+HandlerAnswer BaseEditingLidarCuboidToolStateCallbacksHandler::clone(const EditingLidarCuboidToolCubitState& state,
+                                                                     const std::any& option) {
+  const auto* kind = std::any_cast<CloneCuboidToolActionOption>(&option);
+  if (!kind) {
+    return ToolStateStream::failing(std::make_exception_ptr(std::invalid_argument("Unsupported clone option: (option)")));
+  }
+  const bool currentFrame = *kind == CloneCuboidToolActionOption::currentFrame;
+  if (tool().onAnalyticsEvent()) {
+    tool().onAnalyticsEvent()({"lidar_cuboid_clone_used", {{"clone_type", currentFrame ? "currentFrame" : "entireTrack"}}});
+  }
+  auto clone = cloneWithNewUid(*state.track());
+  if (currentFrame) {
+    const auto* entry = findFrame(clone->data().framesToCuboids, state.activeFrame());
+    if (!entry) {
+      return ToolStateStream::failing(std::make_exception_ptr(
+          std::logic_error("Current frame clone should not be called without a cuboid at current frame")));
+    }
+    auto data = clone->data();
+    data.framesToCuboids = {{state.activeFrame(), entry->copyWithKeyFrameFlag(true, false, false)}};
+    clone = clone->copyWith(std::move(data));
+  }
+  auto* lidar = dynamic_cast<LidarUniversalEditorCubit*>(&tool().editorCubit());
+  if (lidar) {
+    lidar->applyCuboidDocumentTransaction(CuboidDocumentTransaction(
+        state.track(), clone, {CuboidDocumentFigureTransition(clone, nullptr, !currentFrame)}));
+  }
+  return ToolStateStream::empty();
+}
+
 HandlerAnswer BaseEditingLidarCuboidToolStateCallbacksHandler::onToolActionOptionSelected(const ToolStateValue& state,
                                                                                           const Value<ToolAction>& action,
                                                                                           const std::any& option) {
   const auto* editing = state.as<EditingLidarCuboidToolCubitState>();
   if (editing && action.as<ChangeScopeCuboidToolAction>()) return changeScope(*editing, option);
+  if (editing && action.as<CloneTrackCuboidToolAction>()) return clone(*editing, option);
   return EditorCallbacksHandler::onToolActionOptionSelected(state, action, option);
 }
 

@@ -82,6 +82,8 @@ class BaseEditingLidarCuboidToolStateCallbacksHandler : public BaseLidarCuboidTo
  private:
   HandlerAnswer undoOrRedo(const EditingLidarCuboidToolCubitState& state, bool undo);
   HandlerAnswer changeScope(const EditingLidarCuboidToolCubitState& state, const std::any& option);
+  // A new track from the whole track or the active frame's cuboid, opened in the tool.
+  HandlerAnswer clone(const EditingLidarCuboidToolCubitState& state, const std::any& option);
 
   KeyboardChangeDebouncer debouncer_;
   CuboidChangeBuilder dragBuilder_;
@@ -158,6 +160,9 @@ class LidarCuboidToolCubit : public ToolCubitWithCallbackHandlers,
     return config_.pickCuboidAt ? config_.pickCuboidAt(globalPosition) : std::nullopt;
   }
   bool isGroundSnapEnabled() const;
+  const std::function<void(const ostrel_common::AnalyticsEvent&)>& onAnalyticsEvent() const {
+    return config_.onAnalyticsEvent;
+  }
   CuboidTrackEditingMode editingModeForNewCuboidIn(const CuboidFrames& frames) const;
   // Records a finished key-nudge burst and publishes it (in an editing state).
   void applyKeyboardChange(const CuboidChange& change);

@@ -70,6 +70,7 @@ class CuboidToolTest : public platform::testing::QtTest {
   std::vector<QUuid> fitUids;
   std::vector<CuboidTrackEditingMode> fitModes;
   std::optional<ostrel_common::CuboidRaycastInfo> pick;
+  std::vector<ostrel_common::AnalyticsEvent> events;
   std::shared_ptr<LidarCuboidToolCubit> tool;
   std::unique_ptr<LidarUniversalEditorCubit> editor;
   std::vector<CuboidDocumentCommit> commits;
@@ -92,6 +93,7 @@ class CuboidToolTest : public platform::testing::QtTest {
       return std::optional<PointCloudCuboid>(cuboidAtX(42));
     };
     config.pickCuboidAt = [this](QPointF) { return pick; };
+    config.onAnalyticsEvent = [this](const ostrel_common::AnalyticsEvent& e) { events.push_back(e); };
     config.timers = &timers;
     tool = std::make_shared<LidarCuboidToolCubit>(std::move(config));
     if (figures.empty()) figures = {Value<Figure>(trackA)};
@@ -471,6 +473,31 @@ TEST_F(CuboidToolTest, APlacementIsUndoneWithTheAnswersAndTheDocumentSeesOnlySto
   EXPECT_EQ(xAt(F2), 0);
   EXPECT_TRUE(track()->results().empty());
   EXPECT_EQ(commits.size(), 2u);
+}
+
+TEST_F(CuboidToolTest, CloningOpensANewTrackWithItsOwnTrackingUid) {
+  make();
+  ASSERT_TRUE(editor->onFigureActivated(Value<Figure>(trackA)));
+  const auto action = makeValue<CloneTrackCuboidToolAction>(
+      true, std::vector<CloneCuboidToolActionOption>{CloneCuboidToolActionOption::entireTrack,
+                                                     CloneCuboidToolActionOption::currentFrame});
+  ASSERT_TRUE(editor->onToolActionOptionSelected(action, CloneCuboidToolActionOption::currentFrame));
+  const auto clone = track();
+  EXPECT_NE(clone->uid(), "a");
+  ASSERT_EQ(clone->data().framesToCuboids.size(), 1u);
+  const auto& entry = clone->data().framesToCuboids.front().second;
+  EXPECT_TRUE(entry.cuboid().isKeyFrame());
+  EXPECT_NE(clone->data().trackingUid(), trackA->data().trackingUid());
+  EXPECT_EQ(entry.creationOrigin(), ostrel_common::DatasetObjectEditionOrigin::cloned);
+  ASSERT_EQ(commits.size(), 1u);
+  EXPECT_EQ(commits[0].objectMutations().front().kind, CuboidObjectMutationKind::created);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, "lidar_cuboid_clone_used");
+  EXPECT_EQ(events[0].properties.at("clone_type"), "currentFrame");
+
+  ASSERT_TRUE(editor->onToolActionOptionSelected(action, CloneCuboidToolActionOption::entireTrack));
+  EXPECT_NE(track()->uid(), clone->uid());
+  EXPECT_EQ(editor->lidarState().allCuboidFigures().size(), 3u);
 }
 
 ostrel_common::LidarFrameCuboidData raised(double z, QUuid objectId) {
