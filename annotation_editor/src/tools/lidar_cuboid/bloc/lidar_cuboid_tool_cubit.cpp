@@ -732,6 +732,23 @@ void LidarCuboidToolCubit::replaceClassifications(const ClassificationForest& re
 
 // ---- Placement records ----
 
+CuboidTrack inferObjectFromPresetIfUnset(const CuboidTrack& track, const std::vector<AnnotationObject>& availableObjects,
+                                         const std::string& presetKey) {
+  if (track->data().annotationObject) return track;
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  const auto family = lower(presetKey.substr(0, presetKey.find('.')));
+  if (family != "vehicle") return track;
+  const auto object = std::find_if(availableObjects.begin(), availableObjects.end(),
+                                   [&](const AnnotationObject& o) { return lower(o.objectName) == family; });
+  if (object == availableObjects.end()) return track;
+  return ObjectAndClassificationsChange(std::nullopt, *object, track->classificationResults(),
+                                        track->classificationResults(), {}, true)
+      .redo(track);
+}
+
 ClassificationList classificationsBeforeNewFramePlacement(const LidarCuboidInstanceFigure& track,
                                                           const LidarFrameKey& frameKey) {
   const auto& frames = track.data().framesToCuboids;

@@ -43,6 +43,12 @@ class LidarCuboidToolCubit;
 ClassificationList classificationsBeforeNewFramePlacement(const LidarCuboidInstanceFigure& track,
                                                           const LidarFrameKey& frameKey);
 
+// A track without a category placed from a vehicle preset ("vehicle.…") takes the offered
+// category named "vehicle" (any letter case), every cuboid relabelled; any other track is
+// returned as it is.
+CuboidTrack inferObjectFromPresetIfUnset(const CuboidTrack& track, const std::vector<AnnotationObject>& availableObjects,
+                                         const std::string& presetKey);
+
 // Base of the cuboid tool's input handlers: the mode keys and switches of every state.
 class BaseLidarCuboidToolStateCallbacksHandler : public EditorCallbacksHandler {
  public:

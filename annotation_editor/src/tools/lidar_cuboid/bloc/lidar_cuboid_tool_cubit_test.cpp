@@ -500,6 +500,19 @@ TEST_F(CuboidToolTest, CloningOpensANewTrackWithItsOwnTrackingUid) {
   EXPECT_EQ(editor->lidarState().allCuboidFigures().size(), 3u);
 }
 
+TEST(CuboidPresetCategoryTest, OnlyAVehiclePresetNamesAnUncategorisedTrack) {
+  const std::vector<AnnotationObject> offered{AnnotationObject::fromNames("pedestrian", "pedestrians"),
+                                              AnnotationObject::fromNames("Vehicle", "Vehicles")};
+  const auto blank = cuboidTrack("t", {{F1, entry({})}}, {}, std::nullopt);
+  const auto named = inferObjectFromPresetIfUnset(blank, offered, "VEHICLE.small_vehicle.sedan");
+  ASSERT_TRUE(named->data().annotationObject);
+  EXPECT_EQ(named->data().annotationObject->objectName, "Vehicle");
+  EXPECT_EQ(named->data().framesToCuboids[0].second.cuboid().label(), "Vehicle");
+  EXPECT_EQ(inferObjectFromPresetIfUnset(blank, offered, "pedestrian.adult"), blank);
+  const auto car = cuboidTrack("c", {{F1, entry({})}});
+  EXPECT_EQ(inferObjectFromPresetIfUnset(car, offered, "vehicle.van"), car) << "a category is never replaced";
+}
+
 ostrel_common::LidarFrameCuboidData raised(double z, QUuid objectId) {
   ostrel_common::PointCloudCuboid::Fields fields;
   fields.objectId = objectId;
