@@ -474,7 +474,11 @@ void LidarCuboidToolCubit::activate(const Value<Figure>& figure) {
 }
 
 void LidarCuboidToolCubit::onDeactivated() {
-  if (editingState()) flushPendingKeyboardChangesAndPublish();
+  if (const auto* editing = editingState()) {
+    flushPendingKeyboardChanges(*editing);
+    // Clearing the history below would drop what the document has not seen yet.
+    if (history_.hasPendingDocumentMutations()) publish(withHistoryEntryAdded(*editing, editing->track()));
+  }
   history_.clear();
   deactivatePointsSelection();
   auto context = cuboidState().context();

@@ -9,6 +9,7 @@
 #include "annotation_editor/src/testing/test_tools.h"
 #include "platform/async/fake_time.h"
 #include "platform/testing/qt_test_env.h"
+#include "platform/testing/task_runner.h"
 
 namespace annotation_editor {
 namespace {
@@ -287,12 +288,15 @@ TEST_F(CuboidToolTest, KeyNudgesBecomeOneEntry300MsAfterTheLastKeyOrWhenAnotherE
   ASSERT_TRUE(select(makeValue<LidarToolActionUndo>(LidarToolActionStatus::notActivated)));
   EXPECT_EQ(xAt(F1), 0.075);
 
-  // Deactivating with a nudge still pending hands it to the document first.
+  // Finishing with a nudge still pending hands it to the document first, once.
   nudge(2);
-  tool->onDeactivated();
+  platform::testing::run(editor->onFigureToolFinished(true));
   ASSERT_EQ(commits.size(), 5u);
   EXPECT_EQ(timers.pendingCount(), 0u);
   EXPECT_TRUE(stateAs<DeactivatedLidarCuboidToolCubitState>());
+  const auto kept = editor->lidarState().allCuboidFigures();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(findFrame(kept[0]->data().framesToCuboids, F1)->cuboid().frameBasedPx(), 2);
 }
 
 TEST_F(CuboidToolTest, TransactionsWaitForPendingNudgesToReachTheDocument) {
@@ -306,6 +310,12 @@ TEST_F(CuboidToolTest, TransactionsWaitForPendingNudgesToReachTheDocument) {
   EXPECT_FALSE(tool->prepareForCuboidDocumentTransaction()) << "a recorded edit not yet published";
   EXPECT_EQ(tool->takePendingDocumentMutations().size(), 1u);
   EXPECT_TRUE(tool->prepareForCuboidDocumentTransaction());
+
+  // Leaving the tool never drops a recorded edit that was not published yet.
+  tool->changesHistory().changeAdded(std::make_shared<const CuboidTransformChange>(
+      CuboidFrames{{F1, entry({.x = 5})}}, CuboidFrames{{F1, entry({.x = 4})}}));
+  platform::testing::run(editor->onFigureToolFinished(true));
+  EXPECT_EQ(commits.size(), 2u);
 }
 
 TEST_F(CuboidToolTest, ModeKeysSwitchEditingStatesAndPlacementsSwallowThem) {
