@@ -21,13 +21,20 @@ class Viewer3dControllerCubit;
 // height of the scene's point cloud; the lidar editor binds it to its cameras and point layers.
 using TopDownProjectionFromActiveCamera = std::function<TopDownOrthographicCameraProjectionMode()>;
 
-// Implemented by the cuboid tool's editing state: the cuboid of the edited track at the active
-// frame, none when the track has none there.
-class EditingCuboidTrackToolState {
+// Every state of the cuboid track tool, as the editor's actions and listeners read it.
+class CuboidToolStateView {
  public:
-  virtual ~EditingCuboidTrackToolState() = default;
+  virtual ~CuboidToolStateView() = default;
+  // The cuboid of the active frame of the track being edited or viewed; none otherwise.
   virtual std::optional<ostrel_common::PointCloudCuboid> activeFrameCuboid() const = 0;
+  // Whether a track is being edited (not only viewed).
+  virtual bool editsTrack() const { return false; }
+  // The cuboid fitted to the selected points during an initial placement from the cloud.
+  virtual std::optional<ostrel_common::PointCloudCuboid> selectionPreviewCuboid() const { return std::nullopt; }
+  virtual bool handleInteractionInProgress() const { return false; }
 };
+// The name the camera actions knew it by.
+using EditingCuboidTrackToolState = CuboidToolStateView;
 
 // Implemented by the point cloud polyline tool's states that edit one selected polyline.
 class SelectedPointCloudPolylineToolState {

@@ -25,6 +25,8 @@ class UndoRedoLidarCuboidChange {
   virtual CuboidTrack redo(const CuboidTrack& figure) const = 0;
   virtual std::vector<LidarFrameKey> affectedFrameKeys() const = 0;
   virtual bool objectWideChange() const { return false; }
+  // Whether undo and redo give the same track: such a change is never recorded.
+  virtual bool isNoOp() const { return false; }
 };
 
 using CuboidChange = std::shared_ptr<const UndoRedoLidarCuboidChange>;
@@ -54,6 +56,9 @@ class CompoundChange : public UndoRedoLidarCuboidChange {
   }
   bool objectWideChange() const override {
     return std::any_of(changes_.begin(), changes_.end(), [](const CuboidChange& c) { return c->objectWideChange(); });
+  }
+  bool isNoOp() const override {
+    return std::all_of(changes_.begin(), changes_.end(), [](const CuboidChange& c) { return c->isNoOp(); });
   }
   const std::vector<CuboidChange>& changes() const { return changes_; }
 

@@ -25,8 +25,7 @@ const CuboidToolStateView* cuboidToolState(const EditorCubitState& state) {
 }
 
 std::optional<ostrel_common::PointCloudCuboid> getActiveFrameCuboid(const EditorCubitState& state) {
-  const auto* cuboidState = cuboidToolState(state);
-  return cuboidState ? cuboidState->activeFrameCuboid() : std::nullopt;
+  return currentEditedCuboid(state);
 }
 
 void UpdateCuboidOrthographicProjectionParamsListener::listen(const EditorCubitState& state) {

@@ -16,19 +16,6 @@
 
 namespace annotation_editor {
 
-// Every state of the cuboid track tool, as the screen's listeners read it.
-class CuboidToolStateView {
- public:
-  virtual ~CuboidToolStateView() = default;
-  // The cuboid of the active frame of the track being edited or viewed; none otherwise.
-  virtual std::optional<ostrel_common::PointCloudCuboid> activeFrameCuboid() const = 0;
-  // Whether a track is being edited (not only viewed).
-  virtual bool editsTrack() const { return false; }
-  // The cuboid fitted to the selected points during an initial placement from the cloud.
-  virtual std::optional<ostrel_common::PointCloudCuboid> selectionPreviewCuboid() const { return std::nullopt; }
-  virtual bool handleInteractionInProgress() const { return false; }
-};
-
 // The 3D viewer as the orthographic framing and the cuboid side views use it.
 class CuboidProjectionViews {
  public:

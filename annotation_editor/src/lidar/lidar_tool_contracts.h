@@ -35,6 +35,8 @@ struct PendingCuboidDocumentMutationBatch {
   CuboidTrack figure;
   // Frames of the whole track after the mutations.
   std::int64_t appliedDocumentFrameCount = 0;
+  // The tracking uid of the whole track after the mutations; none for an empty track.
+  std::optional<QUuid> appliedDocumentTrackingUid;
   std::vector<PendingCuboidDocumentMutation> mutations;
 };
 

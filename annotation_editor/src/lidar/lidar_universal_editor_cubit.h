@@ -64,7 +64,7 @@ class LidarUniversalEditorCubit : public EditorCubit {
   // Frame changes of the cuboid and 3D polyline tools move the active frame, also while no
   // figure tool is active; the option then goes the usual way.
   bool onToolActionOptionSelected(const Value<ToolAction>& action, const std::any& option,
-                                  const std::string& optionText = {});
+                                  const std::string& optionText = {}) override;
   void updateLidarSequence(LidarSequence sequence);
 
   void lidarLidarCalibrationResetData(const std::shared_ptr<const LidarToLidarCalibrationFigureData>& data);

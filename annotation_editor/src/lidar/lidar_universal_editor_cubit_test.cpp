@@ -39,7 +39,7 @@ class FakeCuboidTool : public FigureToolCubit,
   void edit(const CuboidTrack& track, std::vector<PendingCuboidDocumentMutation> mutations, std::int64_t frameCount) {
     const auto next = stateFor(Value<Figure>(track));
     emit(next);
-    batches_.add({next.cast<FigureToolCubitState>(), track, frameCount, std::move(mutations)});
+    batches_.add({next.cast<FigureToolCubitState>(), track, frameCount, std::nullopt, std::move(mutations)});
   }
 
   platform::Stream<PendingCuboidDocumentMutationBatch> documentMutationBatches() const override { return batches_.stream(); }

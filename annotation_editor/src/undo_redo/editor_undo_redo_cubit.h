@@ -88,6 +88,8 @@ class UndoRedoHistory {
   std::optional<Change> redoRequested() { return move(redos_, undos_); }
   bool canUndo() const { return !undos_.empty(); }
   bool canRedo() const { return !redos_.empty(); }
+  // The changes that redo would bring back, oldest undone last.
+  const std::vector<Change>& redoList() const { return redos_; }
   void clear() {
     undos_.clear();
     redos_.clear();

@@ -26,6 +26,8 @@ class Handle : public ValueObject {
 
  protected:
   bool sameFields(const ValueObject& other) const override;
+  // For copyWith on a fresh copy only: handles are immutable once shared.
+  void setSelected(bool selected) { selected_ = selected; }
 
  private:
   std::string uid_;

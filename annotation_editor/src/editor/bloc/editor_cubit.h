@@ -113,8 +113,9 @@ class EditorCubit : public platform::Cubit<EditorCubitState> {
   void onHandle3dMoveEnded(const Value<Handle>& handle);
   bool onToolActionSelected(const Value<ToolAction>& action);
   bool onToolActionWithConfigSelected(const Value<ToolAction>& action, const Value<ToolActionConfig>& config);
-  bool onToolActionOptionSelected(const Value<ToolAction>& action, const std::any& option,
-                                  const std::string& optionText = {});
+  // The lidar editor moves its active frame first when the option picks a frame.
+  virtual bool onToolActionOptionSelected(const Value<ToolAction>& action, const std::any& option,
+                                          const std::string& optionText = {});
   bool onHardwareKeyEvent(const EditorKeyEvent& event, const LogicalKeySet& pressedKeys,
                           bool allowFigureCreationShortcut = true,
                           const std::optional<std::string>& creationShortcutVariantId = std::nullopt);

@@ -18,6 +18,12 @@ inline constexpr LogicalKey enter = 0x10000000d;
 inline constexpr LogicalKey numpadEnter = 0x20000020d;
 inline constexpr LogicalKey escape = 0x10000001b;
 inline constexpr LogicalKey keyN = 110;
+inline constexpr LogicalKey keyC = 99;
+inline constexpr LogicalKey digit7 = 55;
+inline constexpr LogicalKey digit8 = 56;
+inline constexpr LogicalKey digit9 = 57;
+inline constexpr LogicalKey backspace = 0x100000008;
+inline constexpr LogicalKey deleteKey = 0x10000007f;
 inline constexpr LogicalKey shiftLeft = 0x200000102;
 inline constexpr LogicalKey controlLeft = 0x200000100;
 }  // namespace logical_keys

@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "annotation_editor/src/tools/ai_segmentation/ai_segmentation_tool_actions.h"
-#include "annotation_editor/src/tools/cuboid/cuboid_tool_actions.h"
+#include "annotation_editor/src/tools/lidar_cuboid/bloc/lidar_cuboid_tool_actions.h"
 #include "annotation_editor/src/tools/polygon/polygon_tool_actions.h"
 #include "annotation_editor/src/tools/v2_image_segmentation/v2_image_segmentation_tool_actions.h"
 

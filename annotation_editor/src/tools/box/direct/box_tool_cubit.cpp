@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "annotation_editor/src/editor/bloc/editor_cubit.h"
-#include "annotation_editor/src/tools/cuboid/cuboid_tool_actions.h"
+#include "annotation_editor/src/tools/lidar_cuboid/bloc/lidar_cuboid_tool_actions.h"
 #include "board/src/board/transformations/board_transformation.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/async/detached.h"

@@ -4,7 +4,7 @@
 
 #include "annotation_editor/src/editor/bloc/editor_cubit.h"
 #include "annotation_editor/src/testing/test_tools.h"
-#include "annotation_editor/src/tools/cuboid/cuboid_tool_actions.h"
+#include "annotation_editor/src/tools/lidar_cuboid/bloc/lidar_cuboid_tool_actions.h"
 #include "board/src/board/transformations/board_transformation.h"
 #include "platform/testing/debug_print_capture.h"
 #include "platform/testing/qt_test_env.h"
