@@ -134,8 +134,13 @@ class LidarDataMeshManager : public ThreeMeshManager {
 
   // Visibility rules.
   std::optional<bool> uniformPointVisibilityFor(const LidarPointsLayer& layer) const;
-  bool getIsPointVisibleAttrValue(const LidarPointsLayer& layer, int index,
-                                  const ostrel_common::ListBasedSegmentationData* isolationData);
+  // What the per-point rules need of one layer.
+  struct PointRuleContext {
+    const ChunkMembership* chunkMembership = nullptr;  // set when the chunk rule applies to the frame
+    SegmentationDataPtr segmentationData;
+    const ostrel_common::ListBasedSegmentationData* isolationData = nullptr;
+  };
+  bool getIsPointVisibleAttrValue(const PointRuleContext& context, int index) const;
   PointVisibilityFunction pointVisibilityFunctionFor(const LidarPointsLayer& layer);
   void resetPointsVisibilityInLayer(const LidarPointsLayer& layer);
   void resetPointsVisibilityInAllLayers();

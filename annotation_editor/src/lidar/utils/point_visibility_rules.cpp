@@ -128,22 +128,26 @@ bool LidarDataMeshManager::hiddenBySegmentationRules(const ListBasedSegmentation
   return false;
 }
 
-bool LidarDataMeshManager::getIsPointVisibleAttrValue(const LidarPointsLayer& layer, int i,
-                                                      const ListBasedSegmentationData* isolationData) {
-  const auto frame = frameKeyOfLayer(layer);
-  if (showPointsInChunkConfig_ && filtersFrameWithChunk(frame, hideUnclassifiedChunkFrames_, showPointsInChunkConfig_)) {
-    const auto* bits = chunkMembershipFor(frame, pointCountOf(layer));
+bool LidarDataMeshManager::getIsPointVisibleAttrValue(const PointRuleContext& context, int i) const {
+  if (context.chunkMembership) {
+    const auto& bits = *context.chunkMembership;
     const auto byte = static_cast<std::size_t>(i / 8);
-    if (!bits || byte >= bits->size() || ((*bits)[byte] & (1u << (i % 8))) == 0) return false;
+    if (byte >= bits.size() || (bits[byte] & (1u << (i % 8))) == 0) return false;
   }
-  const auto data = segmentationDataFor(frame);
-  if (!data) return true;
-  return !hiddenBySegmentationRules(*data, i, isolationData);
+  if (!context.segmentationData) return true;
+  return !hiddenBySegmentationRules(*context.segmentationData, i, context.isolationData);
 }
 
 PointVisibilityFunction LidarDataMeshManager::pointVisibilityFunctionFor(const LidarPointsLayer& layer) {
-  const auto* isolationData = getFrameSegmentationDataFromFigurePointsFilter(layer);
-  return [this, isolationData](const LidarPointsLayer& l, int i) { return getIsPointVisibleAttrValue(l, i, isolationData); };
+  // Everything that depends on the layer alone is looked up once, not once per point.
+  PointRuleContext context;
+  const auto frame = frameKeyOfLayer(layer);
+  if (showPointsInChunkConfig_ && filtersFrameWithChunk(frame, hideUnclassifiedChunkFrames_, showPointsInChunkConfig_)) {
+    context.chunkMembership = chunkMembershipFor(frame, pointCountOf(layer));
+  }
+  context.segmentationData = segmentationDataFor(frame);
+  context.isolationData = getFrameSegmentationDataFromFigurePointsFilter(layer);
+  return [this, context](const LidarPointsLayer&, int i) { return getIsPointVisibleAttrValue(context, i); };
 }
 
 void LidarDataMeshManager::resetPointsVisibilityInLayer(const LidarPointsLayer& layer) {

@@ -49,9 +49,11 @@ std::vector<T>& storageOf(BufferAttribute& attribute) {
 // The first `n * 3` values of `source` at the start of a zero-filled array of `capacity * 3`.
 template <class T>
 std::vector<T> paddedPointArray(std::span<const T> source, int n, int capacity) {
-  std::vector<T> out(static_cast<std::size_t>(capacity) * 3, T{});
   const std::size_t count = std::min(source.size(), static_cast<std::size_t>(n) * 3);
-  if (count) std::memcpy(out.data(), source.data(), count * sizeof(T));
+  std::vector<T> out;
+  out.reserve(static_cast<std::size_t>(capacity) * 3);
+  out.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(count));
+  out.resize(static_cast<std::size_t>(capacity) * 3, T{});  // only the padding is zero-filled
   return out;
 }
 
@@ -76,22 +78,24 @@ void setBoundsOfPoints(BufferGeometry& geometry, int n, const Decode& decode) {
   float maxs[3] = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                    -std::numeric_limits<float>::infinity()};
   const std::size_t values = static_cast<std::size_t>(n) * 3;
-  for (std::size_t i = 0; i < values; ++i) {
-    const float v = decode(i);
-    const std::size_t axis = i % 3;
-    if (v < mins[axis]) mins[axis] = v;  // NaN compares false both ways: ignored
-    if (v > maxs[axis]) maxs[axis] = v;
+  for (std::size_t i = 0; i < values; i += 3) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const float v = decode(i + axis);
+      if (v < mins[axis]) mins[axis] = v;  // NaN compares false both ways: ignored
+      if (v > maxs[axis]) maxs[axis] = v;
+    }
   }
   box = Box3f(Vec3(mins[0], mins[1], mins[2]), Vec3(maxs[0], maxs[1], maxs[2]));
   Sphere sphere;
   if (!box.isEmpty()) {
     sphere.center = box.center();
-    double maxSq = 0;
+    float maxSq = 0;
+    const float cx = sphere.center.x(), cy = sphere.center.y(), cz = sphere.center.z();
     for (std::size_t i = 0; i < values; i += 3) {
-      const double dx = decode(i) - sphere.center.x();
-      const double dy = decode(i + 1) - sphere.center.y();
-      const double dz = decode(i + 2) - sphere.center.z();
-      const double sq = dx * dx + dy * dy + dz * dz;
+      const float dx = decode(i) - cx;
+      const float dy = decode(i + 1) - cy;
+      const float dz = decode(i + 2) - cz;
+      const float sq = dx * dx + dy * dy + dz * dz;
       if (sq > maxSq) maxSq = sq;
     }
     sphere.radius = static_cast<float>(std::sqrt(maxSq));
@@ -109,6 +113,19 @@ void setBoundsFromExtents(BufferGeometry& geometry, const std::vector<double>& e
   geometry.setBoundingSphere(sphere);
 }
 
+// Every half-float code's value, built once (256 KiB): bounds passes over a million points
+// decode each coordinate twice.
+const float* halfToFloatTable() {
+  static const std::vector<float> table = [] {
+    std::vector<float> values(65536);
+    for (std::uint32_t h = 0; h < values.size(); ++h) {
+      values[h] = static_cast<float>(ostrel_binary::HalfFloatUtils::fromHalfFloatPreservingNonFinite(static_cast<std::uint16_t>(h)));
+    }
+    return values;
+  }();
+  return table.data();
+}
+
 void recomputeBoundsForActivePoints(BufferGeometry& geometry, const LidarPointsLayer& layer, int n) {
   const auto& extents = layer.data().knownExtents;
   if (n > 0 && extents && extents->size() == 6) {
@@ -122,14 +139,8 @@ void recomputeBoundsForActivePoints(BufferGeometry& geometry, const LidarPointsL
     return;
   }
   const std::uint16_t* halfs = position ? storageOf<std::uint16_t>(*position).data() : nullptr;
-  const auto fast = ostrel_binary::HalfFloatUtils::fastPath();
-  setBoundsOfPoints(geometry, position ? n : 0, [halfs, fast](std::size_t i) {
-    const std::uint16_t h = halfs[i];
-    const std::uint32_t bits = fast.mantissa[fast.offset[h >> 10] + (h & 0x3FF)] + fast.exponent[h >> 10];
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-  });
+  const float* table = halfToFloatTable();
+  setBoundsOfPoints(geometry, position ? n : 0, [halfs, table](std::size_t i) { return table[halfs[i]]; });
 }
 
 // Rewrites half-float points (x, y, z) into (z, -y, x) for sensors that record in other axes.
