@@ -82,7 +82,7 @@ RenderTarget::~RenderTarget() = default;
 QOpenGLFramebufferObject* RenderTarget::framebuffer() {
   if (!fbo_) {
     QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::Depth);
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     fbo_ = std::make_unique<QOpenGLFramebufferObject>(width_, height_, format);
   }
   return fbo_.get();
@@ -144,7 +144,8 @@ void GlRenderer::setRenderTarget(RenderTarget* target) {
 void GlRenderer::clear(bool color, bool depth) {
   gl_->glClearColor(clearColor_.x(), clearColor_.y(), clearColor_.z(), clearColor_.w());
   gl_->glDepthMask(GL_TRUE);
-  gl_->glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+  gl_->glStencilMask(0xFF);
+  gl_->glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
 }
 
 QImage GlRenderer::readPixels(RenderTarget& target) { return target.framebuffer()->toImage(true); }
@@ -305,6 +306,16 @@ void GlRenderer::draw(Drawable& drawable, Camera& camera) {
     gl_->glDisable(GL_DEPTH_TEST);
   }
   gl_->glDepthMask(material.depthWrite ? GL_TRUE : GL_FALSE);
+  if (material.stencilWrite) {
+    gl_->glEnable(GL_STENCIL_TEST);
+    gl_->glStencilMask(static_cast<GLuint>(material.stencilWriteMask));
+    gl_->glStencilFunc(static_cast<GLenum>(material.stencilFunc), material.stencilRef,
+                       static_cast<GLuint>(material.stencilFuncMask));
+    gl_->glStencilOp(static_cast<GLenum>(material.stencilFail), static_cast<GLenum>(material.stencilZFail),
+                     static_cast<GLenum>(material.stencilZPass));
+  } else {
+    gl_->glDisable(GL_STENCIL_TEST);
+  }
   if (material.transparent) {
     gl_->glEnable(GL_BLEND);
     gl_->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -389,6 +400,8 @@ void GlRenderer::render(Object3D& scene, Camera& camera) {
   for (auto* d : transparent) draw(*d, camera);
   gl_->glBindVertexArray(0);
   gl_->glDepthMask(GL_TRUE);
+  gl_->glDisable(GL_STENCIL_TEST);
+  gl_->glStencilMask(0xFF);
 }
 
 }  // namespace platform::scene3d

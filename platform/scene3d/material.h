@@ -42,6 +42,16 @@ class Material {
   bool wireframe = false;
   bool vertexColors = false;
   Vec3 color = Vec3::Ones();
+  // Stencil, in GL enum values: while stencilWrite is on the stencil test runs with these
+  // settings (e.g. points skipped where polyline fills wrote 1); off, there is no stencil test.
+  bool stencilWrite = false;
+  int stencilWriteMask = 0xFF;
+  int stencilFunc = 519;  // GL_ALWAYS
+  int stencilRef = 0;
+  int stencilFuncMask = 0xFF;
+  int stencilFail = 7680;  // GL_KEEP
+  int stencilZFail = 7680;
+  int stencilZPass = 7680;
 
   // Final sources before the renderer's common prefix, defines included as #define lines.
   virtual ShaderSource buildSource(bool points) const = 0;

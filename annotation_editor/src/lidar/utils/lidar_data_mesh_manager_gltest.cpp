@@ -47,26 +47,39 @@ class PointCloudGlTest : public ::testing::Test {
     return {static_cast<int>(x), static_cast<int>(y)};
   }
 
+  // One frame's points (relative to a sensor at `sensor`) bound through a manager into the
+  // scene, coloured blue, 6 pixels a point.
+  LidarDataMeshManager& showFrame(const std::vector<float>& xyz, const Vec3& sensor = Vec3::Zero()) {
+    layer_ = frameLayer(kFrame, xyz, sensorAt(sensor.cast<double>()));
+    controller_ = std::make_unique<TestPointsController>(PointsLayers<LidarPointRecord>{layer_});
+    controller_->showLayersAndNotify({layer_});
+    manager_ = std::make_unique<LidarDataMeshManager>(DistanceFromEgoRulerCubitState{},
+                                                      ostrel_common::IndicesInclusiveRange(0, 0), *controller_, std::nullopt);
+    scene_->background = Vec4(0, 0, 0, 1);
+    for (const auto& object : manager_->bindToScene(SceneInteractionsProvider::forScene(scene_), blue_)) scene_->add(object);
+    manager_->scale(300);
+    return *manager_;
+  }
+
+  const ostrel_common::LidarFrameKey kFrame{"frame-0", 0};
+  const VisualizationSettings blue_{{}, std::nullopt, std::make_shared<NeutralVisualizationMode>(RendererColor{0, 0, 1, 1})};
   platform::testing::OffscreenGlContext gl_;
   GlRenderer renderer_;
   OrthographicCamera camera_{-1, 1, 1, -1, 0.1, 10};
+  std::shared_ptr<Scene> scene_ = std::make_shared<Scene>();
+  std::shared_ptr<FramePointsLayer> layer_;
+  std::unique_ptr<TestPointsController> controller_;
+  std::unique_ptr<LidarDataMeshManager> manager_;
 };
 
 TEST_F(PointCloudGlTest, PointsLandWhereTheCameraProjectsThemAndHiddenOnesAreNotDrawn) {
   // Four points relative to a sensor at (0.2, 0.1, 0).
   const Vec3 sensor(0.2f, 0.1f, 0);
   const std::vector<float> xyz{-0.6f, 0, 0, -0.2f, 0.4f, 0, 0.2f, -0.5f, 0, 0.6f, 0.3f, 0};
-  const ostrel_common::LidarFrameKey frame{"frame-0", 0};
-  auto layer = frameLayer(frame, xyz, sensorAt(sensor.cast<double>()));
-  TestPointsController controller({layer});
-  controller.showLayersAndNotify({layer});
-
-  LidarDataMeshManager manager({}, ostrel_common::IndicesInclusiveRange(0, 0), controller, std::nullopt);
-  auto scene = std::make_shared<Scene>();
-  scene->background = Vec4(0, 0, 0, 1);
-  const VisualizationSettings settings({}, std::nullopt, std::make_shared<NeutralVisualizationMode>(RendererColor{0, 0, 1, 1}));
-  for (const auto& object : manager.bindToScene(SceneInteractionsProvider::forScene(scene), settings)) scene->add(object);
-  manager.scale(300);  // 6 pixels a point
+  const auto& frame = kFrame;
+  const auto& settings = blue_;
+  auto& manager = showFrame(xyz, sensor);
+  auto& scene = scene_;
   // Point 1 is left out of the shown points; point 3 is highlighted for merging.
   manager.setShowOnlyPointsConfig(ShowOnlyPointsConfig{{{frame, {0, 2, 3}}}});
   manager.setMergeHighlightedPoints(LidarDataMeshManager::PointsByFrame{{frame, {3}}});
@@ -97,6 +110,32 @@ TEST_F(PointCloudGlTest, PointsLandWhereTheCameraProjectsThemAndHiddenOnesAreNot
   EXPECT_EQ(QColor(cut.pixel(pointAt(0))), QColor(0, 0, 0)) << "0.6 m from the sensor";
   EXPECT_EQ(QColor(cut.pixel(pointAt(2))), QColor(0, 0, 255)) << "0.54 m from the sensor";
   EXPECT_EQ(QColor(cut.pixel(pointAt(3))).red(), 255) << "highlights are never cut off";
+}
+
+TEST_F(PointCloudGlTest, PointsUnderAStencilledFillAreSkippedWhileTheRuleIsOn) {
+  const std::vector<float> xyz{-0.5f, 0, 0, 0.5f, 0, 0};
+  auto& manager = showFrame(xyz);
+  auto& scene = scene_;
+
+  // A fill over the left half, behind the points, that writes 1 into the stencil buffer.
+  auto fill = std::make_shared<BufferGeometry>();
+  fill->setAttribute("position", std::make_shared<BufferAttribute>(
+                                     std::vector<float>{-1, -1, -1, 0, -1, -1, 0, 1, -1, -1, -1, -1, 0, 1, -1, -1, 1, -1}, 3));
+  auto fillMaterial = std::make_shared<BasicMaterial>();
+  fillMaterial->color = vec3(0.5f, 0.5f, 0.5f);
+  fillMaterial->side = Side::Double;
+  fillMaterial->stencilWrite = true;
+  fillMaterial->stencilRef = 1;
+  fillMaterial->stencilZPass = 7681;  // GL_REPLACE
+  scene->add(std::make_shared<Mesh>(fill, fillMaterial));
+
+  const QPoint left = projected(Vec3(-0.5f, 0, 0));
+  const QPoint right = projected(Vec3(0.5f, 0, 0));
+  EXPECT_EQ(QColor(render(*scene).pixel(left)), QColor(0, 0, 255)) << "without the rule the point is drawn over the fill";
+  manager.setPointCloudStencilTestEnabled(true);
+  const QImage image = render(*scene);
+  EXPECT_EQ(QColor(image.pixel(left)), QColor(128, 128, 128)) << "the fill shows through";
+  EXPECT_EQ(QColor(image.pixel(right)), QColor(0, 0, 255));
 }
 
 }  // namespace

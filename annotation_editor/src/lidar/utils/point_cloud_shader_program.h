@@ -53,12 +53,6 @@ class PointCloudPointsMaterial : public platform::scene3d::ShaderMaterial {
   void markNeedsUpdate() { ++version; }
   // Values a vertex attribute takes while the geometry does not have it.
   std::map<std::string, platform::scene3d::Vec3> defaultAttributeValues;
-
-  // Stencil rule of the point cloud (points under polyline fills may be skipped).
-  bool stencilWrite = false;
-  int stencilWriteMask = 0xFF;
-  int stencilRef = 0;
-  int stencilFunc = 519;  // GL_ALWAYS
 };
 
 // Layer id to the colouring the layer's shader was last set up for.
