@@ -266,8 +266,10 @@ PointObjectPtr PointsBasedPointCloudVisualizer::createObject3dForLayer(const Cre
   // when somebody asks for them.
   if (padded) recomputeBoundsForActivePoints(*geometry, layer, n);
 
-  auto customBytes = args.customParametersArray.value_or(std::vector<std::uint8_t>(static_cast<std::size_t>(capacity), 0));
-  if (padded) customBytes = paddedByteArray(std::move(customBytes), capacity);
+  // Also unpadded: a parameter array shorter than the points (a short intensity file) must not
+  // leave the GPU reading past the end of the buffer.
+  auto customBytes = paddedByteArray(
+      args.customParametersArray.value_or(std::vector<std::uint8_t>(static_cast<std::size_t>(capacity), 0)), capacity);
   geometry->setAttribute("customParam", std::make_shared<BufferAttribute>(std::move(customBytes), 1, false));
 
   auto extraInfo = std::make_shared<LidarPointExtraInfoAttribute>(capacity);
@@ -482,8 +484,16 @@ void PointsBasedPointCloudVisualizer::setCategoriesAndInstanceIds(PointObject& o
     }
     geometry.setAttribute(name, std::move(next));
   };
-  replace("category", std::make_shared<BufferAttribute>(data.categories, 1, false));
-  replace("instanceId", std::make_shared<BufferAttribute>(data.instanceIds, 1, false, false));
+  // Labels shorter than the buffers read as 0 for the remaining points, as the visibility
+  // rules read them, instead of sending the GPU past the end of the arrays.
+  const auto position = geometry.attribute("position");
+  const std::size_t minimum = position ? static_cast<std::size_t>(position->count()) : 0;
+  auto categories = data.categories;
+  auto instanceIds = data.instanceIds;
+  if (categories.size() < minimum) categories.resize(minimum, 0);
+  if (instanceIds.size() < minimum) instanceIds.resize(minimum, 0);
+  replace("category", std::make_shared<BufferAttribute>(std::move(categories), 1, false));
+  replace("instanceId", std::make_shared<BufferAttribute>(std::move(instanceIds), 1, false, false));
 }
 
 void PointsBasedPointCloudVisualizer::applyCalibrationDelta(

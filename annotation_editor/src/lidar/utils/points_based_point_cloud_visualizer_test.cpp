@@ -250,6 +250,19 @@ TEST(PointsBasedPointCloudVisualizer, CategoriesAndInstanceIdsReplaceEarlierOnes
   visualizer.setCategoriesAndInstanceIds(*object, {{3, 4}, {30, 40}});
   EXPECT_EQ(object->geometry->attribute("category")->get(0, 0), 3.0f);
   EXPECT_GT(object->geometry->attribute("instanceId")->version(), first->version());
+
+  // Short label arrays (and a short parameter array) are padded with zeros to the point count.
+  auto shortArgs = argsFor(frameLayer({"g", 0}, pointsAlongX(4)));
+  shortArgs.customParametersArray = std::vector<std::uint8_t>{9};
+  shortArgs.segmentationData = std::make_shared<ostrel_common::ListBasedSegmentationData>(
+      ostrel_common::ListBasedSegmentationData{{5}, {}});
+  const auto padded = visualizer.createObject3dForLayer(shortArgs);
+  for (const char* name : {"customParam", "category", "instanceId"}) {
+    const auto attribute = padded->geometry->attribute(name);
+    EXPECT_EQ(attribute->count(), 4) << name;
+    EXPECT_EQ(attribute->get(3, 0), 0.0f) << name;
+  }
+  EXPECT_EQ(padded->geometry->attribute("category")->get(0, 0), 5.0f);
 }
 
 }  // namespace
