@@ -2,6 +2,7 @@
 // The lidar point cloud of a 3D view: one point object per point layer of the view's
 // visible-points controller, kept in step with the layer (shown, hidden, refilled, removed),
 // coloured by the current mode and filtered point by point by the visibility rules.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -135,11 +136,21 @@ class LidarDataMeshManager : public ThreeMeshManager {
   // Visibility rules.
   std::optional<bool> uniformPointVisibilityFor(const LidarPointsLayer& layer) const;
   // What the per-point rules need of one layer.
+  // The category, instance and show-only-category rules folded into lookups by label byte and
+  // instance id, built once per layer evaluation.
+  struct SegmentationRuleTables {
+    std::array<bool, 256> labelHidden{};
+    std::vector<bool> instanceHidden;  // 65,536 entries, empty when no instance is hidden
+  };
   struct PointRuleContext {
     const ChunkMembership* chunkMembership = nullptr;  // set when the chunk rule applies to the frame
     SegmentationDataPtr segmentationData;
     const ostrel_common::ListBasedSegmentationData* isolationData = nullptr;
+    std::shared_ptr<const SegmentationRuleTables> tables;  // with segmentation data
   };
+  // The context of a layer; the chunk bit set only when `withChunkMembership`.
+  PointRuleContext pointRuleContextFor(const LidarPointsLayer& layer, bool withChunkMembership);
+  std::shared_ptr<const SegmentationRuleTables> segmentationRuleTables() const;
   bool getIsPointVisibleAttrValue(const PointRuleContext& context, int index) const;
   PointVisibilityFunction pointVisibilityFunctionFor(const LidarPointsLayer& layer);
   void resetPointsVisibilityInLayer(const LidarPointsLayer& layer);
@@ -147,8 +158,7 @@ class LidarDataMeshManager : public ThreeMeshManager {
   const ChunkMembership* chunkMembershipFor(const ostrel_common::LidarFrameKey& frame, int pointCount);
   const ostrel_common::ListBasedSegmentationData* getFrameSegmentationDataFromFigurePointsFilter(
       const LidarPointsLayer& layer) const;
-  bool hiddenBySegmentationRules(const ostrel_common::ListBasedSegmentationData& data, int index,
-                                 const ostrel_common::ListBasedSegmentationData* isolationData) const;
+  bool hiddenBySegmentationRules(const PointRuleContext& context, int index) const;
   void setToolFlag(const std::optional<PointsByFrame>& points, std::uint8_t bit);
 
   VisualizationSettings visualizationSettings_;

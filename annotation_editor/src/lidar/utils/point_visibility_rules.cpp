@@ -110,18 +110,34 @@ const ListBasedSegmentationData* LidarDataMeshManager::getFrameSegmentationDataF
   return nullptr;
 }
 
-bool LidarDataMeshManager::hiddenBySegmentationRules(const ListBasedSegmentationData& data, int i,
-                                                     const ListBasedSegmentationData* isolationData) const {
-  const std::uint8_t label = labelAt(data, i);
-  if (!categoryVisibility_[label]) return true;
-  if (hiddenInstanceIds_.contains(instanceIdAt(data, i))) return true;
-  if (showOnlyCategoriesConfig_ && !showOnlyCategoriesConfig_->categories.empty()) {
-    const auto& categories = showOnlyCategoriesConfig_->categories;
-    if (std::find(categories.begin(), categories.end(), label) == categories.end()) return true;
+std::shared_ptr<const LidarDataMeshManager::SegmentationRuleTables> LidarDataMeshManager::segmentationRuleTables() const {
+  auto tables = std::make_shared<SegmentationRuleTables>();
+  const bool showOnlyCategories = showOnlyCategoriesConfig_ && !showOnlyCategoriesConfig_->categories.empty();
+  for (int label = 0; label < 256; ++label) {
+    bool hidden = !categoryVisibility_[static_cast<std::size_t>(label)];
+    if (showOnlyCategories) {
+      const auto& categories = showOnlyCategoriesConfig_->categories;
+      hidden = hidden || std::find(categories.begin(), categories.end(), label) == categories.end();
+    }
+    tables->labelHidden[static_cast<std::size_t>(label)] = hidden;
   }
-  if (figurePointsFilter_ && isolationData) {
-    if (labelAt(*isolationData, i) != figurePointsFilter_->category ||
-        instanceIdAt(*isolationData, i) != figurePointsFilter_->instanceId) {
+  if (!hiddenInstanceIds_.empty()) {
+    tables->instanceHidden.assign(65536, false);
+    for (const int id : hiddenInstanceIds_) {
+      if (id >= 0 && id < 65536) tables->instanceHidden[static_cast<std::size_t>(id)] = true;
+    }
+  }
+  return tables;
+}
+
+bool LidarDataMeshManager::hiddenBySegmentationRules(const PointRuleContext& context, int i) const {
+  const auto& data = *context.segmentationData;
+  const auto& tables = *context.tables;
+  if (tables.labelHidden[labelAt(data, i)]) return true;
+  if (!tables.instanceHidden.empty() && tables.instanceHidden[instanceIdAt(data, i)]) return true;
+  if (figurePointsFilter_ && context.isolationData) {
+    if (labelAt(*context.isolationData, i) != figurePointsFilter_->category ||
+        instanceIdAt(*context.isolationData, i) != figurePointsFilter_->instanceId) {
       return true;
     }
   }
@@ -135,19 +151,28 @@ bool LidarDataMeshManager::getIsPointVisibleAttrValue(const PointRuleContext& co
     if (byte >= bits.size() || (bits[byte] & (1u << (i % 8))) == 0) return false;
   }
   if (!context.segmentationData) return true;
-  return !hiddenBySegmentationRules(*context.segmentationData, i, context.isolationData);
+  return !hiddenBySegmentationRules(context, i);
 }
 
-PointVisibilityFunction LidarDataMeshManager::pointVisibilityFunctionFor(const LidarPointsLayer& layer) {
+LidarDataMeshManager::PointRuleContext LidarDataMeshManager::pointRuleContextFor(const LidarPointsLayer& layer,
+                                                                                 bool withChunkMembership) {
   // Everything that depends on the layer alone is looked up once, not once per point.
   PointRuleContext context;
   const auto frame = frameKeyOfLayer(layer);
-  if (showPointsInChunkConfig_ && filtersFrameWithChunk(frame, hideUnclassifiedChunkFrames_, showPointsInChunkConfig_)) {
+  if (withChunkMembership && showPointsInChunkConfig_ &&
+      filtersFrameWithChunk(frame, hideUnclassifiedChunkFrames_, showPointsInChunkConfig_)) {
     context.chunkMembership = chunkMembershipFor(frame, pointCountOf(layer));
   }
   context.segmentationData = segmentationDataFor(frame);
   context.isolationData = getFrameSegmentationDataFromFigurePointsFilter(layer);
-  return [this, context](const LidarPointsLayer&, int i) { return getIsPointVisibleAttrValue(context, i); };
+  if (context.segmentationData) context.tables = segmentationRuleTables();
+  return context;
+}
+
+PointVisibilityFunction LidarDataMeshManager::pointVisibilityFunctionFor(const LidarPointsLayer& layer) {
+  return [this, context = pointRuleContextFor(layer, true)](const LidarPointsLayer&, int i) {
+    return getIsPointVisibleAttrValue(context, i);
+  };
 }
 
 void LidarDataMeshManager::resetPointsVisibilityInLayer(const LidarPointsLayer& layer) {
@@ -161,8 +186,7 @@ void LidarDataMeshManager::resetPointsVisibilityInLayer(const LidarPointsLayer& 
   AscendingCursor showOnly(showOnlyPointsConfig_ ? indicesFor(showOnlyPointsConfig_->pointsByFrame, frame) : nullptr);
   const bool chunkFilters = filtersFrameWithChunk(frame, hideUnclassifiedChunkFrames_, showPointsInChunkConfig_);
   AscendingCursor chunk(chunkFilters ? indicesFor(showPointsInChunkConfig_->pointsByFrame, frame) : nullptr);
-  const auto data = segmentationDataFor(frame);
-  const auto* isolationData = getFrameSegmentationDataFromFigurePointsFilter(layer);
+  const auto context = pointRuleContextFor(layer, false);
   for (int i = 0; i < n; ++i) {
     bool hidden = false;
     // Both cursors move whenever they meet i, so each list is walked once.
@@ -172,8 +196,8 @@ void LidarDataMeshManager::resetPointsVisibilityInLayer(const LidarPointsLayer& 
       hidden = true;
     } else if (chunkFilters && !inChunk) {
       hidden = true;
-    } else if (data) {
-      hidden = hiddenBySegmentationRules(*data, i, isolationData);
+    } else if (context.segmentationData) {
+      hidden = hiddenBySegmentationRules(context, i);
     }
     auto& byte = bytes[static_cast<std::size_t>(i)];
     byte = hidden ? (byte | LidarPointExtraInfoAttribute::kHidden) : (byte & ~LidarPointExtraInfoAttribute::kHidden);
