@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "annotation_editor/src/lidar/utils/testing/point_layers.h"
+#include "ostrel_common/models/support/point_cloud_perf_debug.h"
+#include "platform/testing/debug_print_capture.h"
 
 namespace annotation_editor {
 namespace {
@@ -218,6 +222,38 @@ TEST(LidarDataMeshManager, EqualLabelsChangeNothing) {
   const auto version = flags->version();
   manager.onLabelsChanged({{frame, labels()}});  // equal content in a new object
   EXPECT_EQ(flags->version(), version);
+}
+
+TEST(LidarDataMeshManager, PerformanceLinesArePrintedOnlyWhileLoggingIsOn) {
+  auto a = frameLayer({"a", 0}, pointsAlongX(3));
+  auto b = std::make_shared<StreamedPointsLayer>("s", pointsAlongX(2));
+  TestPointsController controller({a, b});
+  controller.showLayersAndNotify({a});
+  platform::testing::DebugPrintCapture capture;
+  {
+    LidarDataMeshManager quiet({}, IndicesInclusiveRange(0, 0), controller, std::nullopt);
+    quiet.createInitialScene(neutral());
+    controller.hideLayersAndNotify({a});
+    EXPECT_TRUE(capture.lines().empty());
+  }
+  controller.listeners().clear();
+  struct LoggingOn {
+    LoggingOn() { ostrel_common::PointCloudPerfDebug::enabled() = true; }
+    ~LoggingOn() { ostrel_common::PointCloudPerfDebug::enabled() = false; }
+  } on;
+  controller.showLayersAndNotify({a});
+  LidarDataMeshManager manager({}, IndicesInclusiveRange(0, 0), controller, std::nullopt);
+  manager.createInitialScene(neutral());
+  controller.hideLayersAndNotify({a});
+  b->refill(pointsAlongX(1));
+  controller.notifyPointsChanged(b);
+  const std::regex prefix(R"(^\[Ostrel\] \[pc-perf\] \d\d:\d\d:\d\d\.\d\d\d )");
+  for (const auto& line : capture.lines()) EXPECT_TRUE(std::regex_search(line, prefix)) << line;
+  EXPECT_TRUE(capture.printed("createObject3d frame=0 points=3 bufBytes=24 timeUs="));
+  EXPECT_TRUE(capture.printed("createInitialScene layers=2 visible=1 totalPoints=5 estGpuBytes=40 timeMs="));
+  EXPECT_TRUE(capture.printed("onLayersHidden hidden=1 sceneVisible=0 timeUs="));
+  EXPECT_TRUE(capture.printed("updateObject3dPointsInPlace layer=s points=1 capacity=2"));
+  EXPECT_TRUE(capture.printed("onLayerPointsChanged layer=s timeUs="));
 }
 
 }  // namespace
