@@ -110,6 +110,16 @@ TEST_F(PointCloudGlTest, PointsLandWhereTheCameraProjectsThemAndHiddenOnesAreNot
   EXPECT_EQ(QColor(cut.pixel(pointAt(0))), QColor(0, 0, 0)) << "0.6 m from the sensor";
   EXPECT_EQ(QColor(cut.pixel(pointAt(2))), QColor(0, 0, 255)) << "0.54 m from the sensor";
   EXPECT_EQ(QColor(cut.pixel(pointAt(3))).red(), 255) << "highlights are never cut off";
+
+  // A wedge centred ahead (+x for this sensor) and 90 degrees wide hides point 3 (27 degrees off
+  // +x) once it is no longer highlighted, and leaves point 2 (68 degrees off) alone.
+  manager.setDistanceFromEgoRulerCubitState({});
+  manager.setMergeHighlightedPoints(std::nullopt);
+  manager.setAngularHideFilterState({true, 0, 90});
+  const QImage wedge = render(*scene);
+  EXPECT_EQ(QColor(wedge.pixel(pointAt(3))), QColor(0, 0, 0));
+  EXPECT_EQ(QColor(wedge.pixel(pointAt(2))), QColor(0, 0, 255));
+  EXPECT_EQ(QColor(wedge.pixel(pointAt(0))), QColor(0, 0, 255));
 }
 
 TEST_F(PointCloudGlTest, PointsUnderAStencilledFillAreSkippedWhileTheRuleIsOn) {
