@@ -15,11 +15,11 @@
 #include "annotation_editor/src/editor_3d/utils/three_mesh_manager.h"
 #include "annotation_editor/src/lidar/utils/point_visibility_rules.h"
 #include "annotation_editor/src/lidar/utils/points_based_point_cloud_visualizer.h"
+#include "ostrel_common/content_watermark/content_watermark.h"
 
 namespace annotation_editor {
 
-// What the content watermark asks of views that show protected content.
-enum class MissingContentWatermarkIdentityPolicy { notEnforced, obscure, allowUnwatermarkedAnonymousViewer };
+using MissingContentWatermarkIdentityPolicy = ostrel_common::MissingContentWatermarkIdentityPolicy;
 
 // Per-frame lidar-to-lidar calibration parameters of a sequence (none for frames without).
 using LidarToLidarCalibrationFrames =
