@@ -11,6 +11,7 @@
 #include "annotation_editor/src/editor/view/image_annotation_editor.h"
 #include "annotation_editor/src/editor/widgets/editor_to_board_components_mapper.h"
 #include "annotation_editor/src/editor/widgets/image_brightness_and_contrast_controls.h"
+#include "annotation_editor/src/tools/box/direct/box_tool_cubit.h"
 #include "annotation_editor/src/tools/image_tools_models/image_figures.h"
 #include "board/src/board/components/grid_component.h"
 #include "board/src/board/components/image_components.h"
@@ -147,14 +148,21 @@ QWidget* boardShot() {
   return host;
 }
 
-// The editor as a host shows it: a small toolbar of its action buttons over the canvas.
-QWidget* editorShot() {
+// The editor as a host shows it: a small toolbar of its action buttons over the canvas; with the
+// box tool, the car's box being edited.
+QWidget* editorShot(bool withBoxTool) {
   ImageAnnotationEditor::Config config;
   config.inputMedia = {"https://images.example/street.png"};
   const QImage image = sampleImage(QSize(1280, 800));
   config.fetcher = [image](QString) -> QCoro::Task<QImage> { co_return image; };
   config.nonEditableFigures = {polygon("building", {{64, 160}, {384, 160}, {384, 496}, {64, 496}}, QColor(0xe6, 0x7e, 0x22))};
   config.figures = {box("car", QRectF(460, 480, 256, 96), QColor(0x27, 0xae, 0x60))};
+  if (withBoxTool) {
+    PolygonBasedBoxFigureAttributes attrs;
+    attrs.stroke = StrokeAttributes{QColor(0x27, 0xae, 0x60), 2};
+    config.figureTools = {{typeid(BoxFigure), std::make_shared<BoxToolCubit>(BoxEditorConfig::create(true), attrs)}};
+    config.figureToEditFirst = config.figures.front();
+  }
   config.interfaceBuilder = [](const std::vector<EditorActionConfig>& actions) {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
@@ -223,7 +231,8 @@ int main(int argc, char** argv) {
   if (!folder) return 2;
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> shots = {
       {"board-figures-and-handles", boardShot},
-      {"image-annotation-editor", editorShot},
+      {"image-annotation-editor", [] { return editorShot(false); }},
+      {"image-annotation-editor-box-tool", [] { return editorShot(true); }},
       {"image-color-controls", controlsShot},
       {"zoomable-media-canvas", mediaCanvasShot},
   };

@@ -178,4 +178,15 @@ std::shared_ptr<BufferGeometry> BufferGeometry::box(float width, float height, f
   return geometry;
 }
 
+std::shared_ptr<BufferGeometry> BufferGeometry::plane(float width, float height) {
+  const float hx = width / 2, hy = height / 2;
+  auto geometry = std::make_shared<BufferGeometry>();
+  geometry->setAttribute("position", std::make_shared<BufferAttribute>(
+                                         std::vector<float>{-hx, hy, 0, hx, hy, 0, -hx, -hy, 0, hx, -hy, 0}, 3));
+  geometry->setAttribute("normal", std::make_shared<BufferAttribute>(std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}, 3));
+  geometry->setAttribute("uv", std::make_shared<BufferAttribute>(std::vector<float>{0, 1, 1, 1, 0, 0, 1, 0}, 2));
+  geometry->setIndex(std::make_shared<BufferAttribute>(std::vector<std::uint32_t>{0, 2, 1, 2, 3, 1}, 1));
+  return geometry;
+}
+
 }  // namespace platform::scene3d

@@ -51,6 +51,8 @@ class BufferAttribute {
   void set(int i, int c, float value);
 
   Storage& storage() { return storage_; }
+  // Read once per instance of an instanced mesh instead of once per vertex.
+  bool perInstance = false;
   std::uint64_t version() const { return version_; }
   // Asks the renderer to upload the data again before the next draw.
   void markNeedsUpdate() { ++version_; }
@@ -87,6 +89,9 @@ class BufferGeometry {
 
   // A box of the given sizes centred on the origin, 24 vertices and 36 indices.
   static std::shared_ptr<BufferGeometry> box(float width, float height, float depth);
+  // A rectangle in the x-y plane centred on the origin, facing +z: 4 vertices with normals and
+  // texture coordinates (0..1, v up), 6 indices.
+  static std::shared_ptr<BufferGeometry> plane(float width, float height);
 
  private:
   std::map<std::string, std::shared_ptr<BufferAttribute>> attributes_;

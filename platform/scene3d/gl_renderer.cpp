@@ -103,6 +103,10 @@ bool GlRenderer::initialize() {
     return false;
   }
   gl_->glGenVertexArrays(1, &vao_);
+  // Strict core contexts report [1, 1]: wide lines are then drawn one pixel wide.
+  GLfloat lineWidths[2] = {1, 1};
+  gl_->glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, lineWidths);
+  maxLineWidth_ = std::max(1.0f, lineWidths[1]);
   return true;
 }
 
@@ -141,11 +145,14 @@ void GlRenderer::setRenderTarget(RenderTarget* target) {
   }
 }
 
-void GlRenderer::clear(bool color, bool depth) {
+void GlRenderer::clear(bool color, bool depth, bool stencil) {
   gl_->glClearColor(clearColor_.x(), clearColor_.y(), clearColor_.z(), clearColor_.w());
+  gl_->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl_->glDepthMask(GL_TRUE);
   gl_->glStencilMask(0xFF);
-  gl_->glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+  gl_->glClearStencil(0);
+  gl_->glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0) |
+               (stencil ? GL_STENCIL_BUFFER_BIT : 0));
 }
 
 QImage GlRenderer::readPixels(RenderTarget& target) { return target.framebuffer()->toImage(true); }
@@ -290,10 +297,11 @@ void GlRenderer::draw(Drawable& drawable, Camera& camera) {
 
   std::vector<int> enabled;
   for (const auto& [name, attribute] : drawable.geometry->attributes()) {
-    bindAttribute(id, name.c_str(), attribute, false, enabled);
+    bindAttribute(id, name.c_str(), attribute, attribute && attribute->perInstance, enabled);
   }
   int instances = 0;
-  if (auto* instanced = dynamic_cast<InstancedMesh*>(&drawable)) {
+  auto* instanced = dynamic_cast<InstancedMesh*>(&drawable);
+  if (instanced) {
     instances = instanced->count();
     bindAttribute(id, "instanceMatrix", instanced->instanceMatrix(), true, enabled);
     bindAttribute(id, "instanceColor", instanced->instanceColor(), true, enabled);
@@ -306,16 +314,6 @@ void GlRenderer::draw(Drawable& drawable, Camera& camera) {
     gl_->glDisable(GL_DEPTH_TEST);
   }
   gl_->glDepthMask(material.depthWrite ? GL_TRUE : GL_FALSE);
-  if (material.stencilWrite) {
-    gl_->glEnable(GL_STENCIL_TEST);
-    gl_->glStencilMask(static_cast<GLuint>(material.stencilWriteMask));
-    gl_->glStencilFunc(static_cast<GLenum>(material.stencilFunc), material.stencilRef,
-                       static_cast<GLuint>(material.stencilFuncMask));
-    gl_->glStencilOp(static_cast<GLenum>(material.stencilFail), static_cast<GLenum>(material.stencilZFail),
-                     static_cast<GLenum>(material.stencilZPass));
-  } else {
-    gl_->glDisable(GL_STENCIL_TEST);
-  }
   if (material.transparent) {
     gl_->glEnable(GL_BLEND);
     gl_->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -329,6 +327,17 @@ void GlRenderer::draw(Drawable& drawable, Camera& camera) {
     gl_->glCullFace(material.side == Side::Front ? GL_BACK : GL_FRONT);
   }
   gl_->glPolygonMode(GL_FRONT_AND_BACK, material.wireframe ? GL_LINE : GL_FILL);
+  const GLboolean colorWrite = material.colorWrite ? GL_TRUE : GL_FALSE;
+  gl_->glColorMask(colorWrite, colorWrite, colorWrite, colorWrite);
+  if (material.stencilWrite) {
+    gl_->glEnable(GL_STENCIL_TEST);
+    gl_->glStencilMask(material.stencilWriteMask);
+    gl_->glStencilFunc(material.stencilFunc, material.stencilRef, material.stencilFuncMask);
+    gl_->glStencilOp(material.stencilFail, material.stencilZFail, material.stencilZPass);
+  } else {
+    gl_->glDisable(GL_STENCIL_TEST);
+  }
+  if (drawable.drawMode() == DrawMode::Lines) gl_->glLineWidth(std::clamp(material.lineWidth, 1.0f, maxLineWidth_));
 
   const GLenum mode = drawable.drawMode() == DrawMode::Points  ? GL_POINTS
                       : drawable.drawMode() == DrawMode::Lines ? GL_LINES
@@ -337,7 +346,8 @@ void GlRenderer::draw(Drawable& drawable, Camera& camera) {
   const int total = index ? index->count() : position->count();
   const int start = std::clamp(drawable.geometry->drawStart, 0, total);
   const int count = drawable.geometry->drawCount < 0 ? total - start : std::min(total - start, drawable.geometry->drawCount);
-  if (count > 0) {
+  // An instanced mesh without instances draws nothing (not its geometry once).
+  if (count > 0 && (!instanced || instances > 0)) {
     if (index) {
       bufferFor(index, true);
       const GLenum type = glType(index->type());
@@ -400,8 +410,10 @@ void GlRenderer::render(Object3D& scene, Camera& camera) {
   for (auto* d : transparent) draw(*d, camera);
   gl_->glBindVertexArray(0);
   gl_->glDepthMask(GL_TRUE);
-  gl_->glDisable(GL_STENCIL_TEST);
+  gl_->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl_->glStencilMask(0xFF);
+  gl_->glDisable(GL_STENCIL_TEST);
+  gl_->glLineWidth(1);
 }
 
 }  // namespace platform::scene3d

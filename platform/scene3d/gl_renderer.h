@@ -52,7 +52,7 @@ class GlRenderer {
   void setScissorTest(bool enabled);
   // Null renders into the context's default framebuffer.
   void setRenderTarget(RenderTarget* target);
-  void clear(bool color = true, bool depth = true);
+  void clear(bool color = true, bool depth = true, bool stencil = true);
   void render(Object3D& scene, Camera& camera);
   // The target's pixels, rows from the top.
   QImage readPixels(RenderTarget& target);
@@ -77,6 +77,7 @@ class GlRenderer {
   unsigned vao_ = 0;
   Vec4 clearColor_ = Vec4(0, 0, 0, 1);
   int viewportHeight_ = 1;
+  float maxLineWidth_ = 1;
   RenderTarget* target_ = nullptr;
   std::unordered_map<std::string, std::unique_ptr<QOpenGLShaderProgram>> programs_;
   std::unordered_map<const BufferAttribute*, GpuBuffer> buffers_;

@@ -17,6 +17,12 @@ namespace platform::scene3d {
 
 enum class Side { Front, Back, Double };
 
+// OpenGL's stencil comparison and operation codes, as materials store them.
+inline constexpr unsigned kNotEqualStencilFunc = 517;
+inline constexpr unsigned kAlwaysStencilFunc = 519;
+inline constexpr unsigned kKeepStencilOp = 7680;
+inline constexpr unsigned kReplaceStencilOp = 7681;
+
 using UniformValue = std::variant<float, int, Vec2, Vec3, Vec4, Eigen::Matrix4f, std::vector<float>, std::vector<Vec4>>;
 
 struct ShaderSource {
@@ -42,21 +48,31 @@ class Material {
   bool wireframe = false;
   bool vertexColors = false;
   Vec3 color = Vec3::Ones();
-  // Stencil, in GL enum values: while stencilWrite is on the stencil test runs with these
-  // settings (e.g. points skipped where polyline fills wrote 1); off, there is no stencil test.
+  // Off: the fragments still test and write depth and stencil, but leave the colour alone.
+  bool colorWrite = true;
+  // Lines only; drawn as wide as the GL implementation allows (1 on strict core contexts).
+  float lineWidth = 1;
+  // The stencil test runs for this material only while `stencilWrite` is on.
   bool stencilWrite = false;
-  int stencilWriteMask = 0xFF;
-  int stencilFunc = 519;  // GL_ALWAYS
   int stencilRef = 0;
-  int stencilFuncMask = 0xFF;
-  int stencilFail = 7680;  // GL_KEEP
-  int stencilZFail = 7680;
-  int stencilZPass = 7680;
+  unsigned stencilFunc = kAlwaysStencilFunc;
+  unsigned stencilFuncMask = 0xFF;
+  unsigned stencilWriteMask = 0xFF;
+  unsigned stencilFail = kKeepStencilOp;
+  unsigned stencilZFail = kKeepStencilOp;
+  unsigned stencilZPass = kKeepStencilOp;
+
+  // Raised by whoever changes a parameter that selects another program or GL state.
+  std::uint64_t version() const { return version_; }
+  void markNeedsUpdate() { ++version_; }
 
   // Final sources before the renderer's common prefix, defines included as #define lines.
   virtual ShaderSource buildSource(bool points) const = 0;
   // Equal keys mean the same compiled program. The renderer adds its own per-draw flags.
   virtual std::string programCacheKey() const = 0;
+
+ private:
+  std::uint64_t version_ = 0;
 };
 
 // Unlit colour (times vertex or instance colours when present) for meshes and lines.

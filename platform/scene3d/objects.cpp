@@ -1,5 +1,6 @@
 #include "platform/scene3d/objects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene3d/raycaster.h"
@@ -67,6 +68,8 @@ InstancedMesh::InstancedMesh(std::shared_ptr<BufferGeometry> geometry, std::shar
   instanceMatrix_ = std::make_shared<BufferAttribute>(std::move(matrices), 16);
 }
 
+void InstancedMesh::setCount(int count) { count_ = std::clamp(count, 0, capacity()); }
+
 void InstancedMesh::setMatrixAt(int i, const Mat4& m) {
   auto& values = std::get<std::vector<float>>(instanceMatrix_->storage());
   const Eigen::Matrix4f f = m.cast<float>();
@@ -80,7 +83,7 @@ Mat4 InstancedMesh::getMatrixAt(int i) const {
 
 void InstancedMesh::setColorAt(int i, const Vec3& rgb) {
   if (!instanceColor_) {
-    instanceColor_ = std::make_shared<BufferAttribute>(std::vector<float>(static_cast<std::size_t>(count_) * 3, 1.0f), 3);
+    instanceColor_ = std::make_shared<BufferAttribute>(std::vector<float>(static_cast<std::size_t>(capacity()) * 3, 1.0f), 3);
   }
   for (int c = 0; c < 3; ++c) instanceColor_->set(i, c, rgb[c]);
 }
@@ -116,9 +119,14 @@ void LineSegments::raycast(const Raycaster& raycaster, std::vector<Intersection>
   const Ray local = raycaster.ray.transformed(matrixWorld.inverse());
   const float threshold = localThreshold(raycaster.params.linesThreshold, scale);
   const float thresholdSq = threshold * threshold;
-  for (int i = 0; i + 1 < position->count(); i += 2) {
+  // Indexed segments take their vertices from the index; the hit's index is the entry's.
+  const auto& index = geometry->index();
+  const int total = index ? index->count() : position->count();
+  const auto vertexAt = [&](int i) { return index ? static_cast<int>(index->get(i, 0)) : i; };
+  for (int i = 0; i + 1 < total; i += 2) {
     Vec3 onRay, onSegment;
-    const float distSq = local.distanceSqToSegment(position->getXYZ(i), position->getXYZ(i + 1), &onRay, &onSegment);
+    const float distSq =
+        local.distanceSqToSegment(position->getXYZ(vertexAt(i)), position->getXYZ(vertexAt(i + 1)), &onRay, &onSegment);
     if (!(distSq <= thresholdSq)) continue;
     const float distance = worldDistance(raycaster, applyMatrix4(onRay, matrixWorld));
     if (!withinRange(raycaster, distance)) continue;

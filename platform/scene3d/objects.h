@@ -36,7 +36,11 @@ class Mesh : public Drawable {
 class InstancedMesh : public Mesh {
  public:
   InstancedMesh(std::shared_ptr<BufferGeometry> geometry, std::shared_ptr<Material> material, int count);
+  // Instances drawn and ray cast: the first `count` of the `capacity` the matrices were made for.
   int count() const { return count_; }
+  int capacity() const { return instanceMatrix_->count(); }
+  // Clamped to 0..capacity; the matrices and colours of the other instances are kept.
+  void setCount(int count);
   void setMatrixAt(int i, const Mat4& m);
   Mat4 getMatrixAt(int i) const;
   // Creates the colour attribute (white) on first use.

@@ -120,6 +120,41 @@ TEST(Scene3dRaycaster, HitsMeshesPointsAndLinesOnSharedLayersSortedByDistance) {
   EXPECT_TRUE(hits[2].point.isApprox(vec3(0, 0, -9)));
 }
 
+TEST(Scene3dRaycaster, IndexedLineSegmentsFollowTheirIndex) {
+  // Vertex 0 and 1 are far off the ray; only the indexed pair (2, 1) crosses it.
+  auto geometry = std::make_shared<BufferGeometry>();
+  geometry->setAttribute("position", std::make_shared<BufferAttribute>(
+                                         std::vector<float>{5, 5, -5, 1, 0, -5, -1, 0, -5}, 3));
+  geometry->setIndex(std::make_shared<BufferAttribute>(std::vector<std::uint16_t>{0, 1, 2, 1}, 1, false));
+  auto line = std::make_shared<LineSegments>(geometry, std::make_shared<BasicMaterial>());
+  line->updateMatrixWorld();
+  Raycaster raycaster;
+  raycaster.params.linesThreshold = 0.3f;
+  PerspectiveCamera camera(50, 1, 0.1, 100);
+  camera.updateMatrixWorld();
+  raycaster.setFromCamera(Vec2(0, 0), camera);
+  const auto hits = raycaster.intersectObject(*line);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].index, 2);
+  EXPECT_TRUE(hits[0].point.isApprox(vec3(0, 0, -5)));
+}
+
+TEST(Scene3dGeometry, PlaneFacesPlusZWithCounterClockwiseTriangles) {
+  const auto plane = BufferGeometry::plane(2, 4);
+  const auto position = plane->attribute("position");
+  const auto& index = plane->index();
+  ASSERT_EQ(index->count(), 6);
+  for (int t = 0; t < 6; t += 3) {
+    const Vec3 a = position->getXYZ(static_cast<int>(index->get(t, 0)));
+    const Vec3 b = position->getXYZ(static_cast<int>(index->get(t + 1, 0)));
+    const Vec3 c = position->getXYZ(static_cast<int>(index->get(t + 2, 0)));
+    EXPECT_GT((b - a).cross(c - a).z(), 0);
+  }
+  plane->computeBoundingBox();
+  EXPECT_TRUE(plane->boundingBox()->min.isApprox(vec3(-1, -2, 0)));
+  EXPECT_TRUE(plane->boundingBox()->max.isApprox(vec3(1, 2, 0)));
+}
+
 TEST(Scene3dRaycaster, InstancedMeshReportsTheInstanceHit) {
   auto mesh = std::make_shared<InstancedMesh>(BufferGeometry::box(1, 1, 1), std::make_shared<BasicMaterial>(), 2);
   mesh->setMatrixAt(0, compose(vec3(5, 0, 0), Quat::Identity(), Vec3::Ones()));
@@ -131,6 +166,24 @@ TEST(Scene3dRaycaster, InstancedMeshReportsTheInstanceHit) {
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].instanceId, 1);
   EXPECT_NEAR(hits[0].distance, 3, 1e-5);
+}
+
+TEST(Scene3dRaycaster, InstancedMeshDrawsAndHitsOnlyItsCountedInstances) {
+  auto mesh = std::make_shared<InstancedMesh>(BufferGeometry::box(1, 1, 1), std::make_shared<BasicMaterial>(), 4);
+  for (int i = 0; i < 3; ++i) mesh->setMatrixAt(i, compose(vec3(5, 0, 0), Quat::Identity(), Vec3::Ones()));
+  mesh->setMatrixAt(3, compose(vec3(0.1f, 0.2f, -4), Quat::Identity(), Vec3::Ones()));
+  mesh->updateMatrixWorld();
+  Raycaster raycaster;
+  raycaster.ray = Ray{vec3(0, 0, 0), vec3(0, 0, -1)};
+  mesh->setCount(3);
+  EXPECT_EQ(mesh->capacity(), 4);
+  EXPECT_TRUE(raycaster.intersectObject(*mesh).empty());
+  mesh->setCount(9);
+  EXPECT_EQ(mesh->count(), 4);
+  ASSERT_EQ(raycaster.intersectObject(*mesh).size(), 1u);
+  EXPECT_EQ(raycaster.intersectObject(*mesh)[0].instanceId, 3);
+  mesh->setCount(-1);
+  EXPECT_EQ(mesh->count(), 0);
 }
 
 TEST(Scene3dMaterial, SnippetInjectionAndProgramKeys) {

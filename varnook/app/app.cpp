@@ -1,5 +1,7 @@
 #include "varnook/app/app.h"
 
+#include "annotation_editor/src/tools/ai_segmentation/service_registry/segmentation_service_registry.h"
+
 #include "ostrel_api/client/api_client.h"
 #include "ostrel_common/debug/debug_cubit.h"
 #include "platform/app_services/package_info.h"
@@ -121,6 +123,9 @@ void provideCurrentUserRepository(Registry& r) {
 
 // Level 3: repositories, created on first use.
 void provideRepositories(Registry& r) {
+  // One AI segmentation back-end per model for every tool of the app.
+  r.provideLazy<annotation_editor::SegmentationServiceRegistry>(
+      [] { return std::make_shared<annotation_editor::SegmentationServiceRegistry>(); });
   login::provideLoginRepositories(r);
   r.provideLazy<AuthenticationRepository>([](Registry& s) {
     return std::make_shared<AuthenticationRepository>(*s.read<ostrel_api::Swagger>(), s.read<ApiTokenManager>(),

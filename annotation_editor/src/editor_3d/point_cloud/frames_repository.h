@@ -22,6 +22,8 @@ struct LidarFrame {
   ostrel_common::LidarFrameKey key;
   std::shared_ptr<const ostrel_common::LidarData> data;
   std::optional<QVariantMap> cameraCalibrationData;
+  // The sequence's lidar calibration of the frame, when it has one.
+  std::optional<ostrel_common::LidarCalibrationValues> lidarCalibrationData;
 };
 
 struct LidarFrameOverview {

@@ -1,6 +1,7 @@
 #pragma once
 // The saved choices of the 3D views, one small serializer per setting over the application's
 // preference store. Readers never fail: missing or foreign values read as the defaults.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -44,6 +45,21 @@ struct PointCloudPolylineRenderingSettingsCubitState {
 struct EquidistantCompressionSettingsCubitState {
   std::vector<std::pair<std::string, bool>> cameraOverrides;  // in order
   double strength = 0.5;
+
+  // False for a camera not in the overrides.
+  bool isEnabledForCamera(const std::string& camera) const {
+    for (const auto& [name, on] : cameraOverrides) {
+      if (name == camera) return on;
+    }
+    return false;
+  }
+  // The cameras of the overrides, sorted by plain string comparison.
+  std::vector<std::string> knownCameraIds() const {
+    std::vector<std::string> names;
+    for (const auto& entry : cameraOverrides) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   bool operator==(const EquidistantCompressionSettingsCubitState&) const = default;
 };
 

@@ -422,7 +422,7 @@ void LidarDataMeshManager::applyStencilTestToObject(PointObject& object) const {
   material->stencilWrite = enabled;
   material->stencilWriteMask = 0;
   material->stencilRef = 1;
-  material->stencilFunc = enabled ? 517 : 519;  // GL_NOTEQUAL : GL_ALWAYS
+  material->stencilFunc = enabled ? platform::scene3d::kNotEqualStencilFunc : platform::scene3d::kAlwaysStencilFunc;
   material->transparent = enabled;
   if (enabled) material->opacity = 1.0f;
   material->depthTest = !enabled;

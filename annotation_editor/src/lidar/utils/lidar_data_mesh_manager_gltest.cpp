@@ -136,7 +136,7 @@ TEST_F(PointCloudGlTest, PointsUnderAStencilledFillAreSkippedWhileTheRuleIsOn) {
   fillMaterial->side = Side::Double;
   fillMaterial->stencilWrite = true;
   fillMaterial->stencilRef = 1;
-  fillMaterial->stencilZPass = 7681;  // GL_REPLACE
+  fillMaterial->stencilZPass = kReplaceStencilOp;
   scene->add(std::make_shared<Mesh>(fill, fillMaterial));
 
   const QPoint left = projected(Vec3(-0.5f, 0, 0));

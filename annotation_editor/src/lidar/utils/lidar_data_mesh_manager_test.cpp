@@ -190,16 +190,16 @@ TEST(LidarDataMeshManager, ShaderParametersReachEveryObject) {
     EXPECT_EQ(std::get<float>(material.uniforms.at("selectedFrameIndexInSequence")), 1.0f);
     EXPECT_EQ(std::get<platform::scene3d::Vec4>(material.uniforms.at("angularHideWedge")).w(), 1.0f);
     EXPECT_FLOAT_EQ(material.size(), 0.04f);
-    EXPECT_EQ(material.stencilFunc, 517);
+    EXPECT_EQ(material.stencilFunc, platform::scene3d::kNotEqualStencilFunc);
     EXPECT_EQ(material.stencilRef, 1);
-    EXPECT_EQ(material.stencilWriteMask, 0);
+    EXPECT_EQ(material.stencilWriteMask, 0u);
     EXPECT_TRUE(material.transparent);
     EXPECT_FALSE(material.depthTest);
     EXPECT_EQ(object->renderOrder, 1);
   }
   manager.setPointCloudStencilTestEnabled(false);
   const auto& material = dynamic_cast<const PointCloudPointsMaterial&>(*manager.objects()[0]->material);
-  EXPECT_EQ(material.stencilFunc, 519);
+  EXPECT_EQ(material.stencilFunc, platform::scene3d::kAlwaysStencilFunc);
   EXPECT_TRUE(material.depthTest);
   EXPECT_EQ(manager.objects()[0]->renderOrder, 0);
 }

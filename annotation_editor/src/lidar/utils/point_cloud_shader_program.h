@@ -48,9 +48,6 @@ class PointCloudPointsMaterial : public platform::scene3d::ShaderMaterial {
   float size() const;
   void setSize(float size);
   bool sizeAttenuation = false;
-  // Raised whenever the program this material needs may have changed.
-  std::uint64_t version = 0;
-  void markNeedsUpdate() { ++version; }
   // Values a vertex attribute takes while the geometry does not have it.
   std::map<std::string, platform::scene3d::Vec3> defaultAttributeValues;
 };

@@ -137,7 +137,7 @@ TEST(PointsBasedPointCloudVisualizer, UniformsStartFromTheConfigurationAndChange
   auto& material = dynamic_cast<PointCloudPointsMaterial&>(*object->material);
   EXPECT_FLOAT_EQ(material.size(), 0.02f);
 
-  const auto versionBefore = material.version;
+  const auto versionBefore = material.version();
   visualizer.updateDistanceFromEgoConfig(*object, {.showPointsOutside = true});
   visualizer.updateHighlightedPointsConfig(*object, HighlightedPointsConfig{3, 12});
   visualizer.changeSelectedFrameIndex(*object, 9);
@@ -146,7 +146,7 @@ TEST(PointsBasedPointCloudVisualizer, UniformsStartFromTheConfigurationAndChange
   EXPECT_EQ(uniform<float>(*object, "highlightInstanceId"), 12.0f);
   EXPECT_EQ(uniform<float>(*object, "selectedFrameIndexInSequence"), 9.0f);
   EXPECT_FLOAT_EQ(material.size(), 6.0f);
-  EXPECT_EQ(material.version, versionBefore) << "uniform writes never ask for another program";
+  EXPECT_EQ(material.version(), versionBefore) << "uniform writes never ask for another program";
 }
 
 TEST(PointsBasedPointCloudVisualizer, ChangingColoursAsksForAnotherProgramOnlyWhenTheKeyChanges) {
@@ -155,11 +155,11 @@ TEST(PointsBasedPointCloudVisualizer, ChangingColoursAsksForAnotherProgramOnlyWh
   const auto object = visualizer.createObject3dForLayer(argsFor(layer));
   auto& material = dynamic_cast<PointCloudPointsMaterial&>(*object->material);
   const auto keyBefore = material.programCacheKey();
-  auto version = material.version;
+  auto version = material.version();
   visualizer.changeColors(neutralSettings(), *object, *layer);
-  EXPECT_EQ(material.version, version);
+  EXPECT_EQ(material.version(), version);
   visualizer.changeColors(neutralSettings(RendererColor{1, 0, 0, 1}), *object, *layer, std::vector<std::uint8_t>{9, 8});
-  EXPECT_EQ(material.version, version + 1);
+  EXPECT_EQ(material.version(), version + 1);
   EXPECT_NE(material.programCacheKey(), keyBefore);
   EXPECT_EQ(uniform<Vec4>(*object, "selectedFrameColorOverride"), Vec4(1, 0, 0, 1));
   EXPECT_EQ(object->geometry->attribute("customParam")->get(0, 0), 9.0f);

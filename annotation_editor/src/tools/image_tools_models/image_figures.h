@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QUuid>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,20 +56,66 @@ struct PolygonBasedBoxFigureData {
   friend bool operator==(const PolygonBasedBoxFigureData&, const PolygonBasedBoxFigureData&) = default;
 };
 
+// The two rectangles a box can switch between, and whether it shows the original one now.
+struct BoxAlternatives {
+  std::optional<QRectF> originalBox;
+  std::optional<QRectF> refinedBox;
+  bool isShowingOriginalBox = false;
+  friend bool operator==(const BoxAlternatives&, const BoxAlternatives&) = default;
+};
+
 class PolygonBasedBoxFigure : public FigureOf<PolygonBasedBoxFigureData, PolygonBasedBoxFigureAttributes> {
  public:
-  using FigureOf::FigureOf;
+  PolygonBasedBoxFigure(std::optional<std::string> uid, PolygonBasedBoxFigureData data,
+                        PolygonBasedBoxFigureAttributes attributes, BoxAlternatives alternatives = {})
+      : FigureOf(std::move(uid), std::move(data), std::move(attributes)), alternatives_(std::move(alternatives)) {}
   bool isValid() const override { return data().box.has_value(); }
   // The box rectangle, or the empty rectangle at the origin without a box.
   QRectF figureDataRect() const { return data().box.value_or(QRectF()); }
   // The inner polygon as a polygon figure of the same uid.
   Value<PolygonFigure> innerPolygonFigure() const;
+  const BoxAlternatives& alternatives() const { return alternatives_; }
+  const std::optional<QRectF>& originalBox() const { return alternatives_.originalBox; }
+  const std::optional<QRectF>& refinedBox() const { return alternatives_.refinedBox; }
+  bool isShowingOriginalBox() const { return alternatives_.isShowingOriginalBox; }
+
+  // A box drawn from the polygon through the midpoints of the rectangle's sides; a fresh uid
+  // when none is given. Defined with the box tool.
+  static Value<PolygonBasedBoxFigure> fromRect(PolygonBasedBoxFigureAttributes attributes, const QRectF& rect,
+                                               std::optional<std::string> uid = std::nullopt,
+                                               std::optional<QUuid> trackingUid = std::nullopt,
+                                               std::optional<QRectF> originalBox = std::nullopt);
+
+ protected:
+  bool sameFields(const ValueObject& other) const override {
+    return FigureOf::sameFields(other) && alternatives_ == sameClass<PolygonBasedBoxFigure>(other).alternatives_;
+  }
+
+ private:
+  BoxAlternatives alternatives_;
 };
 
-// A plain box: hit on its outline only.
+// A plain box, the figure of the box tool: hit on its outline only. The factories are defined
+// with the box tool.
 class BoxFigure : public PolygonBasedBoxFigure {
  public:
   using PolygonBasedBoxFigure::PolygonBasedBoxFigure;
+
+  static Value<BoxFigure> fromRect(PolygonBasedBoxFigureAttributes attributes, const QRectF& rect,
+                                   std::optional<std::string> uid = std::nullopt, BoxAlternatives alternatives = {});
+  // Another kind of box as the box tool's figure; its inner polygon's own stroke is not kept.
+  static Value<BoxFigure> fromPolygonBasedBoxFigure(const PolygonBasedBoxFigure& figure);
+
+  struct CopyArgs {
+    std::optional<PolygonBasedBoxFigureAttributes> attributes;
+    std::optional<QRectF> rect;
+    std::optional<std::optional<QRectF>> refinedBox;
+    std::optional<bool> isShowingOriginalBox;
+  };
+  // Rebuilt from the rectangle with the same uid and original box; throws std::logic_error
+  // "Cannot create BoxFigure copy without a rect" when there is neither a new nor a current box.
+  Value<BoxFigure> copyWith(const CopyArgs& args) const;
+  const std::optional<QRectF>& rect() const { return data().box; }
 };
 
 struct StrokeAndFillAttributes : FigureAttributes {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "annotation_editor/src/common/models/handle.h"
 #include "ostrel_common/models/polygon/polyline2d_types.h"
@@ -42,6 +43,11 @@ struct BoxCornerHandleFields {
 class BoxCornerHandle : public HandleWith<BoxCornerHandle, BoxCornerHandleFields> {
  public:
   using HandleWith::HandleWith;
+  int handleOrderInUi() const override { return 100; }
+  // "box_corner_" + the corner's name; defined with the box tool, as are the creators.
+  static std::string uidFor(BoxCorner corner);
+  // The four corners of the rectangle: top left, top right, bottom left, bottom right.
+  static std::vector<Value<Handle>> createAllCorners(const QRectF& rect, bool isMoveMode);
 };
 
 struct BoxEdgeHandleFields {
@@ -53,6 +59,11 @@ struct BoxEdgeHandleFields {
 class BoxEdgeHandle : public HandleWith<BoxEdgeHandle, BoxEdgeHandleFields> {
  public:
   using HandleWith::HandleWith;
+  static constexpr double kSize = 12;
+  // "box_edge_" + the edge's name.
+  static std::string uidFor(BoxEdge edge);
+  // The four edges of the rectangle: top, bottom, left, right.
+  static std::vector<Value<Handle>> createAllEdges(const QRectF& rect, bool isMoveMode);
 };
 
 struct Polyline2dVertexSelectionHandleFields {
