@@ -5,8 +5,7 @@
 
 #include "annotation_editor/src/lidar/utils/lidar_data_mesh_manager.h"
 #include "annotation_editor/src/lidar/utils/testing/point_layers.h"
-#include "platform/scene3d/gl_renderer.h"
-#include "platform/testing/gl/offscreen_gl_context.h"
+#include "platform/testing/gl/gl_renderer_test.h"
 
 namespace annotation_editor {
 namespace {
@@ -16,16 +15,11 @@ using namespace platform::scene3d;
 
 constexpr int kSize = 64;
 
-class PointCloudGlTest : public ::testing::Test {
+class PointCloudGlTest : public platform::testing::GlRendererTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(gl_.makeCurrent()) << "no GL 3.3 core context";
-    ASSERT_TRUE(renderer_.initialize());
+    GlRendererTest::SetUp();
     camera_.position = vec3(0, 0, 5);
-  }
-  void TearDown() override {
-    renderer_.releaseResources();
-    gl_.doneCurrent();
   }
 
   QImage render(Scene& scene) {
@@ -63,8 +57,6 @@ class PointCloudGlTest : public ::testing::Test {
 
   const ostrel_common::LidarFrameKey kFrame{"frame-0", 0};
   const VisualizationSettings blue_{{}, std::nullopt, std::make_shared<NeutralVisualizationMode>(RendererColor{0, 0, 1, 1})};
-  platform::testing::OffscreenGlContext gl_;
-  GlRenderer renderer_;
   OrthographicCamera camera_{-1, 1, 1, -1, 0.1, 10};
   std::shared_ptr<Scene> scene_ = std::make_shared<Scene>();
   std::shared_ptr<FramePointsLayer> layer_;
