@@ -83,6 +83,9 @@ class BufferGeometry {
   // Over the finite positions; an empty box and a sphere of radius -1 when there are none.
   void computeBoundingBox();
   void computeBoundingSphere();
+  // For owners that know their bounds (or only a prefix of the buffer holds live vertices).
+  void setBoundingBox(const Box3f& box) { boundingBox_ = box; }
+  void setBoundingSphere(const Sphere& sphere) { boundingSphere_ = sphere; }
 
   // A box of the given sizes centred on the origin, 24 vertices and 36 indices.
   static std::shared_ptr<BufferGeometry> box(float width, float height, float depth);

@@ -10,6 +10,7 @@ SceneGlWidget::SceneGlWidget(QWidget* parent) : QOpenGLWidget(parent) {
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
   format.setDepthBufferSize(24);
+  format.setStencilBufferSize(8);  // polyline fills mark where points are skipped
   setFormat(format);
 }
 

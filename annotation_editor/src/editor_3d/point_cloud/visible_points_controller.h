@@ -36,6 +36,8 @@ class PointsLayer {
     ostrel_common::LidarSensor sensor;
     std::vector<ostrel_common::LidarCameraImage> cameraImages;
     std::optional<QVariantMap> cameraCalibration;
+    // Minimum x, y, z then maximum x, y, z, when the source already knows them.
+    std::optional<std::vector<double>> knownExtents;
   };
 
   PointsLayer(std::string identifier, Data data) : identifier_(std::move(identifier)), data_(std::move(data)) {}
@@ -59,6 +61,10 @@ class PointsLayer {
     return changes_.stream().listen(std::move(onVisibleChanged));
   }
 
+  // Set once the half-float positions were rewritten into the viewer's axes, so they never are twice.
+  bool axesRemapped() const { return axesRemapped_; }
+  void markAxesRemapped() { axesRemapped_ = true; }
+
   bool operator==(const PointsLayer& other) const { return identifier_ == other.identifier_; }
 
  protected:
@@ -69,6 +75,7 @@ class PointsLayer {
   std::string identifier_;
   Data data_;
   bool visible_ = false;
+  bool axesRemapped_ = false;
   std::optional<std::vector<double>> extraValues_;
   platform::StreamController<bool> changes_;
 };
