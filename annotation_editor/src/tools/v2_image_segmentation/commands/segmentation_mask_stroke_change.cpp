@@ -95,8 +95,10 @@ SegmentationMaskStrokeChange SegmentationMaskStrokeChange::fromCompletedStroke(
   const int h = before.imageHeight();
   SegmentationMaskStrokeChange change;
   if (w <= 0 || h <= 0) return change;
-  const int left = truncClamp(dirtyRect.left(), 0, w - 1);
-  const int top = truncClamp(dirtyRect.top(), 0, h - 1);
+  // Left and top may reach the image's far edge, so a rectangle wholly right of or below the
+  // image gives the empty change instead of a patch of the last column or row.
+  const int left = truncClamp(dirtyRect.left(), 0, w);
+  const int top = truncClamp(dirtyRect.top(), 0, h);
   const int right = truncClamp(dirtyRect.right(), 0, w);
   const int bottom = truncClamp(dirtyRect.bottom(), 0, h);
   if (right - left <= 0 || bottom - top <= 0) return change;
