@@ -1,0 +1,38 @@
+#pragma once
+// Per-pixel luminance and normalised Sobel gradient of one image, computed once per image for
+// magnetic drawing.
+#include <QImage>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace annotation_editor {
+
+class EdgeField {
+ public:
+  // Four bytes per pixel (R, G, B, A), row-major; alpha is ignored. Throws
+  // ostrel_common::ArgumentError when there are fewer than width * height * 4 bytes.
+  static EdgeField fromRgba(std::span<const std::uint8_t> bytes, int width, int height);
+  // The decoded image's pixels; throws ostrel_common::StateError for an image without pixels.
+  static EdgeField fromImage(const QImage& image);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+
+  const std::vector<float>& luminance() const { return luminance_; }
+  const std::vector<float>& magnitude() const { return magnitude_; }
+  const std::vector<float>& directionX() const { return directionX_; }
+  const std::vector<float>& directionY() const { return directionY_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<float> luminance_;
+  std::vector<float> magnitude_;
+  std::vector<float> directionX_;
+  std::vector<float> directionY_;
+};
+
+}  // namespace annotation_editor
