@@ -120,21 +120,23 @@ std::vector<Value<ToolAction>> maskActions() {
           makeValue<ToolActionDone>(true)};
 }
 
-// A street scene for the mask tool to paint on.
-QImage streetImage(QSize size) {
+// A car park seen from above, for the mask tool to paint on.
+QImage carParkImage(QSize size) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(QColor(0x4a, 0x4d, 0x52));
   QPainter p(&image);
-  QLinearGradient sky(0, 0, 0, size.height());
-  sky.setColorAt(0, QColor(0x7f, 0xa7, 0xc9));
-  sky.setColorAt(1, QColor(0xd9, 0xe4, 0xec));
-  p.fillRect(image.rect(), sky);
+  p.setRenderHint(QPainter::Antialiasing);
   const double w = size.width();
   const double h = size.height();
-  p.fillRect(QRectF(0, h * 0.62, w, h * 0.38), QColor(0x55, 0x58, 0x5c));
-  p.fillRect(QRectF(w * 0.62, h * 0.1, w * 0.3, h * 0.52), QColor(0x8c, 0x9a, 0xa8));
-  p.setBrush(QColor(0xb2, 0x32, 0x2e));
+  p.setPen(QPen(QColor(0xf2, 0xf2, 0xf2), 5));
+  for (double x = w * 0.1; x < w; x += w * 0.2) p.drawLine(QPointF(x, h * 0.45), QPointF(x, h * 0.95));
   p.setPen(Qt::NoPen);
-  p.drawRoundedRect(QRectF(w * 0.3, h * 0.55, w * 0.24, h * 0.16), 12, 12);
+  p.setBrush(QColor(0x9a, 0xa7, 0xb4));
+  p.drawRect(QRectF(w * 0.62, h * 0.1, w * 0.3, h * 0.52));
+  p.setBrush(QColor(0xb2, 0x32, 0x2e));
+  p.drawRoundedRect(QRectF(w * 0.3, h * 0.55, w * 0.24, h * 0.16), 18, 18);
+  p.setBrush(QColor(0x2b, 0x6c, 0x3f));
+  p.drawEllipse(QPointF(w * 0.15, h * 0.22), h * 0.12, h * 0.12);
   return image;
 }
 
@@ -161,7 +163,7 @@ QWidget* maskPaintingShot() {
       {car, building}, {}, nullptr, imageSize, {}, {}, nullptr});
   ImageAnnotationEditor::Config config;
   config.inputMedia = {"https://images.example/street.png"};
-  const QImage image = streetImage(imageSize);
+  const QImage image = carParkImage(imageSize);
   config.fetcher = [image](QString) -> QCoro::Task<QImage> { co_return image; };
   config.figures = {makeValue<V2ImageSegmentationFigure>(
       "building", V2ImageSegmentationFigureData::of(buildingMask, imageSize, building), attributes)};
