@@ -271,6 +271,11 @@ int PaintingStateCallbacksHandler::brushSizeStepDown(int size) {
 void PaintingStateCallbacksHandler::switchMode(MaskBrushMode mode) {
   const auto* state = painting();
   if (!state || state->fields().mode == mode) return;
+  // Brush and eraser share the stroke in progress: it ends with the sense it started with.
+  if (!isOutlineDrawing(mode) && !isOutlineDrawing(state->fields().mode) && !state->fields().isScissorMode) {
+    tool_.emitState(state->copyWith({.mode = mode}));
+    return;
+  }
   if (state->fields().isPainting) state->maskFigure().data().mask->unfreezePathCache();
   resetStrokeBuffers();
   PaintingChanges changes{.mode = mode, .isPainting = false, .clearPolygon = true, .clearScissor = true, .clearLasso = true};

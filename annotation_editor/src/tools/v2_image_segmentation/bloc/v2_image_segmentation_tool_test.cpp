@@ -283,5 +283,37 @@ TEST(MaskBrush, DragPaintsOnlyOnReleaseAndIsOneUndoStep) {
   EXPECT_FALSE(f.editedMask().isSet(70, 30));
 }
 
+TEST(MaskBrush, SwitchingToTheEraserMidStrokeFinishesTheStrokeAsPaint) {
+  MaskToolFixture f;
+  f.createMask();
+  f.setBrushSize(3);
+  f.editor->onPanStart(QPointF(10, 10), {});
+  f.tool->onToolActionSelected(makeValue<BrushModeAction>(BrushModeFields{true, MaskBrushMode::brush, true}));
+  f.editor->onPanUpdate(QPointF(12, 10), {});
+  f.editor->onPanEnd();
+  EXPECT_EQ(f.painting().fields().mode, MaskBrushMode::eraser);
+  // Discs of radius 1 at x 10, 11 and 12: a row of 5 and two rows of 3.
+  EXPECT_EQ(f.editedMask().setPixelCount(), 5 + 2 * 3);
+  // A switch to an outline mode abandons the stroke without touching the mask.
+  f.editor->onPanStart(QPointF(30, 30), {});
+  f.tool->onToolActionSelected(makeValue<LassoModeAction>(BrushModeFields{true, MaskBrushMode::eraser, true}));
+  EXPECT_EQ(f.painting().fields().mode, MaskBrushMode::lassoEraser);
+  EXPECT_FALSE(f.painting().fields().isPainting);
+  EXPECT_FALSE(f.editedMask().isSet(30, 30));
+  EXPECT_FALSE(f.editedMask().isPathCacheFrozen());
+}
+
+TEST(MaskBrush, HoverShowsTheLockHintOfTheMaskUnderTheCursorInOverrideMode) {
+  MaskToolFixture f({maskFigure("locked", QSize(64, 48), QRect(0, 0, 10, 10), true)});
+  f.createMask();
+  f.editor->onHoverPointerMove(QPointF(5, 5), {});
+  EXPECT_EQ(f.painting().fields().hoveredMaskLockState, HoveredMaskLockState::none);
+  f.tool->toggleMaskOverrideMode();
+  EXPECT_EQ(f.painting().fields().hoveredMaskLockState, HoveredMaskLockState::locked);
+  EXPECT_EQ(f.painting().fields().cursorPosition, QPointF(5, 5));
+  f.editor->onHoverPointerMove(QPointF(30, 30), {});
+  EXPECT_EQ(f.painting().fields().hoveredMaskLockState, HoveredMaskLockState::none);
+}
+
 }  // namespace
 }  // namespace annotation_editor

@@ -115,6 +115,20 @@ TEST(MaskOverlapRule, AStrokeOverALockedMaskChangesNothingButIsStillRecorded) {
   EXPECT_TRUE(dynamic_cast<const SegmentationStrokeCommand*>(f.history->state().history.top().command.get()));
 }
 
+TEST(MaskOverlapRule, LockedNonEditableMasksKeepTheirPixels) {
+  MaskToolFixture f({}, {}, {maskClass("Car")}, nullptr, kSize);
+  f.editor->setNonEditableFigures(FigureList({maskFigure("reference", kSize, QRect(10, 0, 10, 30), true)}));
+  f.createMask();
+  f.tool->setMaskOverrideMode(MaskOverrideMode::override);
+  f.setBrushSize(7);
+  f.drag({QPointF(2, 15), QPointF(35, 15)});
+  const auto& reference = *f.editor->state().nonEditableFigures[0].as<V2ImageSegmentationFigure>();
+  EXPECT_EQ(reference.mask().setPixelCount(), 300);
+  EXPECT_TRUE(disjoint({&f.editedMask(), &reference.mask()}));
+  EXPECT_TRUE(f.editedMask().isSet(5, 15));
+  EXPECT_TRUE(f.editedMask().isSet(25, 15));
+}
+
 TEST(MaskOverlapRule, ErasingNeverTouchesOtherMasks) {
   auto m = maskFigure("m", kSize, QRect(0, 0, 20, 20));
   MaskToolFixture f({m, maskFigure("b", kSize, QRect(5, 5, 20, 20))}, {}, {maskClass("Car")}, nullptr, kSize);
