@@ -23,7 +23,7 @@ void BM_BrushStroke1000DabsRadius20On8K(benchmark::State& state) {
   f.setBrushSize(41);
   for (auto _ : state) {
     f.editor->onPanStart(QPointF(1000, 2000), {});
-    for (int i = 1; i < 1000; ++i) f.editor->onPanUpdate(QPointF(1000 + i, 2000 + i * 0.25), {});
+    for (int i = 1; i < 1000; ++i) f.editor->onPanUpdate(QPointF(1000 + i, 2000), {});
     f.editor->onPanEnd();
     state.PauseTiming();
     state.counters["pixels"] = static_cast<double>(f.editedMask().setPixelCount());
