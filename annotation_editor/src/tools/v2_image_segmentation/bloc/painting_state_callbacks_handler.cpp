@@ -94,7 +94,7 @@ void PaintingStateCallbacksHandler::strokeStart(QPointF point) {
   figure.data().mask->freezePathCache();
   addPoint(point);
   tool_.emitState(state->copyWith(
-      {.figure = figure.copyWith({.pendingStrokePoints = strokePoints_,
+      {.figure = figure.copyWith({.pendingStrokePoints = std::make_shared<const std::vector<QPointF>>(strokePoints_),
                                   .pendingStrokeBrushSize = state->fields().brushSize,
                                   .pendingStrokeIsErasing = isErasingMode(state->fields().mode)}),
        .isPainting = true}));
@@ -105,7 +105,9 @@ void PaintingStateCallbacksHandler::strokeUpdate(QPointF point) {
   addPoint(point);
   const auto* state = painting();
   tool_.emitState(state->copyWith(
-      {.figure = state->maskFigure().copyWith({.pendingStrokePoints = strokePoints_}), .cursorPosition = point}));
+      {.figure = state->maskFigure().copyWith(
+           {.pendingStrokePoints = std::make_shared<const std::vector<QPointF>>(strokePoints_)}),
+       .cursorPosition = point}));
 }
 
 void PaintingStateCallbacksHandler::strokeEnd() {

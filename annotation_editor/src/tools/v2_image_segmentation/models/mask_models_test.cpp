@@ -59,12 +59,14 @@ TEST(MaskFigureModel, MetadataComparesMapsDeeplyAndUncertaintyExactly) {
 
 TEST(MaskFigureModel, PendingStrokeComparesByPointCount) {
   V2ImageSegmentationFigureAttributes a;
-  a.pendingStrokePoints = std::vector<QPointF>{{1, 1}, {2, 2}};
+  a.pendingStrokePoints = std::make_shared<const std::vector<QPointF>>(std::vector<QPointF>{{1, 1}, {2, 2}});
   auto b = a;
-  b.pendingStrokePoints = std::vector<QPointF>{{5, 5}, {9, 9}};
+  b.pendingStrokePoints = std::make_shared<const std::vector<QPointF>>(std::vector<QPointF>{{5, 5}, {9, 9}});
   EXPECT_EQ(a, b);
-  b.pendingStrokePoints->push_back({3, 3});
+  b.pendingStrokePoints = std::make_shared<const std::vector<QPointF>>(std::vector<QPointF>{{5, 5}, {9, 9}, {3, 3}});
   EXPECT_FALSE(a == b);
+  b.pendingStrokePoints = std::make_shared<const std::vector<QPointF>>();
+  EXPECT_FALSE(V2ImageSegmentationFigureAttributes() == b);
 }
 
 // ---- lookup, lock and order ----

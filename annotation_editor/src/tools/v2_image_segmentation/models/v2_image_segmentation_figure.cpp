@@ -99,7 +99,7 @@ bool operator==(const V2ImageSegmentationFigureData& a, const V2ImageSegmentatio
 
 bool operator==(const V2ImageSegmentationFigureAttributes& a, const V2ImageSegmentationFigureAttributes& b) {
   const auto count = [](const V2ImageSegmentationFigureAttributes& x) -> std::optional<std::size_t> {
-    if (!x.pendingStrokePoints) return std::nullopt;
+    if (!x.pendingStrokePoints) return std::nullopt;  // none differs from an empty stroke
     return x.pendingStrokePoints->size();
   };
   return static_cast<const FigureAttributes&>(a) == static_cast<const FigureAttributes&>(b) &&

@@ -81,8 +81,8 @@ struct V2ImageSegmentationFigureAttributes : FigureAttributes {
   double strokeOpacity = 0.6;
   std::optional<QColor> strokeColor;
   std::optional<QColor> occludeColor;
-  // The stroke being drawn and not yet committed.
-  std::optional<std::vector<QPointF>> pendingStrokePoints;
+  // The stroke being drawn and not yet committed; shared, as it is republished on every move.
+  std::shared_ptr<const std::vector<QPointF>> pendingStrokePoints;
   std::optional<int> pendingStrokeBrushSize;
   bool pendingStrokeIsErasing = false;
   // Pixels new paint may not take; compared by identity.
@@ -109,7 +109,7 @@ struct V2ImageSegmentationFigureChanges {
   bool clearStrokeColor = false;
   std::optional<QColor> occludeColor;
   bool clearOccludeColor = false;
-  std::optional<std::vector<QPointF>> pendingStrokePoints;
+  std::shared_ptr<const std::vector<QPointF>> pendingStrokePoints;
   std::optional<int> pendingStrokeBrushSize;
   std::optional<bool> pendingStrokeIsErasing;
   bool clearPendingStroke = false;
