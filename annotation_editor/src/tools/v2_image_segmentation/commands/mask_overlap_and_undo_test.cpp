@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "annotation_editor/src/tools/v2_image_segmentation/testing_mask_fixture.h"
 #include "annotation_editor/src/tools/v2_image_segmentation/utils/mask_overlap_rule.h"
 #include "annotation_editor/src/undo_redo/segmentation_undo_commands.h"
@@ -147,6 +149,51 @@ TEST(MaskOverlapRule, AnEditOutsideTheImageRecordsNothing) {
   const auto& figure = f.painting().maskFigure();
   const auto before = figure.mask().copy();
   EXPECT_EQ(buildCommandWithOverlapEnforcement(*f.editor, MaskEdit{before, figure, QRectF(100, 100, 5, 5)}, {}), nullptr);
+}
+
+// Random strokes, clicks and erasing in both modes over masks of which one is locked: after every
+// edit no pixel is in two masks and the locked mask is untouched; undoing every step restores
+// all masks exactly, and redoing them brings back the final pixels.
+TEST(MaskOverlapRule, RandomEditsKeepMasksDisjointAndUndoRestoresEveryPixel) {
+  MaskToolFixture f({maskFigure("a", kSize, QRect(2, 2, 12, 10)), maskFigure("locked", kSize, QRect(16, 4, 8, 20), true),
+                     maskFigure("c", kSize, QRect(26, 10, 12, 16))},
+                    {}, {maskClass("Car")}, nullptr, kSize);
+  const auto snapshot = [&f] {
+    std::vector<SegmentationMask2D> masks;
+    for (const auto* uid : {"a", "locked", "c"}) masks.push_back(f.committed(uid).mask().copy());
+    masks.push_back(f.editedMask().copy());
+    return masks;
+  };
+  f.createMask();
+  const auto initial = snapshot();
+  const auto start = f.history->state().history.size();
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> x(-3, kSize.width() + 3), y(-3, kSize.height() + 3);
+  for (int step = 0; step < 40; ++step) {
+    f.tool->setMaskOverrideMode(random() % 2 ? MaskOverrideMode::override : MaskOverrideMode::preserve);
+    f.setBrushSize(1 + static_cast<int>(random() % 12));
+    if (random() % 4 == 0) {
+      f.tool->onToolActionSelected(makeValue<BrushModeAction>(BrushModeFields{true, MaskBrushMode::brush, true}));
+    }
+    if (random() % 3 == 0) {
+      f.editor->onTap(QPointF(x(random), y(random)), {});
+    } else {
+      f.drag({QPointF(x(random), y(random)), QPointF(x(random), y(random)), QPointF(x(random), y(random))});
+    }
+    const auto& edited = f.editedMask();
+    ASSERT_TRUE(disjoint({&edited, &f.committed("a").mask(), &f.committed("locked").mask(), &f.committed("c").mask()}))
+        << step;
+    ASSERT_TRUE(f.committed("locked").mask().contentEquals(initial[1])) << step;
+  }
+  const auto final = snapshot();
+  const auto steps = f.history->state().history.size() - start;
+  for (std::size_t i = 0; i < steps; ++i) f.history->undo();
+  auto restored = snapshot();
+  for (std::size_t i = 0; i < initial.size(); ++i) EXPECT_TRUE(restored[i].contentEquals(initial[i])) << i;
+  for (std::size_t i = 0; i < steps; ++i) f.history->redo();
+  restored = snapshot();
+  for (std::size_t i = 0; i < final.size(); ++i) EXPECT_TRUE(restored[i].contentEquals(final[i])) << i;
+  EXPECT_GT(final[3].setPixelCount(), 0);
 }
 
 TEST(SegmentationCommands, UndoAfterTheToolLeftPatchesTheCommittedMask) {
