@@ -3,10 +3,47 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "ostrel_common/models/support/model_errors.h"
 
 namespace annotation_editor {
+
+namespace {
+
+// The weighted channel terms of the luminance, one table per channel.
+struct LuminanceTables {
+  double r[256];
+  double g[256];
+  double b[256];
+  LuminanceTables() {
+    for (int v = 0; v < 256; ++v) {
+      r[v] = 0.299 * v;
+      g[v] = 0.587 * v;
+      b[v] = 0.114 * v;
+    }
+  }
+};
+
+// Runs f(firstRow, endRow) over bands of rows on a few threads; every row is computed the same
+// way whichever band it falls in, so the result does not depend on the split.
+template <typename F>
+void forRowBands(int rows, F&& f) {
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  if (threads == 1 || rows < 256) {
+    f(0, rows);
+    return;
+  }
+  std::vector<std::thread> workers;
+  const int band = (rows + threads - 1) / threads;
+  for (int first = band; first < rows; first += band) {
+    workers.emplace_back([&f, first, rows, band] { f(first, std::min(first + band, rows)); });
+  }
+  f(0, std::min(band, rows));
+  for (auto& worker : workers) worker.join();
+}
+
+}  // namespace
 
 EdgeField EdgeField::fromRgba(std::span<const std::uint8_t> bytes, int width, int height) {
   EdgeField field;
@@ -17,39 +54,63 @@ EdgeField EdgeField::fromRgba(std::span<const std::uint8_t> bytes, int width, in
     throw ostrel_common::ArgumentError("EdgeField needs " + std::to_string(count * 4) + " RGBA bytes, got " +
                                        std::to_string(bytes.size()));
   }
-  field.luminance_.resize(count);
-  field.magnitude_.assign(count, 0.0f);
-  field.directionX_.assign(count, 0.0f);
-  field.directionY_.assign(count, 0.0f);
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto* p = bytes.data() + i * 4;
-    field.luminance_[i] = static_cast<float>((0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 255.0);
-  }
+  // Uninitialised: the passes below write every value, on the threads that will read them first.
+  field.luminance_.reset(new float[count]);
+  field.magnitude_.reset(new float[count]);
+  field.directionX_.reset(new float[count]);
+  field.directionY_.reset(new float[count]);
   const int w = field.width_;
   const int h = field.height_;
-  const float* lum = field.luminance_.data();
-  double largest = 1e-6;
-  // The raw magnitude is kept at float precision, as it is stored, and normalised in place.
-  float* magnitude = field.magnitude_.data();
-  for (int y = 1; y <= h - 2; ++y) {
-    const float* up = lum + static_cast<std::size_t>(y - 1) * w;
-    const float* mid = up + w;
-    const float* down = mid + w;
-    for (int x = 1; x <= w - 2; ++x) {
-      const double gx = (2.0 * mid[x + 1] + up[x + 1] + down[x + 1]) - (2.0 * mid[x - 1] + up[x - 1] + down[x - 1]);
-      const double gy = (static_cast<double>(down[x - 1]) + 2.0 * down[x] + down[x + 1]) -
-                        (static_cast<double>(up[x - 1]) + 2.0 * up[x] + up[x + 1]);
-      const double g = std::sqrt(gx * gx + gy * gy);
-      const std::size_t i = field.index(x, y);
-      magnitude[i] = static_cast<float>(g);
-      if (g > 1e-6) {
-        field.directionX_[i] = static_cast<float>(gx / g);
-        field.directionY_[i] = static_cast<float>(gy / g);
-      }
-      largest = std::max(largest, g);
+  static const LuminanceTables tables;
+  float* lum = field.luminance_.get();
+  forRowBands(h, [&](int firstRow, int endRow) {
+    const std::uint8_t* p = bytes.data() + static_cast<std::size_t>(firstRow) * w * 4;
+    for (std::size_t i = static_cast<std::size_t>(firstRow) * w; i < static_cast<std::size_t>(endRow) * w; ++i, p += 4) {
+      lum[i] = static_cast<float>((tables.r[p[0]] + tables.g[p[1]] + tables.b[p[2]]) / 255.0);
     }
-  }
-  for (std::size_t i = 0; i < count; ++i) magnitude[i] = static_cast<float>(std::min(magnitude[i] / largest, 1.0));
+  });
+
+  // The raw magnitude is kept at float precision, as it is stored, and normalised in place.
+  float* magnitude = field.magnitude_.get();
+  float* dirX = field.directionX_.get();
+  float* dirY = field.directionY_.get();
+  std::vector<double> largestOfBand(static_cast<std::size_t>(std::max(h, 1)), 1e-6);
+  forRowBands(h, [&](int firstRow, int endRow) {
+    double largest = 1e-6;
+    for (int y = firstRow; y < endRow; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * w;
+      // The outermost rows and columns have no gradient.
+      const auto clearPixel = [&](std::size_t i) { magnitude[i] = dirX[i] = dirY[i] = 0.0f; };
+      if (y == 0 || y == h - 1) {
+        for (int x = 0; x < w; ++x) clearPixel(row + x);
+        continue;
+      }
+      clearPixel(row);
+      if (w > 1) clearPixel(row + w - 1);
+      const float* up = lum + row - w;
+      const float* mid = lum + row;
+      const float* down = mid + w;
+      for (int x = 1; x <= w - 2; ++x) {
+        const double gx = (2.0 * mid[x + 1] + up[x + 1] + down[x + 1]) - (2.0 * mid[x - 1] + up[x - 1] + down[x - 1]);
+        const double gy = (static_cast<double>(down[x - 1]) + 2.0 * down[x] + down[x + 1]) -
+                          (static_cast<double>(up[x - 1]) + 2.0 * up[x] + up[x + 1]);
+        const double g = std::sqrt(gx * gx + gy * gy);
+        const bool hasDirection = g > 1e-6;
+        magnitude[row + x] = static_cast<float>(g);
+        dirX[row + x] = hasDirection ? static_cast<float>(gx / g) : 0.0f;
+        dirY[row + x] = hasDirection ? static_cast<float>(gy / g) : 0.0f;
+        largest = g > largest ? g : largest;
+      }
+    }
+    largestOfBand[static_cast<std::size_t>(firstRow)] = largest;
+  });
+  double largest = 1e-6;
+  for (double band : largestOfBand) largest = std::max(largest, band);
+  forRowBands(h, [&](int firstRow, int endRow) {
+    for (std::size_t i = static_cast<std::size_t>(firstRow) * w; i < static_cast<std::size_t>(endRow) * w; ++i) {
+      magnitude[i] = static_cast<float>(std::min(magnitude[i] / largest, 1.0));
+    }
+  });
   return field;
 }
 

@@ -3,8 +3,8 @@
 // magnetic drawing.
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace annotation_editor {
 
@@ -21,18 +21,21 @@ class EdgeField {
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
 
-  const std::vector<float>& luminance() const { return luminance_; }
-  const std::vector<float>& magnitude() const { return magnitude_; }
-  const std::vector<float>& directionX() const { return directionX_; }
-  const std::vector<float>& directionY() const { return directionY_; }
+  std::span<const float> luminance() const { return {luminance_.get(), count()}; }
+  std::span<const float> magnitude() const { return {magnitude_.get(), count()}; }
+  std::span<const float> directionX() const { return {directionX_.get(), count()}; }
+  std::span<const float> directionY() const { return {directionY_.get(), count()}; }
 
  private:
+  std::size_t count() const { return static_cast<std::size_t>(width_) * height_; }
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<float> luminance_;
-  std::vector<float> magnitude_;
-  std::vector<float> directionX_;
-  std::vector<float> directionY_;
+  // Written once by the construction; left uninitialised until then, as every value is set.
+  std::unique_ptr<float[]> luminance_;
+  std::unique_ptr<float[]> magnitude_;
+  std::unique_ptr<float[]> directionX_;
+  std::unique_ptr<float[]> directionY_;
 };
 
 }  // namespace annotation_editor

@@ -102,6 +102,10 @@ std::vector<QPointF> LivewireTracer::trace(QPointF start, MagneticMode mode, QPo
   std::vector<std::int32_t> predecessor(size, -1);
   std::vector<std::uint8_t> settled(size, 0);
   std::vector<float> cache(size, -1.0f);
+  // Per node, once: the corridor factor clamp(distance / margin, 0, 1), or kOutside.
+  constexpr double kOutside = -1.0;
+  constexpr double kUnknown = -2.0;
+  std::vector<double> corridor(size, kUnknown);
   const auto node = [x0, y0, ww](int x, int y) { return static_cast<std::int32_t>((x - x0) + (y - y0) * ww); };
   const std::int32_t startNode = node(sx, sy);
   const std::int32_t endNode = node(ex, ey);
@@ -192,22 +196,24 @@ std::vector<QPointF> LivewireTracer::trace(QPointF start, MagneticMode mode, QPo
       const int qx = cx + kSteps[k][0];
       const int qy = cy + kSteps[k][1];
       if (qx < x0 || qx > x1 || qy < y0 || qy > y1) continue;
-      const double kx = qx - sx;
-      const double ky = qy - sy;
-      const double t = v2 == 0 ? 0.0 : clampTo((kx * vx + ky * vy) / v2, 0, 1);
-      const double ox = kx - t * vx;
-      const double oy = ky - t * vy;
-      const double d2 = ox * ox + oy * oy;
-      if (d2 > m2) continue;
       const std::int32_t q = node(qx, qy);
-      if (settled[q]) continue;
+      if (corridor[q] == kUnknown) {
+        const double kx = qx - sx;
+        const double ky = qy - sy;
+        const double t = v2 == 0 ? 0.0 : clampTo((kx * vx + ky * vy) / v2, 0, 1);
+        const double ox = kx - t * vx;
+        const double oy = ky - t * vy;
+        const double d2 = ox * ox + oy * oy;
+        corridor[q] = d2 > m2 ? kOutside : margin >= 1 ? clampTo(std::sqrt(d2) / margin, 0, 1) : 0.0;
+      }
+      if (corridor[q] == kOutside || settled[q]) continue;
       const double lambda = k >= 4 ? kDiagonal : 1.0;
       if (cache[q] < 0) {
         const auto i = field_.index(qx, qy);
         cache[q] = static_cast<float>(mode == MagneticMode::edge ? edgeCost(i) : centerlineCost(qx, qy, i));
       }
       double step = cache[q] * lambda;
-      if (corridorWeight > 0 && margin >= 1) step += clampTo(std::sqrt(d2) / margin, 0, 1) * corridorWeight * lambda;
+      if (corridorWeight > 0) step += corridor[q] * corridorWeight * lambda;
       step += turn[k];
       const double next = cost[current] + step;
       if (next < cost[q]) {

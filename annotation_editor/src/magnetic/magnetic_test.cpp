@@ -77,7 +77,9 @@ TEST(LivewireTracer, FollowsAStraightEdgeWithFewPoints) {
   EXPECT_LE(path.size(), 6u);
   // Away from the ends the path lies on the edge's two columns.
   for (const auto& p : path) {
-    if (p.y() > 20 && p.y() < 60) EXPECT_NEAR(p.x(), 24.5, 0.5) << p.y();
+    if (p.y() > 20 && p.y() < 60) {
+      EXPECT_NEAR(p.x(), 24.5, 0.5) << p.y();
+    }
   }
 }
 
