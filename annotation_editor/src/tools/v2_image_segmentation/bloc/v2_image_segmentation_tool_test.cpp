@@ -209,6 +209,20 @@ TEST(MaskToolCubit, DeleteDiscardsTheMaskUnlessInputIsLocked) {
   EXPECT_TRUE(f.editor->state().figures.empty());
 }
 
+TEST(MaskToolCubit, DoneKeepsThePaintedMaskInItsClassColourAndEmptyMasksAreDropped) {
+  MaskToolFixture f;
+  f.createMask();
+  EXPECT_TRUE(f.painting().canDeactivate().as<FigureIsNotCompleteDeactivationResult>());
+  f.editor->onTap(QPointF(10, 10), {});
+  ASSERT_TRUE(f.editor->onToolActionSelected(makeValue<ToolActionDone>(true)));
+  settle();
+  ASSERT_EQ(f.editor->state().figures.size(), 1u);
+  const auto& kept = *f.editor->state().figures[0].as<V2ImageSegmentationFigure>();
+  EXPECT_EQ(kept.attributes().maskColor, QColor::fromRgba(0xFF3366CC));
+  EXPECT_EQ(kept.mask().setPixelCount(), discPixels(4));
+  EXPECT_TRUE(f.tool->state().as<DeactivatedV2ImageSegmentationToolState>());
+}
+
 TEST(MaskToolCubit, UndoTakesAPolygonDraftAwayAndRedoBringsItBack) {
   MaskToolFixture f;
   f.createMask();
