@@ -216,6 +216,37 @@ TEST(SegmentationCommands, UndoAfterTheToolLeftPatchesTheCommittedMask) {
   EXPECT_TRUE(f.committed(uid).mask().isSet(5, 5));
 }
 
+TEST(SegmentationCommands, PolygonCloseUndoBringsTheDraftBackOnlyWhileTheToolEditsTheFigure) {
+  MaskToolFixture f({}, {}, {maskClass("Car")}, nullptr, kSize);
+  f.createMask();
+  const auto uid = f.painting().figure()->uid();
+  auto& mask = *f.painting().maskFigure().data().mask;
+  const auto before = mask.copy();
+  const std::vector<QPointF> draft{{2, 2}, {12, 2}, {12, 12}};
+  mask.fillPolygon({{2, 2}, {12, 2}, {12, 12}});
+  auto inner = std::make_shared<SegmentationStrokeCommand>(
+      uid, SegmentationMaskStrokeChange::fromCompletedStroke(QRectF(0, 0, 14, 14), mask, before));
+  SegmentationPolygonCloseCommand close(inner, uid, draft, MaskBrushMode::polygonEraser);
+  close.undo(*f.editor);
+  EXPECT_EQ(f.editedMask().setPixelCount(), 0);
+  EXPECT_EQ(f.painting().fields().polygonVertices, draft);
+  EXPECT_EQ(f.painting().fields().mode, MaskBrushMode::polygonEraser);
+  close.redo(*f.editor);
+  EXPECT_TRUE(f.painting().fields().polygonVertices.empty());
+  EXPECT_GT(f.editedMask().setPixelCount(), 0);
+
+  // A tracking uid replayed after the tool left changes the committed figure.
+  SegmentationTrackingUidCommand tracking(uid, std::nullopt, "t-1");
+  auto done = f.editor->onFigureToolFinished(true);
+  (void)done;
+  platform::testing::run(QCoro::sleepFor(std::chrono::milliseconds(1)));
+  tracking.redo(*f.editor);
+  EXPECT_EQ(f.committed(uid).data().trackingUid, "t-1");
+  close.undo(*f.editor);  // the patch only: no tool edits the figure now
+  EXPECT_EQ(f.committed(uid).mask().setPixelCount(), 0);
+  EXPECT_FALSE(f.editor->state().activeFigureToolState);
+}
+
 TEST(SegmentationCommands, TakeoverAndRemovalComeBackOnUndo) {
   auto holder = maskFigure("holder", kSize, QRect(0, 0, 3, 3))->copyWith({.trackingUid = "track-7"});
   MaskToolFixture f({holder}, {}, {maskClass("Car")}, nullptr, kSize);
