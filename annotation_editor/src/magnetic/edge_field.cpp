@@ -25,11 +25,11 @@ struct LuminanceTables {
   }
 };
 
-// Runs f(firstRow, endRow) over bands of rows on a few threads; every row is computed the same
+// Runs f(firstRow, endRow) over bands of rows on up to 8 threads; every row is computed the same
 // way whichever band it falls in, so the result does not depend on the split.
 template <typename F>
 void forRowBands(int rows, F&& f) {
-  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
   if (threads == 1 || rows < 256) {
     f(0, rows);
     return;
