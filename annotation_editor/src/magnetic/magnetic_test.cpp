@@ -44,6 +44,19 @@ TEST(EdgeField, SobelMagnitudesAreNormalisedAndZeroOnTheBorder) {
   EXPECT_THROW(EdgeField::fromImage(QImage()), ostrel_common::StateError);
 }
 
+TEST(EdgeField, TallImagesComputedInRowBandsMatchRowByRow) {
+  // Tall enough to be split into bands: a diagonal edge crosses every band boundary.
+  const auto field = fieldOf(700, 700, [](int x, int y) { return x > y; });
+  for (int y = 1; y < 699; ++y) {
+    ASSERT_FLOAT_EQ(field.magnitude()[field.index(y, y)], field.magnitude()[field.index(1, 1)]) << y;
+    ASSERT_EQ(field.magnitude()[field.index((y + 350) % 700, y)], 0.0f) << y;  // far from the edge
+  }
+  for (int x = 0; x < 700; ++x) {
+    EXPECT_EQ(field.magnitude()[field.index(x, 0)], 0.0f);
+    EXPECT_EQ(field.magnitude()[field.index(x, 699)], 0.0f);
+  }
+}
+
 TEST(LivewireConfig, ForImageClampsEachMember) {
   const auto config = LivewireConfig::forImage(4000, 3000, 1);
   EXPECT_EQ(config.searchMargin, 100);
