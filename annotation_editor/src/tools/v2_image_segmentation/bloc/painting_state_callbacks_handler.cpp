@@ -41,7 +41,7 @@ std::optional<QPointF> PaintingStateCallbacksHandler::toImage(QPointF global) co
   if (!common) return global;
   try {
     return common->boardTransformation().globalOffsetToBoard(global);
-  } catch (const std::logic_error&) {
+  } catch (const std::exception&) {
     return std::nullopt;  // the board does not show the image yet
   }
 }
