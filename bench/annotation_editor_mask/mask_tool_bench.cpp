@@ -10,7 +10,7 @@
 #include "annotation_editor/src/magnetic/edge_field.h"
 #include "annotation_editor/src/magnetic/livewire_tracer.h"
 #include "annotation_editor/src/magnetic/magnetic_lasso_session.h"
-#include "annotation_editor/src/tools/v2_image_segmentation/testing_mask_fixture.h"
+#include "annotation_editor/src/tools/v2_image_segmentation/testing/mask_tool_fixture.h"
 
 namespace {
 

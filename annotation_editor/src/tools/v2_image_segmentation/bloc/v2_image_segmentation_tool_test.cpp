@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "annotation_editor/src/tools/v2_image_segmentation/bloc/painting_state_callbacks_handler.h"
-#include "annotation_editor/src/tools/v2_image_segmentation/testing_mask_fixture.h"
+#include "annotation_editor/src/tools/v2_image_segmentation/testing/mask_tool_fixture.h"
 #include "annotation_editor/src/undo_redo/segmentation_undo_commands.h"
 #include "ostrel_common/models/support/model_errors.h"
 #include "annotation_editor/src/tools/polygon/polygon_tool_actions.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "annotation_editor/src/tools/v2_image_segmentation/testing_mask_fixture.h"
+#include "annotation_editor/src/tools/v2_image_segmentation/testing/mask_tool_fixture.h"
 #include "annotation_editor/src/tools/v2_image_segmentation/utils/mask_overlap_rule.h"
 #include "annotation_editor/src/undo_redo/segmentation_undo_commands.h"
 #include "platform/testing/task_runner.h"

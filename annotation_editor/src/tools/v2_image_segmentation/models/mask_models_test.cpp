@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "annotation_editor/src/tools/v2_image_segmentation/models/image_segmentation_tool_policy.h"
-#include "annotation_editor/src/tools/v2_image_segmentation/testing_mask_fixture.h"
+#include "annotation_editor/src/tools/v2_image_segmentation/testing/mask_tool_fixture.h"
 #include "ostrel_common/models/support/model_errors.h"
 
 namespace annotation_editor {
