@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <queue>
 
 #include "annotation_editor/src/magnetic/magnetic_lasso_session.h"
 
@@ -22,6 +21,49 @@ constexpr double kDarknessWeight = 0.3;
 constexpr double kNoBorderPenalty = 0.25;
 
 int roundHalfAway(double v) { return static_cast<int>(std::round(v)); }
+
+// A min-heap of (cost, node) with four children per entry: shallower than a binary heap, so
+// fewer cache misses per pop. Entries pop in (cost, node) order, ties by the smaller node.
+class QuaternaryHeap {
+ public:
+  using Entry = std::pair<double, std::int32_t>;
+  bool empty() const { return entries_.empty(); }
+  const Entry& top() const { return entries_.front(); }
+  void push(Entry entry) {
+    std::size_t i = entries_.size();
+    entries_.push_back(entry);
+    while (i > 0) {
+      const std::size_t parent = (i - 1) / 4;
+      if (!(entry < entries_[parent])) break;
+      entries_[i] = entries_[parent];
+      i = parent;
+    }
+    entries_[i] = entry;
+  }
+  void pop() {
+    const Entry last = entries_.back();
+    entries_.pop_back();
+    if (entries_.empty()) return;
+    std::size_t i = 0;
+    const std::size_t n = entries_.size();
+    for (;;) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= n) break;
+      std::size_t best = first;
+      const std::size_t end = std::min(first + 4, n);
+      for (std::size_t c = first + 1; c < end; ++c) {
+        if (entries_[c] < entries_[best]) best = c;
+      }
+      if (!(entries_[best] < last)) break;
+      entries_[i] = entries_[best];
+      i = best;
+    }
+    entries_[i] = last;
+  }
+
+ private:
+  std::vector<Entry> entries_;
+};
 
 double clampTo(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
 
@@ -98,18 +140,23 @@ std::vector<QPointF> LivewireTracer::trace(QPointF start, MagneticMode mode, QPo
   if (area > config_.maxSearchArea) return straight;
 
   const auto size = static_cast<std::size_t>(area);
-  std::vector<double> cost(size, std::numeric_limits<double>::infinity());
-  std::vector<std::int32_t> predecessor(size, -1);
-  std::vector<std::uint8_t> settled(size, 0);
-  std::vector<float> cache(size, -1.0f);
-  // Per node, once: the corridor factor clamp(distance / margin, 0, 1), or kOutside.
+  // Per window pixel, kept together so that a step touches one cache line: accumulated cost,
+  // the pixel cost (computed once, kept at float precision), the corridor factor (once), the
+  // predecessor and whether the node is settled.
   constexpr double kOutside = -1.0;
   constexpr double kUnknown = -2.0;
-  std::vector<double> corridor(size, kUnknown);
+  struct Node {
+    double cost = std::numeric_limits<double>::infinity();
+    double corridor = kUnknown;  // clamp(distance / margin, 0, 1), or kOutside
+    float cache = -1.0f;
+    std::int32_t predecessor = -1;
+    bool settled = false;
+  };
+  std::vector<Node> nodes(size);
   const auto node = [x0, y0, ww](int x, int y) { return static_cast<std::int32_t>((x - x0) + (y - y0) * ww); };
   const std::int32_t startNode = node(sx, sy);
   const std::int32_t endNode = node(ex, ey);
-  cost[startNode] = 0;
+  nodes[startNode].cost = 0;
 
   const double vx = ex - sx;
   const double vy = ey - sy;
@@ -181,14 +228,13 @@ std::vector<QPointF> LivewireTracer::trace(QPointF start, MagneticMode mode, QPo
   }
   const double m2 = static_cast<double>(margin) * margin;
 
-  using Entry = std::pair<double, std::int32_t>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap;
-  heap.emplace(0.0, startNode);
+  QuaternaryHeap heap;
+  heap.push({0.0, startNode});
   while (!heap.empty()) {
     const auto [entryCost, current] = heap.top();
     heap.pop();
-    if (settled[current] || entryCost != cost[current]) continue;
-    settled[current] = 1;
+    if (nodes[current].settled || entryCost != nodes[current].cost) continue;
+    nodes[current].settled = true;
     if (current == endNode) break;
     const int cx = x0 + static_cast<int>(current % ww);
     const int cy = y0 + static_cast<int>(current / ww);
@@ -197,35 +243,36 @@ std::vector<QPointF> LivewireTracer::trace(QPointF start, MagneticMode mode, QPo
       const int qy = cy + kSteps[k][1];
       if (qx < x0 || qx > x1 || qy < y0 || qy > y1) continue;
       const std::int32_t q = node(qx, qy);
-      if (corridor[q] == kUnknown) {
+      Node& n = nodes[q];
+      if (n.corridor == kUnknown) {
         const double kx = qx - sx;
         const double ky = qy - sy;
         const double t = v2 == 0 ? 0.0 : clampTo((kx * vx + ky * vy) / v2, 0, 1);
         const double ox = kx - t * vx;
         const double oy = ky - t * vy;
         const double d2 = ox * ox + oy * oy;
-        corridor[q] = d2 > m2 ? kOutside : margin >= 1 ? clampTo(std::sqrt(d2) / margin, 0, 1) : 0.0;
+        n.corridor = d2 > m2 ? kOutside : margin >= 1 ? clampTo(std::sqrt(d2) / margin, 0, 1) : 0.0;
       }
-      if (corridor[q] == kOutside || settled[q]) continue;
+      if (n.corridor == kOutside || n.settled) continue;
       const double lambda = k >= 4 ? kDiagonal : 1.0;
-      if (cache[q] < 0) {
+      if (n.cache < 0) {
         const auto i = field_.index(qx, qy);
-        cache[q] = static_cast<float>(mode == MagneticMode::edge ? edgeCost(i) : centerlineCost(qx, qy, i));
+        n.cache = static_cast<float>(mode == MagneticMode::edge ? edgeCost(i) : centerlineCost(qx, qy, i));
       }
-      double step = cache[q] * lambda;
-      if (corridorWeight > 0) step += corridor[q] * corridorWeight * lambda;
+      double step = n.cache * lambda;
+      if (corridorWeight > 0) step += n.corridor * corridorWeight * lambda;
       step += turn[k];
-      const double next = cost[current] + step;
-      if (next < cost[q]) {
-        cost[q] = next;
-        predecessor[q] = current;
-        heap.emplace(next, q);
+      const double next = nodes[current].cost + step;
+      if (next < n.cost) {
+        n.cost = next;
+        n.predecessor = current;
+        heap.push({next, q});
       }
     }
   }
-  if (predecessor[endNode] < 0) return straight;
+  if (nodes[endNode].predecessor < 0) return straight;
   std::vector<QPointF> path;
-  for (std::int32_t at = endNode; at >= 0; at = at == startNode ? -1 : predecessor[at]) {
+  for (std::int32_t at = endNode; at >= 0; at = at == startNode ? -1 : nodes[at].predecessor) {
     path.emplace_back(x0 + static_cast<double>(at % ww), y0 + static_cast<double>(at / ww));
   }
   std::reverse(path.begin(), path.end());
