@@ -1,7 +1,11 @@
 #include "annotation_editor/src/magnetic/edge_field.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -43,7 +47,24 @@ void forRowBands(int rows, F&& f) {
   for (auto& worker : workers) worker.join();
 }
 
+// Uninitialised room for the four planes; the passes write every value, on the threads that
+// will read them first. Large blocks are aligned for huge pages, which a 4K image's 130 MB
+// would otherwise fault in 4 KB at a time.
+float* allocatePlanes(std::size_t count) {
+  constexpr std::size_t kHugePage = 2 << 20;
+  const std::size_t bytes = 4 * count * sizeof(float);
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* block = std::aligned_alloc(kHugePage, rounded);
+  if (!block) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+  return static_cast<float*>(block);
+}
+
 }  // namespace
+
+void EdgeField::FreeDeleter::operator()(float* p) const { std::free(p); }
 
 EdgeField EdgeField::fromRgba(std::span<const std::uint8_t> bytes, int width, int height) {
   EdgeField field;
@@ -54,15 +75,12 @@ EdgeField EdgeField::fromRgba(std::span<const std::uint8_t> bytes, int width, in
     throw ostrel_common::ArgumentError("EdgeField needs " + std::to_string(count * 4) + " RGBA bytes, got " +
                                        std::to_string(bytes.size()));
   }
-  // Uninitialised: the passes below write every value, on the threads that will read them first.
-  field.luminance_.reset(new float[count]);
-  field.magnitude_.reset(new float[count]);
-  field.directionX_.reset(new float[count]);
-  field.directionY_.reset(new float[count]);
+  if (count == 0) return field;
+  field.values_.reset(allocatePlanes(count));
   const int w = field.width_;
   const int h = field.height_;
   static const LuminanceTables tables;
-  float* lum = field.luminance_.get();
+  float* lum = field.plane(0);
   forRowBands(h, [&](int firstRow, int endRow) {
     const std::uint8_t* p = bytes.data() + static_cast<std::size_t>(firstRow) * w * 4;
     for (std::size_t i = static_cast<std::size_t>(firstRow) * w; i < static_cast<std::size_t>(endRow) * w; ++i, p += 4) {
@@ -71,9 +89,9 @@ EdgeField EdgeField::fromRgba(std::span<const std::uint8_t> bytes, int width, in
   });
 
   // The raw magnitude is kept at float precision, as it is stored, and normalised in place.
-  float* magnitude = field.magnitude_.get();
-  float* dirX = field.directionX_.get();
-  float* dirY = field.directionY_.get();
+  float* magnitude = field.plane(1);
+  float* dirX = field.plane(2);
+  float* dirY = field.plane(3);
   std::vector<double> largestOfBand(static_cast<std::size_t>(std::max(h, 1)), 1e-6);
   forRowBands(h, [&](int firstRow, int endRow) {
     double largest = 1e-6;

@@ -21,21 +21,23 @@ class EdgeField {
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
 
-  std::span<const float> luminance() const { return {luminance_.get(), count()}; }
-  std::span<const float> magnitude() const { return {magnitude_.get(), count()}; }
-  std::span<const float> directionX() const { return {directionX_.get(), count()}; }
-  std::span<const float> directionY() const { return {directionY_.get(), count()}; }
+  std::span<const float> luminance() const { return {plane(0), count()}; }
+  std::span<const float> magnitude() const { return {plane(1), count()}; }
+  std::span<const float> directionX() const { return {plane(2), count()}; }
+  std::span<const float> directionY() const { return {plane(3), count()}; }
 
  private:
+  struct FreeDeleter {
+    void operator()(float* p) const;
+  };
   std::size_t count() const { return static_cast<std::size_t>(width_) * height_; }
+  float* plane(int i) const { return values_.get() + static_cast<std::size_t>(i) * count(); }
 
   int width_ = 0;
   int height_ = 0;
-  // Written once by the construction; left uninitialised until then, as every value is set.
-  std::unique_ptr<float[]> luminance_;
-  std::unique_ptr<float[]> magnitude_;
-  std::unique_ptr<float[]> directionX_;
-  std::unique_ptr<float[]> directionY_;
+  // The four planes (luminance, magnitude, direction x and y) in one block. Written once by the
+  // construction and left uninitialised until then, as every value is set.
+  std::unique_ptr<float[], FreeDeleter> values_;
 };
 
 }  // namespace annotation_editor

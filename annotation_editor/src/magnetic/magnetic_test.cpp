@@ -41,6 +41,7 @@ TEST(EdgeField, SobelMagnitudesAreNormalisedAndZeroOnTheBorder) {
   const auto thin = fieldOf(2, 9, [](int x, int) { return x == 1; });
   for (float m : thin.magnitude()) EXPECT_EQ(m, 0.0f);
   EXPECT_THROW(EdgeField::fromRgba(std::vector<std::uint8_t>(10), 2, 2), ostrel_common::ArgumentError);
+  EXPECT_TRUE(EdgeField::fromRgba({}, 0, 5).magnitude().empty());
   EXPECT_THROW(EdgeField::fromImage(QImage()), ostrel_common::StateError);
 }
 
