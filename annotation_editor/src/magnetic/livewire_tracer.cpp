@@ -244,6 +244,7 @@ std::vector<QPointF> LivewireTracer::trace(QPointF start, MagneticMode mode, QPo
       if (qx < x0 || qx > x1 || qy < y0 || qy > y1) continue;
       const std::int32_t q = node(qx, qy);
       Node& n = nodes[q];
+      if (n.settled) continue;
       if (n.corridor == kUnknown) {
         const double kx = qx - sx;
         const double ky = qy - sy;
@@ -253,7 +254,7 @@ std::vector<QPointF> LivewireTracer::trace(QPointF start, MagneticMode mode, QPo
         const double d2 = ox * ox + oy * oy;
         n.corridor = d2 > m2 ? kOutside : margin >= 1 ? clampTo(std::sqrt(d2) / margin, 0, 1) : 0.0;
       }
-      if (n.corridor == kOutside || n.settled) continue;
+      if (n.corridor == kOutside) continue;
       const double lambda = k >= 4 ? kDiagonal : 1.0;
       if (n.cache < 0) {
         const auto i = field_.index(qx, qy);
