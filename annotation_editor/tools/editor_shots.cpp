@@ -1,20 +1,23 @@
 // Renders the controls around an editor canvas in both themes as PNGs: an idle editor with its
 // creation buttons, history column, side panel and skip button; the mask tool's actions with a
-// status note; tool notes; the activity veil; the grouped option list; the confirmation dialog
-// and the other-annotations popup.
+// status note; the mask tool painting on an image; tool notes; the activity veil; the grouped
+// option list; the confirmation dialog and the other-annotations popup.
 //   annotation_editor_shots <output folder>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <cstdio>
 #include <memory>
 
+#include "annotation_editor/src/editor/view/image_annotation_editor.h"
 #include "annotation_editor/src/editor/view/non_canvas_view/editor_view_scope.h"
 #include "annotation_editor/src/editor/view/non_canvas_view/grouped_options_selection_widget.h"
 #include "annotation_editor/src/editor/view/non_canvas_view/non_canvas_elements_view.h"
 #include "annotation_editor/src/editor_actions/simple_callback_editor_action_cubit.h"
 #include "annotation_editor/src/editor_actions/submit_editor_action_cubit.h"
 #include "annotation_editor/src/testing/test_tools.h"
+#include "annotation_editor/src/tools/v2_image_segmentation/bloc/v2_image_segmentation_tool_cubit.h"
 #include "annotation_editor/src/tools/v2_image_segmentation/v2_image_segmentation_tool_actions.h"
 #include "ostrel_ui_kit/components/common/os_motion.h"
 #include "ostrel_ui_kit/foundation/color/ui_kit_color.h"
@@ -117,6 +120,80 @@ std::vector<Value<ToolAction>> maskActions() {
           makeValue<ToolActionDone>(true)};
 }
 
+// A car park seen from above, for the mask tool to paint on.
+QImage carParkImage(QSize size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(QColor(0x4a, 0x4d, 0x52));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double w = size.width();
+  const double h = size.height();
+  p.setPen(QPen(QColor(0xf2, 0xf2, 0xf2), 5));
+  for (double x = w * 0.1; x < w; x += w * 0.2) p.drawLine(QPointF(x, h * 0.45), QPointF(x, h * 0.95));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x9a, 0xa7, 0xb4));
+  p.drawRect(QRectF(w * 0.62, h * 0.1, w * 0.3, h * 0.52));
+  p.setBrush(QColor(0xb2, 0x32, 0x2e));
+  p.drawRoundedRect(QRectF(w * 0.3, h * 0.55, w * 0.24, h * 0.16), 18, 18);
+  p.setBrush(QColor(0x2b, 0x6c, 0x3f));
+  p.drawEllipse(QPointF(w * 0.15, h * 0.22), h * 0.12, h * 0.12);
+  return image;
+}
+
+void settle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The image editor with the mask tool: a committed, locked building mask and a car being painted
+// over it in override mode, the brush outline at the cursor.
+QWidget* maskPaintingShot() {
+  const QSize imageSize(960, 600);
+  const ostrel_common::AnnotationObject car{"Car", "Cars", 0xFFE0457B, false, std::nullopt};
+  const ostrel_common::AnnotationObject building{"Building", "Buildings", 0xFF2E7DD1, false, std::nullopt};
+  auto buildingMask = std::make_shared<ostrel_common::SegmentationMask2D>(
+      ostrel_common::SegmentationMask2D::empty(imageSize.width(), imageSize.height()));
+  for (int y = 60; y < 372; ++y)
+    for (int x = 595; x < 883; ++x) buildingMask->setPixel(x, y, true);
+  V2ImageSegmentationFigureAttributes attributes;
+  attributes.maskColor = QColor::fromRgba(building.color);
+  attributes.isLocked = true;
+  auto tool = std::make_shared<V2ImageSegmentationToolCubit>(V2ImageSegmentationToolCubit::Args{
+      {car, building}, {}, nullptr, imageSize, {}, {}, nullptr});
+  ImageAnnotationEditor::Config config;
+  config.inputMedia = {"https://images.example/street.png"};
+  const QImage image = carParkImage(imageSize);
+  config.fetcher = [image](QString) -> QCoro::Task<QImage> { co_return image; };
+  config.figures = {makeValue<V2ImageSegmentationFigure>(
+      "building", V2ImageSegmentationFigureData::of(buildingMask, imageSize, building), attributes)};
+  config.figureTools = {{typeid(V2ImageSegmentationFigure), tool}};
+  config.theme = buildCommonAnnotationEditorTheme(ostrel_ui_kit::OstrelTokenTheme::of(nullptr).brandPalette.primary);
+  auto* view = new ImageAnnotationEditor(config);
+  view->resize(900, 600);
+  view->show();
+  settle(400);
+  auto* editor = view->editor();
+  if (!editor) return view;
+  editor->onFigureCreateRequested(typeid(V2ImageSegmentationFigure));
+  tool->setMaskOverrideMode(MaskOverrideMode::override);
+  const auto toGlobal = [view](QPointF p) {
+    const auto t = view->boardTransformation();
+    const auto local = t.toScreenVector({p.x(), p.y(), 0, 1});
+    return t.widgetAndWindowSize().widgetRect.topLeft() + QPointF(local.x, local.y);
+  };
+  tool->onToolActionOptionSelected(makeValue<BrushSizeAction>(10), std::any(40));
+  // Three passes across the car body, the last one reaching into the locked building.
+  for (double y : {355.0, 385.0, 415.0}) {
+    editor->onPanStart(toGlobal({300, y}), {});
+    for (double x = 310; x <= (y == 355.0 ? 640 : 510); x += 10) editor->onPanUpdate(toGlobal({x, y}), {});
+    editor->onPanEnd();
+  }
+  editor->onHoverPointerMove(toGlobal({560, 470}), {});
+  settle(200);
+  return view;
+}
+
 bool save(QWidget* w, const QString& path) {
   w->show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -161,6 +238,10 @@ int main(int argc, char** argv) {
       notes.extraInfoList = {info};
       shot.edit({makeValue<ToolActionRemoveFigure>(), makeValue<ToolActionDone>(false)}, notes);
       written += save(&shot.canvas, out + "/editor_note_" + name + "-" + theme + ".png");
+    }
+    {
+      std::unique_ptr<QWidget> painting(maskPaintingShot());
+      written += save(painting.get(), out + "/editor_mask_painting-" + theme + ".png");
     }
     {
       EditorShot shot;

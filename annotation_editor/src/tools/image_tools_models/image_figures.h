@@ -12,6 +12,7 @@
 
 #include "annotation_editor/src/common/models/figure.h"
 #include "annotation_editor/src/common/utils/figure_attributes.h"
+#include "annotation_editor/src/tools/v2_image_segmentation/models/v2_image_segmentation_figure.h"
 #include "ostrel_common/models/mask/segmentation_mask_2d.h"
 #include "ostrel_common/models/pending_vertex/pending_vertex_config.h"
 #include "ostrel_common/models/polygon/polyline2d.h"
@@ -156,33 +157,6 @@ class BrushPreviewFigure : public FigureOf<BrushPreviewFigureData, NoFigureAttri
  public:
   using FigureOf::FigureOf;
   bool isValid() const override { return false; }
-};
-
-struct V2ImageSegmentationFigureAttributes : FigureAttributes {
-  QColor maskColor;
-  double maskOpacity = 0.5;
-  double strokeOpacity = 0;
-  std::optional<QColor> strokeColor;
-  std::optional<QColor> occludeColor;
-  std::optional<std::vector<QPointF>> pendingStrokePoints;
-  std::optional<int> pendingStrokeBrushSize;
-  bool pendingStrokeIsErasing = false;
-  std::shared_ptr<const ostrel_common::SegmentationMask2D> excludeMask;
-  bool inverseColorOverlay = false;
-  bool isLocked = false;
-  friend bool operator==(const V2ImageSegmentationFigureAttributes&, const V2ImageSegmentationFigureAttributes&) = default;
-};
-
-// Masks are large: the figure shares one and compares it by identity.
-struct V2ImageSegmentationFigureData {
-  std::shared_ptr<const ostrel_common::SegmentationMask2D> mask;
-  friend bool operator==(const V2ImageSegmentationFigureData&, const V2ImageSegmentationFigureData&) = default;
-};
-
-class V2ImageSegmentationFigure : public FigureOf<V2ImageSegmentationFigureData, V2ImageSegmentationFigureAttributes> {
- public:
-  using FigureOf::FigureOf;
-  bool isValid() const override { return data().mask && data().mask->setPixelCount() > 0; }
 };
 
 struct NoFigureData {

@@ -1,16 +1,29 @@
 #pragma once
 // Commands the image mask tool and its instance-merge tool offer.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "annotation_editor/src/common/models/tool_action.h"
+#include "annotation_editor/src/tools/v2_image_segmentation/models/v2_image_segmentation_figure.h"
 #include "ostrel_common/models/support/annotation_object.h"
 
 namespace annotation_editor {
 
 // The painting modes of the mask tool.
 enum class MaskBrushMode { brush, eraser, polygon, polygonEraser, lasso, lassoEraser };
+
+// Polygon and lasso modes draw an outline; brush and eraser paint discs.
+constexpr bool isOutlineDrawing(MaskBrushMode mode) {
+  return mode != MaskBrushMode::brush && mode != MaskBrushMode::eraser;
+}
+constexpr bool isErasingMode(MaskBrushMode mode) {
+  return mode == MaskBrushMode::eraser || mode == MaskBrushMode::polygonEraser || mode == MaskBrushMode::lassoEraser;
+}
+
+// How tightly the magnetic lasso snaps; the successor of smooth is fine.
+enum class LassoSensitivity { fine, normal, smooth };
 
 // Confirms the instance merge; the message is its tooltip.
 class ConfirmInstanceMaskMergeAction : public ToolActionDone {
@@ -172,7 +185,26 @@ class BrushSizeAction : public ToolActionWithOptions<int> {
   int size_;
 };
 
+// What the tracking-uid editor starts from: the mask's tracking uid and the offered uids.
+struct EditMaskTrackingUidConfig {
+  std::optional<std::string> trackingUid;
+  std::vector<MaskUidSuggestion> uidSuggestions;
+  friend bool operator==(const EditMaskTrackingUidConfig&, const EditMaskTrackingUidConfig&) = default;
+};
+
 // Published for the quick actions and confirmations; draws nothing.
-class EditMaskTrackingUidToolAction : public ToolAction {};
+class EditMaskTrackingUidToolAction : public ToolActionWithConfig<EditMaskTrackingUidConfig> {
+ public:
+  explicit EditMaskTrackingUidToolAction(EditMaskTrackingUidConfig config = {}) : config_(std::move(config)) {}
+  const EditMaskTrackingUidConfig& config() const { return config_; }
+
+ protected:
+  bool sameFields(const ValueObject& other) const override {
+    return config_ == sameClass<EditMaskTrackingUidToolAction>(other).config_;
+  }
+
+ private:
+  EditMaskTrackingUidConfig config_;
+};
 
 }  // namespace annotation_editor
