@@ -96,9 +96,8 @@ const LidarFrameKey& EditorHandlesMeshManager::frameIndependentHandlesFrameKey()
 EditorHandlesMeshManager::EditorHandlesMeshManager(std::vector<LidarFrameKey> displayableSequenceFrames,
                                                    Editor3dContentInteractionsCubit& editor3dContentInteractionsCubit,
                                                    std::vector<LidarFrameKey> initiallyStagedFrames)
-    : displayableSequenceFrames_(std::move(displayableSequenceFrames)),
-      interactions_(editor3dContentInteractionsCubit),
-      initiallyStagedFrames_(std::move(initiallyStagedFrames)) {
+    : FrameStagedMeshManager(std::move(displayableSequenceFrames), std::move(initiallyStagedFrames)),
+      interactions_(editor3dContentInteractionsCubit) {
   arrowShaft_ = s3::cylinderGeometry(0.05f, 0.05f, 1, 12);
   s3::rotateGeometryX(*arrowShaft_, kQuarterTurn);
   s3::translateGeometry(*arrowShaft_, 0, 0, 0.5);
@@ -133,19 +132,17 @@ Object3DList EditorHandlesMeshManager::objectsForFrames(const std::vector<LidarF
 }
 
 void EditorHandlesMeshManager::doShowStagedObjects(const std::vector<LidarFrameKey>& keys) {
-  if (isBoundToScene()) sceneInteractionsProvider()->addToScene(objectsForFrames(keys));
+  addObjectsToScene(objectsForFrames(keys));
 }
 
 void EditorHandlesMeshManager::doHideStagedObjects(const std::vector<LidarFrameKey>& keys) {
-  if (isBoundToScene()) sceneInteractionsProvider()->removeFromScene(objectsForFrames(keys));
+  removeObjectsFromScene(objectsForFrames(keys));
 }
 
 void EditorHandlesMeshManager::removeObjects(const HandleObjects& objects, Subjects& removed) {
-  if (isBoundToScene()) {
-    Object3DList list;
-    for (const auto& entry : objects) list.push_back(entry.second);
-    sceneInteractionsProvider()->removeFromScene(list);
-  }
+  Object3DList list;
+  for (const auto& entry : objects) list.push_back(entry.second);
+  removeObjectsFromScene(list);
   for (const auto& [handle, object] : objects) {
     if (isInteractive(handle)) removed.push_back(asSubject(object));
   }
@@ -181,7 +178,7 @@ void EditorHandlesMeshManager::replaceAllHandles(const std::vector<Value<Handle3
   }
 
   for (const auto& [key, group] : groups) {
-    if (!(key == frameIndependentHandlesFrameKey()) && !hasFrame(displayableSequenceFrames_, key)) continue;
+    if (!(key == frameIndependentHandlesFrameKey()) && !hasFrame(displayableSequenceFrames(), key)) continue;
     auto entry = std::find_if(handleObjectsByFrame_.begin(), handleObjectsByFrame_.end(),
                               [&key](const auto& e) { return e.first == key; });
     HandleObjects current = entry == handleObjectsByFrame_.end() ? HandleObjects{} : entry->second;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "annotation_editor/src/common/models/handle.h"
-#include "annotation_editor/src/editor_3d/utils/three_mesh_manager.h"
+#include "annotation_editor/src/lidar/utils/frame_staged_mesh_manager.h"
 #include "annotation_editor/src/lidar/editor_3d_content_interactions_cubit.h"
 #include "platform/scene3d/camera.h"
 #include "platform/scene3d/objects.h"
@@ -23,7 +23,7 @@ class InteractiveObject3d : public T, public InteractionSubject3d {
   using T::T;
 };
 
-class EditorHandlesMeshManager : public SupportsFramesBasedVisibility {
+class EditorHandlesMeshManager : public FrameStagedMeshManager {
  public:
   static constexpr const char* kHandleUserDataKey = "EditorHandlesMeshManager::handle";
   using HandleObjects = std::vector<std::pair<Value<Handle3d>, std::shared_ptr<platform::scene3d::Object3D>>>;
@@ -51,12 +51,6 @@ class EditorHandlesMeshManager : public SupportsFramesBasedVisibility {
   static const platform::scene3d::Vec3& forwardAxisColor();
 
  protected:
-  const std::vector<ostrel_common::LidarFrameKey>& displayableSequenceFrames() const override {
-    return displayableSequenceFrames_;
-  }
-  const std::vector<ostrel_common::LidarFrameKey>& initiallyStagedFrames() const override {
-    return initiallyStagedFrames_;
-  }
   void doShowStagedObjects(const std::vector<ostrel_common::LidarFrameKey>& keys) override;
   void doHideStagedObjects(const std::vector<ostrel_common::LidarFrameKey>& keys) override;
 
@@ -75,9 +69,7 @@ class EditorHandlesMeshManager : public SupportsFramesBasedVisibility {
                                                              const Value<Handle3d>& handle,
                                                              const platform::scene3d::Vec3& origin, double offset);
 
-  std::vector<ostrel_common::LidarFrameKey> displayableSequenceFrames_;
   Editor3dContentInteractionsCubit& interactions_;
-  std::vector<ostrel_common::LidarFrameKey> initiallyStagedFrames_;
   HandleObjectsByFrame handleObjectsByFrame_;
   std::shared_ptr<platform::scene3d::BufferGeometry> arrowShaft_;
   std::shared_ptr<platform::scene3d::BufferGeometry> arrowHead_;
