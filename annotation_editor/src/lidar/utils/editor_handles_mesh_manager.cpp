@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "annotation_editor/src/common/models/lidar_handles_3d.h"
+#include "annotation_editor/src/lidar/utils/scene_object_math.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/scene3d/shape_geometries.h"
 
@@ -40,13 +41,6 @@ std::shared_ptr<s3::BasicMaterial> unlit(const s3::Vec3& color) {
   auto m = std::make_shared<s3::BasicMaterial>();
   m->color = color;
   return m;
-}
-
-// The turn that takes +z onto the direction (none for a zero direction).
-s3::Quat zTowards(const s3::Vec3& direction) {
-  const Eigen::Vector3d d = direction.cast<double>();
-  if (d.norm() == 0) return s3::Quat::Identity();
-  return s3::Quat::FromTwoVectors(Eigen::Vector3d::UnitZ(), d);
 }
 
 s3::Vec3 turned(const s3::Vec3& v, const s3::Vec3& axis, double radians) {
@@ -248,7 +242,7 @@ std::shared_ptr<s3::Object3D> EditorHandlesMeshManager::buildArrowObject(const s
   group->add(shaft);
   group->add(head);
   group->position = basePoint;
-  group->setQuaternion(zTowards(direction));
+  group->setQuaternion(quaternionTurningZTowards(direction));
   activateInteractions(*shaft, handle);
   activateInteractions(*head, handle);
   activateInteractions(*group, handle);
@@ -330,7 +324,7 @@ std::shared_ptr<s3::Object3D> EditorHandlesMeshManager::createObject3dForHandle(
         auto disc = std::make_shared<InteractiveObject3d<s3::Mesh>>(planeDisc_, material);
         disc->position = centre + (plane->a1.cast<double>() * (plane->s1 / 2 + 1)).cast<float>() +
                          (plane->a2.cast<double>() * (plane->s2 / 2 + 1)).cast<float>();
-        disc->setQuaternion(zTowards(plane->normal));
+        disc->setQuaternion(quaternionTurningZTowards(plane->normal));
         activateInteractions(*disc, handle);
         return disc;
       }
