@@ -9,6 +9,7 @@
 #include "annotation_editor/src/common/models/lidar_handles_3d.h"
 #include "annotation_editor/src/lidar/utils/car_path_mesh_manager.h"
 #include "annotation_editor/src/lidar/utils/editor_handles_mesh_manager.h"
+#include "annotation_editor/src/lidar/utils/ground_surface_mesh.h"
 #include "annotation_editor/src/lidar/utils/scene_manager_test_support.h"
 #include "platform/scene3d/gl_renderer.h"
 #include "platform/scene3d/shape_geometries.h"
@@ -121,6 +122,30 @@ TEST_F(EgoAndHandlesGlTest, GizmoKeepsItsScreenSizeOverOtherObjectsAndArrowsLand
     EXPECT_FALSE(near(image, at(0, -3), isRed)) << height;
   }
   handles.replaceAllHandles({});
+}
+
+TEST_F(EgoAndHandlesGlTest, LitGroundMeshesCompileAndShowTheirElevationColours) {
+  auto surface = std::make_shared<GroundSurface>();
+  surface->columns = 4;
+  surface->rows = 4;
+  surface->originX = -2;
+  surface->originY = -2;
+  surface->heights.assign(16, 0.0f);
+  for (const auto mode : {GroundVisualizationMode::solid, GroundVisualizationMode::translucent}) {
+    auto scene = std::make_shared<s3::Scene>();
+    const auto mesh = GroundSurfaceMesh::build(surface, mode);
+    ASSERT_TRUE(mesh);
+    scene->add(mesh->mesh());
+    s3::PerspectiveCamera camera(50, static_cast<double>(kW) / kH, 0.1, 100);
+    camera.position = s3::vec3(0, 0, 5);
+    camera.lookAt(s3::Vec3::Zero());
+    camera.updateMatrixWorld(true);
+    const QColor centre = render(*scene, camera).pixelColor(kW / 2, kH / 2);
+    // The flat ground takes the middle stop (0.34, 0.55, 0.28), lit from the eye.
+    EXPECT_GT(centre.green(), centre.red()) << static_cast<int>(mode);
+    EXPECT_GT(centre.red(), centre.blue()) << static_cast<int>(mode);
+    EXPECT_GT(centre.green(), 60) << static_cast<int>(mode);
+  }
 }
 
 }  // namespace
