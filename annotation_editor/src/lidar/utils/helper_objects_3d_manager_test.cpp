@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "annotation_editor/src/lidar/utils/plane_annotations_mesh_manager.h"
 #include "annotation_editor/src/lidar/utils/scene_manager_test_support.h"
 #include "ostrel_common/lidar/frame_selection_and_visibility_controller_cubit.h"
@@ -94,12 +96,15 @@ TEST(PlaneAnnotationsMeshManager, DiscsFaceTheirNormalAndStayWhateverFramesAreSt
   const std::vector<ostrel_common::LidarFrameKey> frames = {{"a", 0}, {"b", 1}};
   PlaneAnnotationsMeshManager manager(frames, {frames[0]});
   const auto scene = testing::bindToNewScene(manager);
-  manager.replaceFrameIndependentPlanes({{{s3::vec3(1, 2, 3), s3::vec3(1, 0, 0)}, true},
-                                         {{s3::vec3(0, 0, 0), s3::vec3(0, 0, 1)}, false}});
+  // The plane's normal is its rotation applied to +x: here +y.
+  const s3::Quat quarter(Eigen::AngleAxisd(std::numbers::pi / 2, Eigen::Vector3d::UnitZ()));
+  manager.replaceFrameIndependentPlanes(
+      {{ostrel_common::Plane3dData::withQuaternion(s3::vec3(1, 2, 3), quarter), true},
+       {ostrel_common::Plane3dData::withQuaternion(s3::vec3(0, 0, 0), s3::Quat::Identity()), false}});
   ASSERT_EQ(scene->children().size(), 2u);
   const auto& disc = manager.planeObjects()[0]->disc();
   EXPECT_EQ(disc->position, s3::vec3(1, 2, 3));
-  EXPECT_LT(((disc->quaternion() * Eigen::Vector3d::UnitZ()).cast<float>() - s3::vec3(1, 0, 0)).norm(), 1e-6);
+  EXPECT_LT(((disc->quaternion() * Eigen::Vector3d::UnitZ()).cast<float>() - s3::vec3(0, 1, 0)).norm(), 1e-6);
   EXPECT_FLOAT_EQ(disc->material->opacity, 0.7f);
   EXPECT_EQ(disc->material->color, s3::vec3(1, 0x5C / 255.0, 0));
   disc->geometry->computeBoundingSphere();

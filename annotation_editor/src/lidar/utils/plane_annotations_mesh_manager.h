@@ -5,27 +5,21 @@
 #include <vector>
 
 #include "annotation_editor/src/lidar/utils/frame_staged_mesh_manager.h"
+#include "ostrel_common/models/lidar_camera_image/lidar_camera_image.h"
 #include "platform/scene3d/objects.h"
 
 namespace annotation_editor {
 
-// A plane as a point on it and its normal.
-struct PlaneFigureData {
-  platform::scene3d::Vec3 point = platform::scene3d::Vec3::Zero();
-  platform::scene3d::Vec3 normal = platform::scene3d::vec3(0, 0, 1);
-  bool operator==(const PlaneFigureData&) const = default;
-};
-
 struct FrameIndependentPlane {
-  PlaneFigureData plane;
+  ostrel_common::Plane3dData plane;
   bool selectableForEdition = false;
   bool operator==(const FrameIndependentPlane&) const = default;
 };
 
-// A group holding one disc of radius 3 facing along the plane's normal at the plane's point.
+// A group holding one disc of radius 3 facing along the plane's normal at its centroid.
 class PlaneObject3d : public platform::scene3d::Object3D {
  public:
-  PlaneObject3d(const platform::scene3d::Vec3& color, const PlaneFigureData& plane);
+  PlaneObject3d(const platform::scene3d::Vec3& color, const ostrel_common::Plane3dData& plane);
   const std::shared_ptr<platform::scene3d::Mesh>& disc() const { return disc_; }
 
  private:
