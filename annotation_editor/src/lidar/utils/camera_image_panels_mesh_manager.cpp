@@ -194,7 +194,9 @@ void CameraImagePanelsMeshManager::rebuildFrame(const LidarFrameKey& key) {
 
 void CameraImagePanelsMeshManager::onTexturesChanged(const ImagesByFrame& imagesByFrame,
                                                      const TexturesByFrame& texturesByFrame) {
-  for (const auto& [key, textures] : texturesByFrame) {
+  for (const auto& frameTextures : texturesByFrame) {
+    const LidarFrameKey& key = frameTextures.first;
+    const auto& textures = frameTextures.second;
     const auto images = std::find_if(imagesByFrame.begin(), imagesByFrame.end(),
                                      [&key](const auto& e) { return e.first == key; });
     if (images == imagesByFrame.end()) continue;

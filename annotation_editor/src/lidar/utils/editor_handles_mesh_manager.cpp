@@ -171,7 +171,9 @@ void EditorHandlesMeshManager::replaceAllHandles(const std::vector<Value<Handle3
     it = handleObjectsByFrame_.erase(it);
   }
 
-  for (const auto& [key, group] : groups) {
+  for (const auto& entryOfGroup : groups) {
+    const LidarFrameKey& key = entryOfGroup.first;
+    const auto& group = entryOfGroup.second;
     if (!(key == frameIndependentHandlesFrameKey()) && !hasFrame(displayableSequenceFrames(), key)) continue;
     auto entry = std::find_if(handleObjectsByFrame_.begin(), handleObjectsByFrame_.end(),
                               [&key](const auto& e) { return e.first == key; });
@@ -189,7 +191,8 @@ void EditorHandlesMeshManager::replaceAllHandles(const std::vector<Value<Handle3
         if (kept != stale.end()) stale.erase(kept);
       }
     }
-    for (const auto& [handle, object] : stale) {
+    for (const auto& staleEntry : stale) {
+      const Value<Handle3d>& handle = staleEntry.first;
       const auto gone = std::find_if(current.begin(), current.end(),
                                      [&handle](const auto& e) { return e.first == handle; });
       if (gone == current.end()) {
