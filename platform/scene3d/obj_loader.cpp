@@ -14,7 +14,7 @@ namespace {
 std::vector<tinyobj::material_t> toTiny(const ObjMaterialSet& set) {
   std::vector<tinyobj::material_t> out;
   for (const auto& m : set.materials) {
-    tinyobj::material_t t;
+    tinyobj::material_t t{};  // every texture option zeroed, as the parser would set them
     t.name = m.name;
     for (int c = 0; c < 3; ++c) t.diffuse[c] = m.diffuse[c];
     t.dissolve = m.opacity;
