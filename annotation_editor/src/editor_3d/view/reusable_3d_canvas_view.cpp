@@ -78,12 +78,14 @@ Reusable3dCanvasView::Reusable3dCanvasView(QWidget* child, MissingContentWaterma
     surface_ = new Reusable3dCanvasSurface(this);
     surface_->raise();
   }
+  topLayer_ = std::make_unique<Reusable3dCanvasTopLayer>(this);
 }
 
 Reusable3dCanvasView::~Reusable3dCanvasView() {
   // The content's views unregister their clients from the notifier, so they go while it exists.
   delete child_;
   child_ = nullptr;
+  topLayer_.reset();
   if (auto* ready = notifier_.ready()) {
     if (initDone_ && surface_) surface_->makeCurrent();
     ready->dispose();
@@ -99,6 +101,18 @@ Reusable3dCanvasControllerStateNotifier* Reusable3dCanvasView::reusable3dCanvasC
       return &const_cast<Reusable3dCanvasView*>(canvas)->notifier_;
   }
   return nullptr;
+}
+
+Reusable3dCanvasView* Reusable3dCanvasView::canvasOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* canvas = dynamic_cast<const Reusable3dCanvasView*>(w)) return const_cast<Reusable3dCanvasView*>(canvas);
+  }
+  return nullptr;
+}
+
+TopLayerWidgetsRegistry* Reusable3dCanvasView::topLayerWidgetsRegistryOf(const QWidget* widget) {
+  auto* canvas = canvasOf(widget);
+  return canvas && canvas->topLayer_ ? &canvas->topLayer_->registry() : nullptr;
 }
 
 Reusable3dCanvasControllerStateNotifier& Reusable3dCanvasView::reusable3dCanvasControllerNotifierOf(const QWidget* widget) {

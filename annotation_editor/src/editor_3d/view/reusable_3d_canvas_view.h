@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "annotation_editor/src/editor_3d/view/draw_above_reusable_3d_canvas_view.h"
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas.h"
 
 namespace annotation_editor {
@@ -22,6 +23,11 @@ class Reusable3dCanvasView : public QWidget {
   // The notifier of the nearest canvas enclosing `widget`; throws std::logic_error without one.
   static Reusable3dCanvasControllerStateNotifier& reusable3dCanvasControllerNotifierOf(const QWidget* widget);
   static Reusable3dCanvasControllerStateNotifier* reusable3dCanvasControllerNotifierNullableOf(const QWidget* widget);
+  // The nearest canvas enclosing `widget` (the widget itself included), or null.
+  static Reusable3dCanvasView* canvasOf(const QWidget* widget);
+  // The top-layer registry of the nearest canvas, or null outside a canvas.
+  static TopLayerWidgetsRegistry* topLayerWidgetsRegistryOf(const QWidget* widget);
+  Reusable3dCanvasTopLayer& topLayer() { return *topLayer_; }
 
   Reusable3dCanvasControllerStateNotifier& notifier() { return notifier_; }
   void setMissingContentWatermarkIdentityPolicy(MissingContentWatermarkIdentityPolicy policy);
@@ -45,6 +51,7 @@ class Reusable3dCanvasView : public QWidget {
   ReadyToUseReusable3dCanvasDependencies dependencies_;
   Reusable3dCanvasControllerStateNotifier notifier_;
   Reusable3dCanvasSurface* surface_;
+  std::unique_ptr<Reusable3dCanvasTopLayer> topLayer_;
   std::unique_ptr<platform::scene3d::GlRenderer> renderer_;
   std::unique_ptr<platform::scene3d::RenderTarget> renderTarget_;
   double appliedPixelRatio_ = 1;
