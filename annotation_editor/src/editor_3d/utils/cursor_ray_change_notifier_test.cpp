@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "annotation_editor/src/editor_3d/navigation/octree_navigation_raycasting.h"
+#include "annotation_editor/src/editor_3d/testing/camera_fixtures.h"
 #include "annotation_editor/src/editor_3d/view/cameras_manager.h"
 #include "ostrel_binary/half_float.h"
 #include "platform/scene3d/objects.h"
@@ -13,17 +14,7 @@ namespace {
 
 using platform::scene3d::vec3;
 
-// A camera 10 units above the origin looking down, seen through a 100 x 100 viewport at (0, 0).
-std::shared_ptr<CameraRenderingInfo> cameraLookingDown() {
-  auto camera = std::make_shared<platform::scene3d::PerspectiveCamera>(60, 1, 0.1, 1000);
-  camera->position = vec3(0, 0, 10);
-  camera->up = vec3(0, 1, 0);
-  camera->lookAt(vec3(0, 0, 0));
-  camera->updateMatrixWorld(true);
-  auto viewport = std::make_shared<ScreenSpaceViewportInfo>();
-  viewport->updateFromPointAndSize(0, 0, 100, 100);
-  return std::make_shared<CameraRenderingInfo>(viewport, camera);
-}
+using testing::cameraLookingDown;
 
 class CursorRayTest : public ::testing::Test {
  protected:

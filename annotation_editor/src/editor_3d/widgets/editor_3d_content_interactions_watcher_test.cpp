@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "annotation_editor/src/editor_3d/testing/camera_fixtures.h"
 #include "annotation_editor/src/editor_3d/utils/editor_raycaster.h"
 #include "annotation_editor/src/lidar/editor_3d_content_interactions_cubit.h"
 #include "annotation_editor/src/lidar/lidar_universal_editor_cubit.h"
@@ -55,16 +56,7 @@ class HandleBox final : public platform::scene3d::Mesh, public InteractionSubjec
 // One camera 10 units above the origin looking down, through a 100 x 100 viewport at (0, 0).
 class OneCamera final : public ActiveCamerasProvider {
  public:
-  OneCamera() {
-    auto camera = std::make_shared<platform::scene3d::PerspectiveCamera>(60, 1, 0.1, 1000);
-    camera->position = vec3(0, 0, 10);
-    camera->up = vec3(0, 1, 0);
-    camera->lookAt(vec3(0, 0, 0));
-    camera->updateMatrixWorld(true);
-    auto viewport = std::make_shared<ScreenSpaceViewportInfo>();
-    viewport->updateFromPointAndSize(0, 0, 100, 100);
-    info_ = std::make_shared<CameraRenderingInfo>(viewport, camera);
-  }
+  OneCamera() : info_(cameraLookingDown()) {}
   std::vector<std::shared_ptr<CameraRenderingInfo>> getActiveCameras() const override { return {info_}; }
   std::shared_ptr<CameraRenderingInfo> getPrimaryViewCameraInfo() const override { return info_; }
 
