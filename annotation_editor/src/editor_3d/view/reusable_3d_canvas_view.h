@@ -13,6 +13,7 @@
 namespace annotation_editor {
 
 class Reusable3dCanvasSurface;
+class Reusable3dCanvasImageSurface;
 
 class Reusable3dCanvasView : public QWidget {
  public:
@@ -23,6 +24,10 @@ class Reusable3dCanvasView : public QWidget {
   // The notifier of the nearest canvas enclosing `widget`; throws std::logic_error without one.
   static Reusable3dCanvasControllerStateNotifier& reusable3dCanvasControllerNotifierOf(const QWidget* widget);
   static Reusable3dCanvasControllerStateNotifier* reusable3dCanvasControllerNotifierNullableOf(const QWidget* widget);
+  // Whether canvases made from now on draw on platforms without windowed GL (offscreen, as
+  // the screenshot tools run) through an offscreen context. Off by default: unit tests drive
+  // their canvases by hand.
+  static bool& offscreenRenderingEnabled();
   // The nearest canvas enclosing `widget` (the widget itself included), or null.
   static Reusable3dCanvasView* canvasOf(const QWidget* widget);
   // The top-layer registry of the nearest canvas, or null outside a canvas.
@@ -40,6 +45,7 @@ class Reusable3dCanvasView : public QWidget {
 
  private:
   friend class Reusable3dCanvasSurface;
+  friend class Reusable3dCanvasImageSurface;
   void initializeGpu();
   void applySize(int deviceWidth, int deviceHeight);
   void fail(const std::string& what);
@@ -51,6 +57,10 @@ class Reusable3dCanvasView : public QWidget {
   ReadyToUseReusable3dCanvasDependencies dependencies_;
   Reusable3dCanvasControllerStateNotifier notifier_;
   Reusable3dCanvasSurface* surface_;
+  // Without windowed GL (the offscreen platform of tests and screenshots) frames are drawn with
+  // an offscreen context and shown as an image, when the display offers one.
+  Reusable3dCanvasImageSurface* imageSurface_ = nullptr;
+  Reusable3dCanvasGlBridge* bridge_ = nullptr;
   std::unique_ptr<Reusable3dCanvasTopLayer> topLayer_;
   std::unique_ptr<platform::scene3d::GlRenderer> renderer_;
   std::unique_ptr<platform::scene3d::RenderTarget> renderTarget_;
