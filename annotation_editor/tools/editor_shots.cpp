@@ -17,6 +17,7 @@
 #include "annotation_editor/src/editor_3d/bloc/viewer3d_controller_cubit.h"
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
 #include "annotation_editor/src/editor_3d/view/viewer3d.h"
+#include "annotation_editor/src/editor_3d/widgets/visualization_mode_selection_modal.h"
 #include "ostrel_common/models/point_cloud_cuboid/point_cloud_cuboid.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/scene3d/objects.h"
@@ -171,7 +172,8 @@ struct Viewer3dShot {
     Viewer3dControllerOptions options;
     options.initialCameraRotation = Viewer3dControllerCubit::lookAt(eye, Eigen::Vector3d(8, 0, 0));
     controller = std::make_unique<Viewer3dControllerCubit>(
-        std::vector<VisualizationModePtr>{LidarIntensityVisualizationMode::fallback()},
+        std::vector<VisualizationModePtr>{LidarIntensityVisualizationMode::fallback(),
+                                          std::make_shared<RecordedRgbVisualizationMode>()},
         std::make_shared<CameraFocusPointFinder>(), eye, repository, LidarIntensityVisualizationMode::fallback(),
         options);
     Reusable3dCanvasView::offscreenRenderingEnabled() = true;
@@ -235,6 +237,8 @@ int main(int argc, char** argv) {
     {
       Viewer3dShot shot;
       written += shot.save(out + "/viewer3d-" + theme + ".png");
+      VisualizationModeSelectionModal::showAsModalBottomSheet(shot.canvas.get(), *shot.controller);
+      written += shot.save(out + "/viewer3d_colouring_popup-" + theme + ".png");
     }
     {
       EditorShot shot;
