@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "annotation_editor/src/common/utils/programming_errors.h"
+#include "annotation_editor/src/editor/view/user_touches_to_editor_cubit_sender.h"
 #include "annotation_editor/src/editor_3d/user_settings/viewer3d_user_settings_cubit.h"
 #include "annotation_editor/src/editor_3d/utils/cursor_ray_change_notifier.h"
 #include "annotation_editor/src/editor_3d/view/draw_above_reusable_3d_canvas_view.h"
@@ -106,6 +107,8 @@ Viewer3d::Viewer3d(Viewer3dConfig config, QWidget* parent)
   mouseControl_ = new CameraMouseControlFilter(inputArea_, mouse);
   keyboardControl_ = new CameraControlKeyboardFilter(inputArea_, controller);
   if (config_.cursorRay) new MouseCursorRayUpdater(inputArea_, *this);
+  // Installed last, so the active tool sees the pointer before the camera does.
+  if (config_.editor) editorInput_ = new UserTouchesToEditorCubitSender(*inputArea_, *config_.editor);
   controllerSubscription_ = controller.listen([this, previous = controller.state()](const auto& state) mutable {
     if (state.cameraState == previous.cameraState) {
       previous = state;

@@ -29,6 +29,8 @@ class CameraMouseControlFilter;
 class CameraControlKeyboardFilter;
 class CursorRayChangeNotifier;
 class DrawAboveReusable3dCanvasView;
+class EditorCubit;
+class UserTouchesToEditorCubitSender;
 class Editor3dContentInteractionsCubit;
 class ListensUpstreamOffstageWidget;
 class LidarPointScaleChangesListener;
@@ -54,6 +56,8 @@ struct Viewer3dConfig {
   std::function<void(CamerasManager&, EditorRaycaster&)> onSceneInitialized;
   // Picks what the camera orbits and zooms toward; bound like a mesh manager when it is one.
   NavigationRaycasting* navigationRaycasting = nullptr;
+  // The editor whose tool gets the pointer input over the view, when the view is an editor's.
+  EditorCubit* editor = nullptr;
   // The cursor ray of the page, when it has one.
   CursorRayChangeNotifier* cursorRay = nullptr;
   // Told every new point scale (the point-cloud manager draws its points at that size).
@@ -136,6 +140,7 @@ class Viewer3d : public QWidget {
   DrawAboveReusable3dCanvasView* movementJoystick_ = nullptr;
   CameraMouseControlFilter* mouseControl_ = nullptr;
   CameraControlKeyboardFilter* keyboardControl_ = nullptr;
+  UserTouchesToEditorCubitSender* editorInput_ = nullptr;
   std::unique_ptr<CameraModificationsListener> cameraModifications_;
   std::unique_ptr<VisualizationModeChangesListener> visualizationChanges_;
   std::unique_ptr<LidarPointScaleChangesListener> pointScaleChanges_;

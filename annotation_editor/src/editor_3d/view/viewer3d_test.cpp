@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 
+#include "annotation_editor/src/editor/bloc/editor_cubit.h"
 #include "annotation_editor/src/editor_3d/user_settings/viewer3d_user_settings_cubit.h"
+#include "annotation_editor/src/testing/test_tools.h"
 #include "annotation_editor/src/editor_3d/utils/cursor_ray_change_notifier.h"
 #include "annotation_editor/src/editor_3d/view/counting_canvas_frames.h"
 #include "annotation_editor/src/editor_3d/view/draw_above_reusable_3d_canvas_view.h"
@@ -178,6 +182,30 @@ TEST_F(Viewer3dTest, OverlaysFollowTheSideViewsAndTheControlType) {
                                                          "DrawAboveReusable: Camera movement joystick"}));
   controlType_.changeControlType(CameraControlType::mouseAndKeyboard);
   EXPECT_TRUE(drawAboveLabels().empty());
+}
+
+TEST_F(Viewer3dTest, AnEditorsToolGetsTheTapsOverTheView) {
+  ToolStateOptions options;
+  options.listensToScreenTap = true;
+  auto tool = std::make_shared<testing::TestFigureTool>(options);
+  EditorCubit editor(testing::emptyEditorState({typeid(testing::TestFigure)}, {testing::figure("a")}),
+                     std::vector<std::shared_ptr<EditorActionCubit>>{}, FigureTools{{typeid(testing::TestFigure), tool}},
+                     std::vector<std::shared_ptr<NonFigureToolCubit>>{});
+  editor.onFigureActivated(testing::figure("a"));
+  tool->log.clear();
+  makeViewer({.editor = &editor});
+  makeCanvasReady();
+  QWidget* area = viewer_->inputArea();
+  for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, QPointF(50, 50), area->mapToGlobal(QPointF(50, 50)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &event);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_NE(std::find(tool->log.begin(), tool->log.end(), "tap"), tool->log.end());
+  delete viewer_;
+  viewer_ = nullptr;
+  editor.close();
 }
 
 }  // namespace
