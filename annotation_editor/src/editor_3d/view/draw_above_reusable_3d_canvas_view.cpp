@@ -210,10 +210,17 @@ bool DrawAboveReusable3dCanvasView::event(QEvent* event) {
       offstage_->watchAncestors();
       bindRegistry();
       break;
+    case QEvent::Hide:
+      // A hidden view leaves the top layer like one in a hidden window.
+      if (params_ && !params_->offstage()) params_->updateOffstageState(true);
+      break;
     case QEvent::Show:
       // The content may have been put into a canvas after this view was built.
       offstage_->watchAncestors();
       bindRegistry();
+      if (params_ && params_->offstage() && !offstage_->getCurrentOffStageValue().value_or(false)) {
+        params_->updateOffstageState(false);
+      }
       [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
@@ -257,7 +264,7 @@ void DrawAboveReusable3dCanvasView::onTransformChanged(QSizeF laidOutSize, const
     return;
   }
   params_ = std::make_shared<TopLayerWidgetParams>(reinterpret_cast<std::uintptr_t>(this), order_, child_, limits,
-                                                   globalRect, offstage_->value().value_or(false), globalRect.size(),
+                                                   globalRect, isHidden() || offstage_->value().value_or(false), globalRect.size(),
                                                    scale);
   params_->setHome(this);
   registry_->add(params_);

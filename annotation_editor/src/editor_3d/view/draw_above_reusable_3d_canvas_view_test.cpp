@@ -152,6 +152,12 @@ TEST_F(DrawAboveTest, AHiddenWindowTakesTheEntryOutOfTheTopLayer) {
   tab->show();
   settle();
   EXPECT_EQ(containerGeometry(view), QRect(10, 10, 30, 30));
+  view->hide();  // the view itself
+  settle();
+  EXPECT_TRUE(containerGeometry(view).isEmpty());
+  view->show();
+  settle();
+  EXPECT_EQ(containerGeometry(view), QRect(10, 10, 30, 30));
 }
 
 TEST_F(DrawAboveTest, EntriesOfHigherOrderAreRaisedAbove) {
