@@ -124,9 +124,10 @@ Reusable3dCanvasView::Reusable3dCanvasView(QWidget* child, MissingContentWaterma
       surface_(nullptr) {
   child_->setParent(this);
   // Platforms without windowed GL (the offscreen one of tests and screenshots) crash when a GL
-  // widget is shown: there the canvas stays initializing and shows its content without 3D.
+  // widget is shown: there the canvas draws offscreen when asked to, else it stays initializing
+  // and shows its content without 3D.
   const QString platform = QGuiApplication::platformName();
-  if (platform != "offscreen" && platform != "minimal") {
+  if (!offscreenRenderingEnabled() && platform != "offscreen" && platform != "minimal") {
     surface_ = new Reusable3dCanvasSurface(this);
     surface_->raise();
     bridge_ = surface_;

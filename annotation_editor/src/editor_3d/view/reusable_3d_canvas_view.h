@@ -24,9 +24,11 @@ class Reusable3dCanvasView : public QWidget {
   // The notifier of the nearest canvas enclosing `widget`; throws std::logic_error without one.
   static Reusable3dCanvasControllerStateNotifier& reusable3dCanvasControllerNotifierOf(const QWidget* widget);
   static Reusable3dCanvasControllerStateNotifier* reusable3dCanvasControllerNotifierNullableOf(const QWidget* widget);
-  // Whether canvases made from now on draw on platforms without windowed GL (offscreen, as
-  // the screenshot tools run) through an offscreen context. Off by default: unit tests drive
-  // their canvases by hand.
+  // Whether canvases made from now on draw through an offscreen context and show each frame as
+  // an image, on any platform: the only way where there is no windowed GL (the screenshot
+  // tools), and one that keeps the top layer visible above the frame, which the windowed GL
+  // surface, composed over every widget, does not. Off by default: unit tests drive their
+  // canvases by hand.
   static bool& offscreenRenderingEnabled();
   // The nearest canvas enclosing `widget` (the widget itself included), or null.
   static Reusable3dCanvasView* canvasOf(const QWidget* widget);
