@@ -19,11 +19,6 @@ namespace {
 
 bool finitePositive(double v) { return std::isfinite(v) && v > 0; }
 
-// A canvas-local rectangle (y down) in GL space (origin bottom-left, y up).
-QRectF localToGl(const QRectF& local, double canvasHeight) {
-  return QRectF(local.left(), canvasHeight - (local.top() + local.height()), local.width(), local.height());
-}
-
 // Logical GL-space pixels to device pixels; edges are rounded so neighbouring rectangles still meet.
 QRect toDevice(const QRectF& rect, double ratio) {
   const int x0 = static_cast<int>(std::lround(rect.left() * ratio));
@@ -34,6 +29,10 @@ QRect toDevice(const QRectF& rect, double ratio) {
 }
 
 }  // namespace
+
+QRectF localToGl(const QRectF& local, double canvasHeight) {
+  return QRectF(local.left(), canvasHeight - (local.top() + local.height()), local.width(), local.height());
+}
 
 bool isEffectivelyOffstage(const QWidget* widget) {
   for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {

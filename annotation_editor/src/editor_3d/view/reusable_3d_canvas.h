@@ -57,6 +57,9 @@ class ReusableCanvasClientWindowClipMarkerView : public QWidget {
 // one keeps the global width, so rounding in the conversion never shifts a viewport by a pixel.
 QRectF globalRectToLocal(const std::function<QPointF(QPointF)>& convertToLocal, const QRectF& global);
 
+// A canvas-local rectangle (y down) in GL space (origin bottom-left, y up).
+QRectF localToGl(const QRectF& local, double canvasHeight);
+
 // Calls `perClient` for each client in order, then `finish`; `finish` also runs when an
 // exception escapes the loop, before it is rethrown.
 void renderProtectedGpuFrame(const Reusable3dCanvasClients& clients, const std::function<void()>& finish,

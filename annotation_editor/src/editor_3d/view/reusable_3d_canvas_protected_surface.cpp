@@ -18,10 +18,6 @@ bool finiteRect(const QRectF& r) {
 
 bool usable(const QRectF& r) { return finiteRect(r) && r.left() < r.right() && r.top() < r.bottom(); }
 
-QRectF localToGl(const QRectF& local, double canvasHeight) {
-  return QRectF(local.left(), canvasHeight - (local.top() + local.height()), local.width(), local.height());
-}
-
 }  // namespace
 
 // ---- region ----
