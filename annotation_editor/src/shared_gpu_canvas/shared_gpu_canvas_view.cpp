@@ -181,11 +181,12 @@ SharedGpuCanvasView::SharedGpuCanvasView(BackendPreference preference, QWidget* 
 SharedGpuCanvasView::~SharedGpuCanvasView() {
   topLayerSubscription_.cancel();
   topEntries_.clear();
+  // Disposed first: views inside the content leave it without deferred steps.
+  topLayer_->dispose();
   delete child_;
   child_ = nullptr;
   if (controller_) controller_->dispose();
   controller_.reset();
-  topLayer_->dispose();
 }
 
 SharedGpuCanvasView* SharedGpuCanvasView::canvasOf(const QWidget* widget) {
@@ -491,14 +492,12 @@ DrawAboveSharedGpuCanvas::DrawAboveSharedGpuCanvas(QWidget* child, QWidget* pare
 DrawAboveSharedGpuCanvas::~DrawAboveSharedGpuCanvas() {
   *alive_ = false;
   delete child_.data();
-  if (entry_ && canvas_) {
+  if (entry_ && canvas_ && !canvas_->topLayer_->isDisposed()) {
     // Removed after the current event; a canvas gone by then is left alone.
-    QPointer<SharedGpuCanvasView> canvas = canvas_;
+    SharedGpuCanvasView* canvas = canvas_;
     const auto id = entry_->id();
-    QTimer::singleShot(0, [canvas, id] {
-      if (canvas) {
-        if (auto* registry = SharedGpuCanvasView::topLayerRegistryOf(canvas)) registry->remove(id);
-      }
+    QTimer::singleShot(0, canvas, [canvas, id] {
+      if (auto* registry = SharedGpuCanvasView::topLayerRegistryOf(canvas)) registry->remove(id);
     });
   }
 }

@@ -96,6 +96,8 @@ class TopLayerRegistry {
 };
 
 class SharedGpuCanvasView : public QWidget {
+  friend class DrawAboveSharedGpuCanvas;
+
  public:
   using OnControllerReady = std::function<void(SharedCanvasController&, std::function<void()> requestRender, QRectF)>;
   SharedGpuCanvasView(BackendPreference preference, QWidget* child, OnControllerReady onControllerReady = nullptr,

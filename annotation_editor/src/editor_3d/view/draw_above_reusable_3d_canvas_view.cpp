@@ -147,12 +147,14 @@ DrawAboveReusable3dCanvasView::~DrawAboveReusable3dCanvasView() {
   delete child_.data();
   if (registry_ && params_) {
     // Removed after the current event, like every other change of the top layer.
+    // The canvas is the timer's context: a canvas gone by then takes the removal with it.
     auto params = params_;
-    QPointer<QWidget> canvas = Reusable3dCanvasView::canvasOf(this);
-    QTimer::singleShot(0, [params, canvas] {
-      if (!canvas) return;
-      if (auto* registry = Reusable3dCanvasView::topLayerWidgetsRegistryOf(canvas)) registry->remove(params->id());
-    });
+    QWidget* canvas = Reusable3dCanvasView::canvasOf(this);
+    if (canvas && Reusable3dCanvasView::topLayerWidgetsRegistryOf(canvas)) {
+      QTimer::singleShot(0, canvas, [params, canvas] {
+        if (auto* registry = Reusable3dCanvasView::topLayerWidgetsRegistryOf(canvas)) registry->remove(params->id());
+      });
+    }
   }
 }
 

@@ -153,9 +153,10 @@ Reusable3dCanvasView::Reusable3dCanvasView(QWidget* child, MissingContentWaterma
 
 Reusable3dCanvasView::~Reusable3dCanvasView() {
   // The content's views unregister their clients from the notifier, so they go while it exists.
+  // The top layer goes first: views inside the content leave it without deferred steps.
+  topLayer_.reset();
   delete child_;
   child_ = nullptr;
-  topLayer_.reset();
   if (auto* ready = notifier_.ready()) {
     if (initDone_ && bridge_) bridge_->activate();
     ready->dispose();
