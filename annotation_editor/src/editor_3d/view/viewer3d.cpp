@@ -106,7 +106,7 @@ Viewer3d::Viewer3d(Viewer3dConfig config, QWidget* parent)
   mouse.controlsEnabled = [this] { return config_.cameraControlsEnabled; };
   mouseControl_ = new CameraMouseControlFilter(inputArea_, mouse);
   keyboardControl_ = new CameraControlKeyboardFilter(inputArea_, controller);
-  if (config_.cursorRay) new MouseCursorRayUpdater(inputArea_, *this);
+  if (config_.cursorRay) cursorRayUpdater_ = new MouseCursorRayUpdater(inputArea_, *this);
   // Installed last, so the active tool sees the pointer before the camera does.
   if (config_.editor) editorInput_ = new UserTouchesToEditorCubitSender(*inputArea_, *config_.editor);
   controllerSubscription_ = controller.listen([this, previous = controller.state()](const auto& state) mutable {
@@ -139,10 +139,15 @@ Viewer3d::Viewer3d(Viewer3dConfig config, QWidget* parent)
 
 Viewer3d::~Viewer3d() {
   *alive_ = false;
+  // The input filters call back into this view: none may see the events of the teardown.
+  geometry_.reset();
+  delete cursorRayUpdater_;
+  delete editorInput_;
+  delete keyboardControl_;
+  delete mouseControl_;
   ticker_.cancel();
   interactions_->close();
   releaseCanvas();
-  geometry_.reset();
 }
 
 std::int64_t Viewer3d::now() const {

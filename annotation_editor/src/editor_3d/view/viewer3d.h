@@ -141,6 +141,7 @@ class Viewer3d : public QWidget {
   CameraMouseControlFilter* mouseControl_ = nullptr;
   CameraControlKeyboardFilter* keyboardControl_ = nullptr;
   UserTouchesToEditorCubitSender* editorInput_ = nullptr;
+  QObject* cursorRayUpdater_ = nullptr;
   std::unique_ptr<CameraModificationsListener> cameraModifications_;
   std::unique_ptr<VisualizationModeChangesListener> visualizationChanges_;
   std::unique_ptr<LidarPointScaleChangesListener> pointScaleChanges_;
