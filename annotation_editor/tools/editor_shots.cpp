@@ -16,6 +16,13 @@
 #include "annotation_editor/src/editor/view/non_canvas_view/non_canvas_elements_view.h"
 #include "annotation_editor/src/editor_actions/simple_callback_editor_action_cubit.h"
 #include "annotation_editor/src/editor_actions/submit_editor_action_cubit.h"
+#include "annotation_editor/src/editor_3d/bloc/viewer3d_controller_cubit.h"
+#include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_view.h"
+#include "annotation_editor/src/editor_3d/view/viewer3d.h"
+#include "annotation_editor/src/editor_3d/widgets/visualization_mode_selection_modal.h"
+#include "ostrel_common/models/point_cloud_cuboid/point_cloud_cuboid.h"
+#include "platform/preferences/preference_store.h"
+#include "platform/scene3d/objects.h"
 #include "annotation_editor/src/testing/test_tools.h"
 #include "annotation_editor/src/tools/v2_image_segmentation/bloc/v2_image_segmentation_tool_cubit.h"
 #include "annotation_editor/src/tools/v2_image_segmentation/v2_image_segmentation_tool_actions.h"
@@ -200,6 +207,89 @@ bool save(QWidget* w, const QString& path) {
   return w->grab().toImage().save(path);
 }
 
+// A generated lidar sweep: rings on the ground, coloured by distance, and two parked cars.
+class GeneratedPointCloud final : public ThreeMeshManager {
+ public:
+  Object3DList createInitialScene(const VisualizationSettings&) override {
+    std::vector<float> positions, colors;
+    const auto add = [&](double x, double y, double z) {
+      positions.insert(positions.end(), {float(x), float(y), float(z)});
+      const double t = std::min(1.0, std::hypot(x, y) / 40);
+      colors.insert(colors.end(), {float(0.2 + 0.8 * t), float(0.9 - 0.5 * t), float(1.0 - 0.8 * t)});
+    };
+    for (int ring = 1; ring <= 32; ++ring) {
+      const double r = ring * 1.25;
+      for (int i = 0; i < 720; ++i) {
+        const double a = i * M_PI / 360;
+        add(r * std::cos(a), r * std::sin(a), 0.02 * std::sin(a * 7 + ring));
+      }
+    }
+    for (const auto& [cx, cy] : std::vector<std::pair<double, double>>{{8, 3}, {14, -4}}) {
+      for (int i = 0; i <= 40; ++i)
+        for (int k = 0; k <= 15; ++k) {
+          add(cx - 2 + i * 0.1, cy - 1, k * 0.1);
+          add(cx - 2, cy - 1 + std::min(i, 20) * 0.1, k * 0.1);
+        }
+    }
+    auto geometry = std::make_shared<platform::scene3d::BufferGeometry>();
+    geometry->setAttribute("position", std::make_shared<platform::scene3d::BufferAttribute>(positions, 3));
+    geometry->setAttribute("color", std::make_shared<platform::scene3d::BufferAttribute>(colors, 3));
+    auto material = std::make_shared<platform::scene3d::PointsMaterial>();
+    material->size = 2;
+    material->sizeAttenuation = false;
+    material->vertexColors = true;
+    return {std::make_shared<platform::scene3d::Points>(geometry, material)};
+  }
+};
+
+// The 3D viewer inside its canvas, looking at the generated sweep with the side views of one car.
+struct Viewer3dShot {
+  Viewer3dShot() {
+    const Eigen::Vector3d eye(-18, -14, 12);
+    Viewer3dControllerOptions options;
+    options.initialCameraRotation = Viewer3dControllerCubit::lookAt(eye, Eigen::Vector3d(8, 0, 0));
+    controller = std::make_unique<Viewer3dControllerCubit>(
+        std::vector<VisualizationModePtr>{LidarIntensityVisualizationMode::fallback(),
+                                          std::make_shared<RecordedRgbVisualizationMode>()},
+        std::make_shared<CameraFocusPointFinder>(), eye, repository, LidarIntensityVisualizationMode::fallback(),
+        options);
+    Reusable3dCanvasView::offscreenRenderingEnabled() = true;
+    auto* content = new QWidget;
+    canvas = std::make_unique<Reusable3dCanvasView>(content, MissingContentWatermarkIdentityPolicy::notEnforced);
+    canvas->resize(960, 560);
+    viewer = new Viewer3d({.meshManagers = {&points}, .controller = controller.get(), .settingsRepository = &repository},
+                          content);
+    viewer->setGeometry(0, 0, 960, 560);
+  }
+  ~Viewer3dShot() {
+    canvas.reset();
+    controller->close();
+  }
+  bool save(const QString& path) {
+    canvas->show();
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    ostrel_common::PointCloudCuboid::Fields car;
+    car.frameBasedPx = 8;
+    car.frameBasedPy = 3;
+    car.frameBasedPz = 0.75;
+    car.dx = 4;
+    car.dy = 2;
+    car.dz = 1.5;
+    const ostrel_common::PointCloudCuboid cuboid(car);
+    viewer->getCamerasManager().showCuboidSideViews(&cuboid, true);
+    viewer->render(true);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    return canvas->grab().toImage().save(path);
+  }
+
+  platform::MemoryPreferenceStore prefs;
+  Viewer3dSettingsRepository repository{prefs};
+  GeneratedPointCloud points;
+  std::unique_ptr<Viewer3dControllerCubit> controller;
+  std::unique_ptr<Reusable3dCanvasView> canvas;
+  Viewer3d* viewer = nullptr;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +310,12 @@ int main(int argc, char** argv) {
     {
       EditorShot shot;
       written += save(&shot.canvas, out + "/editor_idle-" + theme + ".png");
+    }
+    {
+      Viewer3dShot shot;
+      written += shot.save(out + "/viewer3d-" + theme + ".png");
+      VisualizationModeSelectionModal::showAsModalBottomSheet(shot.canvas.get(), *shot.controller);
+      written += shot.save(out + "/viewer3d_colouring_popup-" + theme + ".png");
     }
     {
       EditorShot shot;

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "annotation_editor/src/content_protection/gpu_content_protection_state.h"
+#include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_protected_surface.h"
 #include "annotation_editor/src/editor_3d/view/reusable_3d_canvas_watermark.h"
 #include "ostrel_telemetry/telemetry.h"
 #include "platform/async/detached.h"
@@ -18,11 +19,6 @@ namespace {
 
 bool finitePositive(double v) { return std::isfinite(v) && v > 0; }
 
-// A canvas-local rectangle (y down) in GL space (origin bottom-left, y up).
-QRectF localToGl(const QRectF& local, double canvasHeight) {
-  return QRectF(local.left(), canvasHeight - (local.top() + local.height()), local.width(), local.height());
-}
-
 // Logical GL-space pixels to device pixels; edges are rounded so neighbouring rectangles still meet.
 QRect toDevice(const QRectF& rect, double ratio) {
   const int x0 = static_cast<int>(std::lround(rect.left() * ratio));
@@ -33,6 +29,10 @@ QRect toDevice(const QRectF& rect, double ratio) {
 }
 
 }  // namespace
+
+QRectF localToGl(const QRectF& local, double canvasHeight) {
+  return QRectF(local.left(), canvasHeight - (local.top() + local.height()), local.width(), local.height());
+}
 
 bool isEffectivelyOffstage(const QWidget* widget) {
   for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
@@ -145,7 +145,7 @@ ReadyToUseReusable3dCanvasControllerState::ReadyToUseReusable3dCanvasControllerS
     watermark_ = std::make_unique<Reusable3dCanvasWatermark>([this] { requestNextTickRender(); }, watermarkDeps);
   }
   // A new identity changes what every protected rectangle must show.
-  identitySubscription_ = registry_.identity().listen([this](const auto&) { render(); });
+  identitySubscription_ = registry_.identity().listen([this](const auto&) { protectionEpochChanged(); });
   render();
 }
 
@@ -196,12 +196,18 @@ void ReadyToUseReusable3dCanvasControllerState::setMissingContentWatermarkIdenti
     MissingContentWatermarkIdentityPolicy policy) {
   if (policy == policy_) return;
   policy_ = policy;
+  protectionEpochChanged();
+}
+
+void ReadyToUseReusable3dCanvasControllerState::protectionEpochChanged() {
+  // What every protected rectangle must show changed: no region stays acknowledged.
+  if (boundNotifier_ && !disposed_) boundNotifier_->invalidateAllProtectedFlutterRegionsForProtectionEpoch(false);
   render();
 }
 
 void ReadyToUseReusable3dCanvasControllerState::bindNotifier(Reusable3dCanvasControllerStateNotifier* notifier) {
   boundNotifier_ = notifier;
-  render();
+  protectionEpochChanged();
 }
 
 void ReadyToUseReusable3dCanvasControllerState::dispose() {
@@ -229,9 +235,18 @@ QCoro::Task<> ReadyToUseReusable3dCanvasControllerState::renderContent() {
   nextTickRenderRequested_ = false;
   rendering_ = true;
   const auto alive = alive_.token();
+  auto* notifier = boundNotifier_;
+  Reusable3dCanvasControllerStateNotifier::Snapshots snapshots;
+  if (notifier) {
+    snapshots = protectedFlutterRegionSnapshots(notifier->protectedFlutterRegions(), convertToLocal_, height_, width_);
+  }
+  regionRects_.clear();
+  for (const auto& snapshot : snapshots) regionRects_.push_back(snapshot.scissor);
+  bool presented = false;
   try {
     auto frame = deps_.frame ? deps_.frame() : renderContentBody();
     co_await std::move(frame);
+    presented = true;
   } catch (const std::exception& error) {
     // A failed frame is dropped; the next request draws again.
     ostrel_telemetry::debugPrint(std::string("Reusable3dCanvas: frame failed: ") + error.what());
@@ -239,6 +254,14 @@ QCoro::Task<> ReadyToUseReusable3dCanvasControllerState::renderContent() {
     ostrel_telemetry::debugPrint("Reusable3dCanvas: frame failed");
   }
   if (!alive) co_return;
+  if (notifier && !disposed_) {
+    // Only a presented frame vouches for the rectangles it watermarked.
+    if (presented) {
+      notifier->commitPublishedProtectedFlutterRegions(snapshots);
+    } else {
+      notifier->clearAllProtectedFlutterRegionAcknowledgements();
+    }
+  }
   rendering_ = false;
   if (!disposed_ && nextTickRenderRequested_) requestNextTickRender();
 }
@@ -317,6 +340,7 @@ void ReadyToUseReusable3dCanvasControllerState::watermarkPass() {
   const QRectF canvas(0, 0, width_, height_);
   std::vector<QRectF> rects;
   for (const auto& rect : protectedGpuRects_) rects.push_back(rect.intersected(canvas));
+  for (const auto& rect : regionRects_) rects.push_back(rect.intersected(canvas));
   std::vector<QRect> device;
   for (const auto& rect : nonOverlappingProtectedRects(rects)) {
     const QRect d = toDevice(rect, gpu_.pixelRatio);
@@ -332,10 +356,92 @@ Reusable3dCanvasControllerStateNotifier::Reusable3dCanvasControllerStateNotifier
     : ValueNotifier(std::make_shared<InitializingReusable3dCanvasControllerState>(
           std::make_shared<Reusable3dCanvasClients>())) {}
 
+void Reusable3dCanvasControllerStateNotifier::beginProtectedCanvasTransition() {
+  ++transitionDepth_;
+  invalidateAll(false);
+}
+
 void Reusable3dCanvasControllerStateNotifier::endProtectedCanvasTransition() {
   if (transitionDepth_ == 0) return;
   if (--transitionDepth_ == 0) {
+    invalidateAll(false);
     if (auto* state = ready()) state->render();
+  }
+}
+
+void Reusable3dCanvasControllerStateNotifier::protectedFlutterRegionsChanged(bool requestRender) {
+  if (!requestRender || transitionDepth_ > 0) return;
+  if (auto* state = ready()) state->render();
+}
+
+void Reusable3dCanvasControllerStateNotifier::invalidateAll(bool requestRender) {
+  const auto regions = regions_;
+  for (const auto& region : regions) region->invalidate();
+  protectedFlutterRegionsChanged(requestRender);
+}
+
+void Reusable3dCanvasControllerStateNotifier::addProtectedFlutterRegion(const Region& region) {
+  if (!region || std::find(regions_.begin(), regions_.end(), region) != regions_.end()) return;
+  region->registerRegion();
+  regions_.push_back(region);
+  protectedFlutterRegionsChanged();
+}
+
+void Reusable3dCanvasControllerStateNotifier::removeProtectedFlutterRegion(const Region& region) {
+  const auto it = std::find(regions_.begin(), regions_.end(), region);
+  if (it == regions_.end()) return;
+  regions_.erase(it);
+  region->unregisterRegion();
+  protectedFlutterRegionsChanged();
+}
+
+void Reusable3dCanvasControllerStateNotifier::updateProtectedFlutterRegion(const Region& region, const QRectF& rect) {
+  if (region->updateRect(rect)) protectedFlutterRegionsChanged();
+}
+
+void Reusable3dCanvasControllerStateNotifier::updateProtectedFlutterRegionVisibility(const Region& region, bool offstage) {
+  if (region->updateEffectiveOffstage(offstage)) {
+    protectedFlutterRegionsChanged();
+    return;
+  }
+  if (offstage || region->acknowledged()) return;
+  protectedFlutterRegionsChanged();
+}
+
+void Reusable3dCanvasControllerStateNotifier::invalidateProtectedFlutterRegionForLayout(const Region& region) {
+  region->invalidate();
+  protectedFlutterRegionsChanged();
+}
+
+void Reusable3dCanvasControllerStateNotifier::invalidateAllProtectedFlutterRegionsForProtectionEpoch(bool requestRender) {
+  invalidateAll(requestRender);
+}
+
+void Reusable3dCanvasControllerStateNotifier::invalidateAllProtectedFlutterRegionsForCanvasEpoch(bool requestRender) {
+  invalidateAll(requestRender);
+}
+
+void Reusable3dCanvasControllerStateNotifier::clearAllProtectedFlutterRegionAcknowledgements() {
+  const auto regions = regions_;
+  for (const auto& region : regions) region->clearAcknowledgement();
+}
+
+void Reusable3dCanvasControllerStateNotifier::commitPublishedProtectedFlutterRegions(const Snapshots& snapshots) {
+  if (transitionDepth_ > 0) {
+    clearAllProtectedFlutterRegionAcknowledgements();
+    return;
+  }
+  const auto regions = regions_;
+  for (const auto& region : regions) {
+    const auto it = std::find_if(snapshots.begin(), snapshots.end(), [&](const auto& s) { return s.region == region; });
+    if (it == snapshots.end()) {
+      region->clearAcknowledgement();
+      continue;
+    }
+    // A snapshot taken before the region changed acknowledges nothing.
+    if (region->registered() && region->effectiveOffstage() == false && it->generation == region->generation()) {
+      region->acknowledge(it->generation);
+    }
   }
 }
 

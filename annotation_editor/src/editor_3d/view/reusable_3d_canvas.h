@@ -31,6 +31,8 @@ namespace annotation_editor {
 
 class Reusable3dCanvasWatermark;
 class Reusable3dCanvasControllerStateNotifier;
+class Reusable3dCanvasProtectedFlutterRegion;
+struct Reusable3dCanvasProtectedFlutterRegionSnapshot;
 
 using Reusable3dCanvasClients = std::vector<std::shared_ptr<Reusable3dCanvasClient>>;
 using MissingContentWatermarkIdentityPolicy = ostrel_common::MissingContentWatermarkIdentityPolicy;
@@ -54,6 +56,9 @@ class ReusableCanvasClientWindowClipMarkerView : public QWidget {
 // A global rectangle in canvas-local coordinates. A converted width within 1e-6 of the global
 // one keeps the global width, so rounding in the conversion never shifts a viewport by a pixel.
 QRectF globalRectToLocal(const std::function<QPointF(QPointF)>& convertToLocal, const QRectF& global);
+
+// A canvas-local rectangle (y down) in GL space (origin bottom-left, y up).
+QRectF localToGl(const QRectF& local, double canvasHeight);
 
 // Calls `perClient` for each client in order, then `finish`; `finish` also runs when an
 // exception escapes the loop, before it is rethrown.
@@ -155,6 +160,7 @@ class ReadyToUseReusable3dCanvasControllerState final : public Reusable3dCanvasC
   QCoro::Task<> renderContentBody();
   void renderClient(const Reusable3dCanvasClient& client);
   void watermarkPass();
+  void protectionEpochChanged();
 
   std::function<QPointF(QPointF)> convertToLocal_;
   double width_;
@@ -175,6 +181,8 @@ class ReadyToUseReusable3dCanvasControllerState final : public Reusable3dCanvasC
   bool rendering_ = false;
   Reusable3dCanvasControllerStateNotifier* boundNotifier_ = nullptr;
   std::vector<QRectF> protectedGpuRects_;
+  // The scissor rectangles of the protected 2D regions this frame watermarks.
+  std::vector<QRectF> regionRects_;
   platform::AliveGuard alive_;
 };
 
@@ -184,15 +192,36 @@ class Reusable3dCanvasControllerStateNotifier
     : public platform::ValueNotifier<std::shared_ptr<Reusable3dCanvasControllerState>> {
  public:
   Reusable3dCanvasControllerStateNotifier();
+  using Region = std::shared_ptr<Reusable3dCanvasProtectedFlutterRegion>;
+  using Snapshots = std::vector<Reusable3dCanvasProtectedFlutterRegionSnapshot>;
+
   int transitionDepth() const { return transitionDepth_; }
-  void beginProtectedCanvasTransition() { ++transitionDepth_; }
-  // Closing the last open transition asks the ready state for the frame it held back.
+  // Opening a transition withdraws every acknowledgement at once and holds frames back.
+  void beginProtectedCanvasTransition();
+  // Closing the last open transition invalidates every region and asks for the frame held back.
   void endProtectedCanvasTransition();
   // The ready state, or null while initializing.
   ReadyToUseReusable3dCanvasControllerState* ready() const;
 
+  // Protected 2D regions over the canvas, in registration order.
+  const std::vector<Region>& protectedFlutterRegions() const { return regions_; }
+  void addProtectedFlutterRegion(const Region& region);
+  void removeProtectedFlutterRegion(const Region& region);
+  void updateProtectedFlutterRegion(const Region& region, const QRectF& rect);
+  void updateProtectedFlutterRegionVisibility(const Region& region, bool offstage);
+  void invalidateProtectedFlutterRegionForLayout(const Region& region);
+  void invalidateAllProtectedFlutterRegionsForProtectionEpoch(bool requestRender = true);
+  void invalidateAllProtectedFlutterRegionsForCanvasEpoch(bool requestRender = true);
+  void clearAllProtectedFlutterRegionAcknowledgements();
+  // After a frame was presented: acknowledges the regions whose snapshot is still current.
+  void commitPublishedProtectedFlutterRegions(const Snapshots& snapshots);
+
  private:
+  void protectedFlutterRegionsChanged(bool requestRender = true);
+  void invalidateAll(bool requestRender);
+
   int transitionDepth_ = 0;
+  std::vector<Region> regions_;
 };
 
 }  // namespace annotation_editor

@@ -4,7 +4,10 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLExtraFunctions>
+#include <QOffscreenSurface>
 #include <QOpenGLWidget>
+#include <QPainter>
+#include <QTimer>
 #include <QResizeEvent>
 #include <QSurfaceFormat>
 
@@ -63,6 +66,55 @@ class Reusable3dCanvasSurface final : public QOpenGLWidget, public Reusable3dCan
   Reusable3dCanvasView* view_;
 };
 
+// Offscreen drawing shown as an image: read back after each frame and painted like any widget.
+class Reusable3dCanvasImageSurface final : public QWidget, public Reusable3dCanvasGlBridge {
+ public:
+  explicit Reusable3dCanvasImageSurface(Reusable3dCanvasView* view) : QWidget(view), view_(view) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  ~Reusable3dCanvasImageSurface() override {
+    if (context_.isValid()) context_.doneCurrent();
+  }
+
+  // False when the display offers no GL 3.3 core context.
+  bool create() {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setAlphaBufferSize(8);
+    context_.setFormat(format);
+    if (!context_.create()) return false;
+    offscreen_.setFormat(context_.format());
+    offscreen_.create();
+    return offscreen_.isValid() && context_.makeCurrent(&offscreen_);
+  }
+  void activate() override { context_.makeCurrent(&offscreen_); }
+  void done() { context_.doneCurrent(); }
+  QCoro::Task<> present() override {
+    if (auto* target = view_->renderTarget_.get()) {
+      frame_ = target->framebuffer()->toImage();
+      frame_.setDevicePixelRatio(devicePixelRatioF());
+    }
+    update();
+    co_return;
+  }
+  const QImage& frame() const { return frame_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (frame_.isNull()) return;
+    QPainter p(this);
+    p.drawImage(rect(), frame_);
+  }
+
+ private:
+  Reusable3dCanvasView* view_;
+  QOpenGLContext context_;
+  QOffscreenSurface offscreen_;
+  QImage frame_;
+};
+
 Reusable3dCanvasView::Reusable3dCanvasView(QWidget* child, MissingContentWatermarkIdentityPolicy policy, QWidget* parent,
                                            ReadyToUseReusable3dCanvasDependencies dependencies)
     : QWidget(parent),
@@ -72,20 +124,41 @@ Reusable3dCanvasView::Reusable3dCanvasView(QWidget* child, MissingContentWaterma
       surface_(nullptr) {
   child_->setParent(this);
   // Platforms without windowed GL (the offscreen one of tests and screenshots) crash when a GL
-  // widget is shown: there the canvas stays initializing and shows its content without 3D.
+  // widget is shown: there the canvas draws offscreen when asked to, else it stays initializing
+  // and shows its content without 3D.
   const QString platform = QGuiApplication::platformName();
-  if (platform != "offscreen" && platform != "minimal") {
+  if (!offscreenRenderingEnabled() && platform != "offscreen" && platform != "minimal") {
     surface_ = new Reusable3dCanvasSurface(this);
     surface_->raise();
+    bridge_ = surface_;
+  } else if (offscreenRenderingEnabled()) {
+    imageSurface_ = new Reusable3dCanvasImageSurface(this);
+    imageSurface_->raise();
+    // Initialised once the content is in place, like a GL widget on its first show.
+    QTimer::singleShot(0, this, [this] {
+      if (!imageSurface_ || initDone_ || initFailed_) return;
+      if (!imageSurface_->create()) {
+        delete imageSurface_;
+        imageSurface_ = nullptr;
+        return;
+      }
+      bridge_ = imageSurface_;
+      initializeGpu();
+      // The first frame needs the canvas's size in device pixels.
+      applySize(static_cast<int>(width() * devicePixelRatioF()), static_cast<int>(height() * devicePixelRatioF()));
+    });
   }
+  topLayer_ = std::make_unique<Reusable3dCanvasTopLayer>(this);
 }
 
 Reusable3dCanvasView::~Reusable3dCanvasView() {
   // The content's views unregister their clients from the notifier, so they go while it exists.
+  // The top layer goes first: views inside the content leave it without deferred steps.
+  topLayer_.reset();
   delete child_;
   child_ = nullptr;
   if (auto* ready = notifier_.ready()) {
-    if (initDone_ && surface_) surface_->makeCurrent();
+    if (initDone_ && bridge_) bridge_->activate();
     ready->dispose();
   }
   notifier_.set(std::make_shared<InitializingReusable3dCanvasControllerState>(notifier_.value()->sharedClients()));
@@ -99,6 +172,23 @@ Reusable3dCanvasControllerStateNotifier* Reusable3dCanvasView::reusable3dCanvasC
       return &const_cast<Reusable3dCanvasView*>(canvas)->notifier_;
   }
   return nullptr;
+}
+
+bool& Reusable3dCanvasView::offscreenRenderingEnabled() {
+  static bool enabled = false;
+  return enabled;
+}
+
+Reusable3dCanvasView* Reusable3dCanvasView::canvasOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* canvas = dynamic_cast<const Reusable3dCanvasView*>(w)) return const_cast<Reusable3dCanvasView*>(canvas);
+  }
+  return nullptr;
+}
+
+TopLayerWidgetsRegistry* Reusable3dCanvasView::topLayerWidgetsRegistryOf(const QWidget* widget) {
+  auto* canvas = canvasOf(widget);
+  return canvas && canvas->topLayer_ ? &canvas->topLayer_->registry() : nullptr;
 }
 
 Reusable3dCanvasControllerStateNotifier& Reusable3dCanvasView::reusable3dCanvasControllerNotifierOf(const QWidget* widget) {
@@ -116,21 +206,31 @@ void Reusable3dCanvasView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (child_) child_->setGeometry(rect());
   if (surface_) surface_->setGeometry(rect());
+  if (imageSurface_) {
+    imageSurface_->setGeometry(rect());
+    if (initDone_) {
+      imageSurface_->activate();
+      applySize(static_cast<int>(width() * devicePixelRatioF()), static_cast<int>(height() * devicePixelRatioF()));
+    }
+  }
 }
 
-QImage Reusable3dCanvasView::grabFrame() { return surface_ ? surface_->grabFramebuffer() : QImage(); }
+QImage Reusable3dCanvasView::grabFrame() {
+  if (surface_) return surface_->grabFramebuffer();
+  return imageSurface_ ? imageSurface_->frame() : QImage();
+}
 
 void Reusable3dCanvasView::initializeGpu() {
   if (initFailed_ || initDone_) return;
   notifier_.beginProtectedCanvasTransition();
   try {
-    const double ratio = surface_->devicePixelRatioF();
+    const double ratio = devicePixelRatioF();
     renderer_ = std::make_unique<platform::scene3d::GlRenderer>();
     if (!renderer_->initialize()) throw std::runtime_error("the canvas has no OpenGL 3.3 core context");
     renderTarget_ = std::make_unique<platform::scene3d::RenderTarget>(
         std::max(1, static_cast<int>(width() * ratio)), std::max(1, static_cast<int>(height() * ratio)));
     appliedPixelRatio_ = ratio;
-    const Reusable3dCanvasGpu gpu{renderer_.get(), renderTarget_.get(), surface_, ratio};
+    const Reusable3dCanvasGpu gpu{renderer_.get(), renderTarget_.get(), bridge_, ratio};
     if (auto* ready = notifier_.ready()) {
       ready->setSize(width(), height());
       ready->setGpu(gpu);
@@ -155,12 +255,12 @@ void Reusable3dCanvasView::applySize(int deviceWidth, int deviceHeight) {
   if (!ready) return;
   notifier_.beginProtectedCanvasTransition();
   try {
-    const double ratio = surface_->devicePixelRatioF();
+    const double ratio = devicePixelRatioF();
     appliedPixelRatio_ = ratio;
     // A resized canvas draws into a target of its new size so the frame fills the texture.
     renderTarget_ = std::make_unique<platform::scene3d::RenderTarget>(std::max(1, deviceWidth), std::max(1, deviceHeight));
     ready->setSize(deviceWidth / ratio, deviceHeight / ratio);
-    ready->setGpu(Reusable3dCanvasGpu{renderer_.get(), renderTarget_.get(), surface_, ratio});
+    ready->setGpu(Reusable3dCanvasGpu{renderer_.get(), renderTarget_.get(), bridge_, ratio});
   } catch (const std::exception& error) {
     fail(error.what());
   }
@@ -183,12 +283,13 @@ void Reusable3dCanvasView::fail(const std::string& what) {
 void Reusable3dCanvasView::releaseGpuResources() {
   if (gpuResourcesReleased_) return;
   gpuResourcesReleased_ = true;
-  if (!surface_ || (!renderer_ && !renderTarget_)) return;
-  surface_->makeCurrent();
+  if (!bridge_ || (!renderer_ && !renderTarget_)) return;
+  bridge_->activate();
   if (renderer_) renderer_->releaseResources();
   renderer_.reset();
   renderTarget_.reset();
-  surface_->doneCurrent();
+  if (surface_) surface_->doneCurrent();
+  if (imageSurface_) imageSurface_->done();
 }
 
 }  // namespace annotation_editor
