@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "annotation_editor/src/lidar/utils/cuboid_side_view_cameras.h"
 #include "ostrel_common/models/point_cloud_cuboid/point_cloud_cuboid.h"
 
 namespace annotation_editor {
@@ -17,7 +18,6 @@ namespace {
 
 constexpr double kPrimaryWidthFraction = 0.7;
 constexpr double kSideViewsHeightFraction = 0.9;
-constexpr double kSideViewDistance = 5;
 
 // Layer 1 holds objects meant for the primary view only.
 constexpr int kPrimaryOnlyLayer = 1;
@@ -123,60 +123,7 @@ std::shared_ptr<OrthographicCamera> OrthographicCameraUtils::createOrthographicC
 void OrthographicCameraUtils::positionCuboidCuboidSideView(CameraRenderingInfo& info,
                                                            const ostrel_common::PointCloudCuboid& cuboid,
                                                            SideViewType type) {
-  auto* camera = dynamic_cast<OrthographicCamera*>(info.camera.get());
-  if (!camera) return;
-  const Eigen::Vector3d centre = cuboid.getWorldThreePosition().cast<double>();
-  const Quat q = cuboid.getWorldThreeQuaternion().normalized();
-  const Eigen::Vector3d forward = q * Eigen::Vector3d::UnitX(), left = q * Eigen::Vector3d::UnitY(),
-                        up = q * Eigen::Vector3d::UnitZ();
-  Eigen::Vector3d eye, screenUp;
-  double across, along, depth;
-  switch (type) {
-    case SideViewType::left:
-      eye = centre + left * kSideViewDistance;
-      screenUp = up;
-      across = cuboid.dx();
-      along = cuboid.dz();
-      depth = cuboid.dy();
-      break;
-    case SideViewType::front:
-      eye = centre - forward * kSideViewDistance;
-      screenUp = up;
-      across = cuboid.dy();
-      along = cuboid.dz();
-      depth = cuboid.dx();
-      break;
-    case SideViewType::top:
-    default:
-      eye = centre + up * kSideViewDistance;
-      screenUp = forward;
-      across = cuboid.dy();
-      along = cuboid.dx();
-      depth = cuboid.dz();
-      break;
-  }
-  camera->position = eye.cast<float>();
-  camera->up = screenUp.cast<float>();
-  camera->lookAt(centre.cast<float>());
-  camera->up = vec3(0, 0, 1);
-  double w = across * 1.3, h = along * 1.3;
-  const double aspect = info.viewport->aspect();
-  if (std::isfinite(aspect) && aspect > 0) {
-    if (w / h < aspect) {
-      w = h * aspect;
-    } else {
-      h = w / aspect;
-    }
-  }
-  camera->left = -w / 2;
-  camera->right = w / 2;
-  camera->top = h / 2;
-  camera->bottom = -h / 2;
-  camera->near = kSideViewDistance - depth / 2 - 0.01;
-  camera->far = kSideViewDistance + depth / 2 + 0.01;
-  camera->zoom = 1;
-  camera->updateProjectionMatrix();
-  camera->updateMatrixWorld();
+  CuboidSideViewCameras::positionCuboidCuboidSideView(info, cuboid, type);
 }
 
 CamerasManager::CamerasManager(std::function<QWidget*()> contextGetter, std::shared_ptr<Scene> scene)

@@ -109,8 +109,8 @@ struct OrthographicCameraUtils {
   static std::shared_ptr<OrthographicCamera> createOrthographicCamera();
   // Euler order Z-Y-X, up +z, looking at the world point (1, 0, 0).
   static void setUpCamera(Camera& camera);
-  // Places the info's orthographic camera 5 units from the cuboid, turned with it, looking from
-  // the named side, and fits the frustum to the cuboid (times 1.3) and the viewport's aspect.
+  // Places the info's orthographic camera beside the cuboid, turned with it, looking from the
+  // named side, framed to the cuboid and the viewport (the cuboid side-view cameras' rules).
   static void positionCuboidCuboidSideView(CameraRenderingInfo& info, const ostrel_common::PointCloudCuboid& cuboid,
                                            SideViewType type);
 };
