@@ -109,7 +109,7 @@ void ToolCubitWithCallbackHandlers::emitFromStreamOrLog(const HandlerAnswer& ans
   answer->listen(std::make_shared<ToolStateSink>(
       [this, alive](const ToolStateValue& next) {
         if (!alive || isClosed()) throw std::logic_error("Cannot emit new states after calling close");
-        emit(next);
+        publish(next);
       },
       [](std::exception_ptr error) { ostrel_telemetry::debugPrintException(error); }));
 }

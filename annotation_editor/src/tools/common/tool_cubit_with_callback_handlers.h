@@ -96,6 +96,8 @@ class ToolCubitWithCallbackHandlers : public FigureToolCubit {
   virtual EditorCallbacksHandlers createEditorCallbacksHandlers(EditorCubit& editor) = 0;
   // Publishes every state of the answer in order; a failure is printed and ends publishing.
   void emitFromStreamOrLog(const HandlerAnswer& answer);
+  // How each state of an answer is published; tools that settle their states first override it.
+  virtual void publish(const ToolStateValue& next) { emit(next); }
 
  private:
   // The current state's handler; fails when the map is unset or holds none for the class.

@@ -97,10 +97,20 @@ Value<AddingSegmentPolygonToolState> AddingSegmentPolygonToolState::create(const
   std::optional<int> second = args.secondConnectionVertexIndex;
   // A pending vertex from either end of an unfinished ring closes it.
   if (config.polylineType == Polyline2dType::singleLineClosed && polygon.vertices().size() >= 2 && first && !second) {
-    if (polygon.isFirstVertexOfClosedPolygon(*first)) {
-      second = polygon.getLastVertexIndexOfClosedPolygon();
-    } else if (polygon.isLastVertexOfClosedPolygon(*first)) {
-      second = polygon.getFirstVertexIndexOfClosedPolygon();
+    const bool hasRing = polygon.vertices().size() == 2 || !polygon.polygons().empty();
+    if (hasRing) {
+      if (polygon.isFirstVertexOfClosedPolygon(*first)) {
+        second = polygon.getLastVertexIndexOfClosedPolygon();
+      } else if (polygon.isLastVertexOfClosedPolygon(*first)) {
+        second = polygon.getFirstVertexIndexOfClosedPolygon();
+      }
+    } else if (polygon.singleLineVertices()) {
+      // A traced path can leave an open chain of several vertices: its ends close it.
+      if (*first == polygon.getFirstVertexIndexOfSinglePolyline()) {
+        second = polygon.getLastVertexIndexOfSinglePolyline();
+      } else if (*first == polygon.getLastVertexIndexOfSinglePolyline()) {
+        second = polygon.getFirstVertexIndexOfSinglePolyline();
+      }
     }
   }
   PendingVertexConfig pending;

@@ -1,0 +1,242 @@
+#include "annotation_editor/src/tools/polygon/cubit/polygon_tool_cubit.h"
+
+#include <gtest/gtest.h>
+
+#include "annotation_editor/src/editor/bloc/editor_cubit.h"
+#include "annotation_editor/src/editor/models/editor_config.h"
+#include "annotation_editor/src/testing/test_tools.h"
+#include "annotation_editor/src/tools/polygon/utils/polygon_handles.h"
+#include "board/src/board/transformations/board_transformation.h"
+#include "ostrel_common/models/support/uuid_util.h"
+#include "platform/async/fake_time.h"
+#include "platform/preferences/preference_store.h"
+#include "platform/testing/debug_print_capture.h"
+#include "platform/testing/qt_test_env.h"
+
+namespace annotation_editor {
+namespace {
+
+using namespace annotation_editor::testing;
+using ostrel_common::Offset;
+using ostrel_common::Polyline2d;
+using ostrel_common::Polyline2dType;
+
+// Keeps points inside a 100 × 100 image.
+class ClampToImage : public CoordinatesProcessor {
+ public:
+  QPointF process(QPointF p) const override { return {std::clamp(p.x(), 0.0, 100.0), std::clamp(p.y(), 0.0, 100.0)}; }
+};
+
+Value<PolygonFigure> figureOf(Polyline2d::Ptr polygon, std::string uid) {
+  return makeValue<PolygonFigure>(std::move(uid), PolygonFigureData{std::move(polygon), std::nullopt}, PolygonFigureAttributes{});
+}
+
+struct PolygonToolTest : platform::testing::QtTest {
+  PolygonToolCubit::Modifiers held;
+  platform::FakeClock clock;
+  platform::FakeTimerService timers{clock};
+  platform::MemoryPreferenceStore prefs;
+  AnnotationEditorSettingsRepository settings{prefs};
+  std::int64_t nowMs = 0;
+  std::vector<PolygonFinishedReport> reports;
+  PolygonToolCubit::MagneticPathFinder magneticPath;
+  std::shared_ptr<PolygonToolCubit> tool;
+  std::unique_ptr<EditorCubit> editor;
+  platform::testing::DebugPrintCapture prints;
+
+  PolygonEditorConfig config(Polyline2dType type = Polyline2dType::singleLineClosed) {
+    PolygonEditorConfig c;
+    c.polylineType = type;
+    c.polygonsMustBeUnique = false;
+    c.overlapsAllowed = true;
+    c.canRemoveFigures = true;
+    return c.withOnPolygonFinished([this](const PolygonFinishedReport& r) { reports.push_back(r); });
+  }
+
+  void make(std::vector<Value<Figure>> figures = {}, std::optional<PolygonEditorConfig> c = {},
+            bool clampToImage = false) {
+    PolygonToolOptions options;
+    options.settingsRepository = &settings;
+    options.timers = &timers;
+    options.modifiers = [this] { return held; };
+    options.boardTransformation = [](EditorCubit&) {
+      return board::BoardTransformation(board::Matrix4::scaling(1), {QRectF(0, 0, 800, 600), QSizeF(800, 600)});
+    };
+    options.magneticPath = [this](Offset a, Offset b, MagneticSnapMode m, int level) { return magneticPath(a, b, m, level); };
+    options.clock = [this] { return nowMs; };
+    tool = std::make_shared<PolygonToolCubit>(PolygonFigureAttributes{}, c ? *c : config(), options);
+    auto state = emptyEditorState({typeid(PolygonFigure)}, std::move(figures));
+    if (clampToImage) state.coordinatesProcessor = makeValue<ClampToImage>();
+    editor = std::make_unique<EditorCubit>(std::move(state), std::vector<std::shared_ptr<EditorActionCubit>>{},
+                                           FigureTools{{typeid(PolygonFigure), tool}},
+                                           std::vector<std::shared_ptr<NonFigureToolCubit>>{});
+  }
+  void TearDown() override {
+    platform::testing::pumpEvents(0);
+    editor.reset();
+    QtTest::TearDown();
+  }
+  const PolygonToolCubitState& polygonState() const { return *tool->state().as<PolygonToolCubitState>(); }
+  std::vector<Offset> vertices() const { return polygonState().polygon()->getAllVertices(); }
+  void click(QPointF p) {
+    tool->onPointerDown(PointerType::primary, p, p);
+    tool->onPointerUp(PointerType::primary, p);
+  }
+  Value<Handle> vertexHandleAt(QPointF p) const {
+    for (const auto& h : tool->state()->handles()) {
+      if (const auto* d = h.as<DefaultHandle>(); d && d->position() == p) return h;
+    }
+    ADD_FAILURE() << "no vertex handle at " << p.x() << "," << p.y();
+    return {};
+  }
+  void edit(const Value<PolygonFigure>& figure) { ASSERT_TRUE(editor->onFigureActivated(figure, true)); }
+};
+
+TEST_F(PolygonToolTest, DrawsAPolygonByClicksAndFinishesItWithOneReport) {
+  settings.savePolygonPointPlacementMode(PolygonPointPlacementMode::mouse);
+  make();
+  editor->onFigureCreateRequested(typeid(PolygonFigure));
+  ASSERT_TRUE(tool->state().as<AddingSegmentPolygonToolState>());
+  EXPECT_EQ(tool->placementMode(), PolygonPointPlacementMode::mouse);
+
+  const std::vector<QPointF> points{{10, 10}, {60, 10}, {60, 60}};
+  for (const auto& p : points) {
+    nowMs += 400;
+    click(p);
+    EXPECT_TRUE(polygonState().storeToUndoRedo());
+  }
+  // A press and release farther apart than 6 pixels is a drag, not a click.
+  tool->onPointerDown(PointerType::primary, {10, 80}, {});
+  tool->onPointerUp(PointerType::primary, {10, 86.1});
+  // The secondary button never places.
+  tool->onPointerDown(PointerType::secondary, {30, 80}, {});
+  tool->onPointerUp(PointerType::secondary, {30, 80});
+  EXPECT_EQ(vertices(), (std::vector<Offset>{{10, 10}, {60, 10}, {60, 60}}));
+  EXPECT_TRUE(polygonState().polygon()->hasEnoughVertices());
+
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<ToolActionCompleteStep>()));
+  const auto* selected = tool->state().as<SelectedPolygonToolState>();
+  ASSERT_TRUE(selected);
+  EXPECT_FALSE(selected->polygonFigure().data().pendingVertexConfig);
+  const std::string uid = selected->polygonFigure().uid();
+
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<ToolActionDone>(true)));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return editor->state().figures.size() == 1; }));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].figureId, uid);
+  EXPECT_EQ(reports[0].vertexCount, 3);
+  EXPECT_FALSE(reports[0].isEdit);
+  // The clock starts with the first change.
+  EXPECT_EQ(reports[0].burstDurationMs, 800);
+  // The tool is ready for the next polygon.
+  EXPECT_TRUE(tool->state().as<AddingSegmentPolygonToolState>());
+}
+
+TEST_F(PolygonToolTest, ADragIsOneUndoStepAndCarriesGluedVerticesAlong) {
+  const auto neighbour = figureOf(Polyline2d::fromVerticesPositionsList(true, {{50, 0}, {90, 0}, {90, 40}}), "neighbour");
+  const auto far = figureOf(Polyline2d::fromVerticesPositionsList(true, {{80, 80}, {95, 80}, {95, 95}}), "far");
+  make({neighbour, far});
+  edit(figureOf(Polyline2d::fromVerticesPositionsList(true, {{0, 0}, {50, 0}, {0, 50}}), "edited"));
+  ASSERT_TRUE(tool->state().as<SelectedPolygonToolState>());
+
+  const auto handle = vertexHandleAt({50, 0});
+  ASSERT_TRUE(tool->onHandleMoved(handle, PointerType::primary, {5, 5}));
+  EXPECT_FALSE(polygonState().storeToUndoRedo());
+  ASSERT_TRUE(tool->onHandleMoved(handle, PointerType::primary, {10, 10}));
+  EXPECT_FALSE(polygonState().storeToUndoRedo());
+  EXPECT_EQ(vertices()[1], (Offset{60, 10}));
+  // The neighbour's vertex that sat at the same spot follows from the second event on.
+  const auto* moved = editor->state().figures[0].as<PolygonFigure>();
+  EXPECT_EQ(moved->data().polygon->getAllVertices()[0], (Offset{60, 10}));
+  ASSERT_TRUE(tool->onHandleMoveFinished(vertexHandleAt({60, 10})));
+  EXPECT_TRUE(polygonState().storeToUndoRedo());
+  EXPECT_FALSE(polygonState().moveGestureDetails());
+
+  // Released 9 pixels from another polygon's vertex: snapped onto it.
+  const auto near = vertexHandleAt({0, 50});
+  ASSERT_TRUE(tool->onHandleMoved(near, PointerType::primary, {71, 30}));
+  ASSERT_TRUE(tool->onHandleMoved(near, PointerType::primary, {71, 30}));
+  ASSERT_TRUE(tool->onHandleMoveFinished(vertexHandleAt({71, 80})));
+  EXPECT_EQ(vertices()[2], (Offset{80, 80}));
+}
+
+TEST_F(PolygonToolTest, ShiftDragMovesTheWholeShapeAndStopsAtTheImageBorder) {
+  make({}, std::nullopt, true);
+  edit(figureOf(Polyline2d::fromVerticesPositionsList(true, {{10, 10}, {30, 10}, {30, 30}}), "edited"));
+  held.shift = true;
+  const auto handle = vertexHandleAt({10, 10});
+  ASSERT_TRUE(tool->onHandleMoved(handle, PointerType::primary, {50, 0}));
+  ASSERT_TRUE(tool->onHandleMoved(handle, PointerType::primary, {200, 0}));
+  ASSERT_TRUE(tool->onHandleMoveFinished(vertexHandleAt({80, 10})));
+  // The right edge stops at 100; the shape keeps its size.
+  EXPECT_EQ(vertices(), (std::vector<Offset>{{80, 10}, {100, 10}, {100, 30}}));
+  EXPECT_TRUE(polygonState().storeToUndoRedo());
+}
+
+TEST_F(PolygonToolTest, DeletingAVertexOfATriangleContinuesBetweenTheTwoLeft) {
+  make();
+  edit(figureOf(Polyline2d::fromVerticesPositionsList(true, {{0, 0}, {50, 0}, {0, 50}}), "edited"));
+  const auto handle = vertexHandleAt({0, 50});
+  ASSERT_TRUE(tool->onHandleActionSelected(handle, makeValue<DeleteHandleAction>()));
+  const auto* adding = tool->state().as<AddingSegmentPolygonToolState>();
+  ASSERT_TRUE(adding);
+  EXPECT_EQ(vertices().size(), 2u);
+  EXPECT_EQ(adding->polygonFigure().data().pendingVertexConfig->firstConnectionVertexIndex, 0);
+  EXPECT_EQ(adding->polygonFigure().data().pendingVertexConfig->secondConnectionVertexIndex, 1);
+}
+
+TEST_F(PolygonToolTest, PlacementModeIsSavedAndTheSwitchesCarryIntoTheAddingState) {
+  make();
+  editor->onFigureCreateRequested(typeid(PolygonFigure));
+  EXPECT_EQ(tool->placementMode(), PolygonPointPlacementMode::centerReticle);
+  ASSERT_TRUE(tool->onToolActionSelected(
+      makeValue<PolygonToolActionTogglePlacementMode>(PlacementModeFields{PolygonPointPlacementMode::centerReticle})));
+  EXPECT_EQ(settings.getPolygonPointPlacementMode(), PolygonPointPlacementMode::mouse);
+  EXPECT_EQ(tool->state().as<AddingSegmentPolygonToolState>()->mode(), PolygonPointPlacementMode::mouse);
+
+  for (int i = 0; i < 3; ++i) tool->cycleMagneticFilter();
+  EXPECT_EQ(tool->magneticFilterLevel(), 0);
+  // M toggles magnetic mode; C only while it is on.
+  EXPECT_FALSE(tool->onKeyEvent({EditorKeyEvent::Kind::down, 0x63}, {}));
+  EXPECT_TRUE(tool->onKeyEvent({EditorKeyEvent::Kind::down, 0x6d}, {}));
+  EXPECT_TRUE(tool->onKeyEvent({EditorKeyEvent::Kind::down, 0x63}, {}));
+  const auto* adding = tool->state().as<AddingSegmentPolygonToolState>();
+  EXPECT_TRUE(adding->magneticModeEnabled());
+  EXPECT_EQ(adding->magneticSnapMode(), MagneticSnapMode::centreline);
+  timers.advance(std::chrono::milliseconds(100));
+}
+
+TEST_F(PolygonToolTest, MagneticDrawingAddsTheTracedPathAsOneStepAndPreviewsAfter80Ms) {
+  int traces = 0;
+  magneticPath = [&traces](Offset from, Offset to, MagneticSnapMode, int) -> std::optional<std::vector<Offset>> {
+    ++traces;
+    return std::vector<Offset>{from, {(from.x + to.x) / 2, from.y}, to};
+  };
+  make();
+  editor->onFigureCreateRequested(typeid(PolygonFigure));
+  tool->toggleMagneticMode();
+  tool->togglePointPlacementMode();  // mouse
+  click({10, 10});
+  click({50, 10});
+  EXPECT_EQ(vertices(), (std::vector<Offset>{{10, 10}, {30, 10}, {50, 10}}));
+  EXPECT_TRUE(polygonState().storeToUndoRedo());
+  // The next vertex closes the traced chain into a ring.
+  const auto& next = *polygonState().polygonFigure().data().pendingVertexConfig;
+  EXPECT_EQ(next.firstConnectionVertexIndex, 2);
+  EXPECT_EQ(next.secondConnectionVertexIndex, 0);
+
+  traces = 0;
+  tool->onHoverPointerMove({400, 300}, {});
+  tool->onHoverPointerMove({400, 300}, {});
+  timers.advance(std::chrono::milliseconds(79));
+  EXPECT_EQ(traces, 0);
+  timers.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(traces, 1);
+  const auto& pending = polygonState().polygonFigure().data().pendingVertexConfig;
+  ASSERT_TRUE(pending && pending->previewPath);
+  EXPECT_EQ(pending->previewPath->back(), (Offset{400, 300}));
+  EXPECT_FALSE(polygonState().storeToUndoRedo());
+}
+
+}  // namespace
+}  // namespace annotation_editor
