@@ -240,3 +240,62 @@ TEST_F(PolygonToolTest, MagneticDrawingAddsTheTracedPathAsOneStepAndPreviewsAfte
 
 }  // namespace
 }  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+TEST_F(PolygonToolTest, SelectedEdgesAreCurvedAlongTheChainShapedAndReversed) {
+  make({}, config(Polyline2dType::singleLineOpen));
+  edit(figureOf(Polyline2d::fromVerticesPositionsList(false, {{0, 0}, {6, 0}, {6, 6}}), "edited"));
+  auto edgeHandle = [this](std::size_t index) {
+    std::vector<Value<Handle>> edges;
+    for (const auto& h : tool->state()->handles()) {
+      if (h.as<Polyline2dEdgeSelectionHandle>()) edges.push_back(h);
+    }
+    return edges.at(index);
+  };
+  ASSERT_TRUE(tool->onHandleTap(edgeHandle(0)));
+  const auto* edges = tool->state().as<EdgesSelectedPolygonToolState>();
+  ASSERT_TRUE(edges);
+  ASSERT_TRUE(tool->onHandleTap(edgeHandle(1)));
+  ASSERT_EQ(tool->state().as<EdgesSelectedPolygonToolState>()->selectedEdges().size(), 2u);
+
+  std::vector<bool> recorded;
+  auto subscription = tool->listen([&recorded](const ToolStateValue& s) { recorded.push_back(s->storeToUndoRedo()); });
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<ToolActionToggleEdgeCurve>(false)));
+  // The change is one recorded step (the undo point before it is the recorded state already shown).
+  EXPECT_EQ(recorded, (std::vector<bool>{true}));
+  const auto& sides = polygonState().polygon()->sidesList();
+  ASSERT_TRUE(sides[0].curve);
+  EXPECT_EQ(*sides[0].curve, (ostrel_common::Polyline2dEdgeCurve{{1, 0}, {5, -1}}));
+  EXPECT_EQ(*sides[1].curve, (ostrel_common::Polyline2dEdgeCurve{{7, 1}, {6, 5}}));
+
+  // Dragging a control point: intermediate states are not undo steps, the release is.
+  Value<Handle> cp1;
+  for (const auto& h : tool->state()->handles()) {
+    if (const auto* c = h.as<Polyline2dCurveHandle>(); c && c->fields().side == CurveSide::cp1) {
+      cp1 = h;
+      break;
+    }
+  }
+  ASSERT_TRUE(cp1);
+  recorded.clear();
+  ASSERT_TRUE(tool->onHandleMoved(cp1, PointerType::primary, {0, 1}));
+  ASSERT_TRUE(tool->onHandleMoved(cp1, PointerType::primary, {0, 2}));
+  ASSERT_TRUE(tool->onHandleMoveFinished(cp1));
+  EXPECT_EQ(recorded, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(polygonState().polygon()->sidesList()[0].curve->cp1, (Offset{1, 2}));
+
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<ToolActionSwapDirection>()));
+  const auto* swapped = tool->state().as<EdgesSelectedPolygonToolState>();
+  ASSERT_EQ(swapped->selectedEdges().size(), 2u);
+  EXPECT_EQ(swapped->selectedEdges()[0].from.position, (Offset{6, 0}));
+
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<ToolActionSelectNone>()));
+  EXPECT_TRUE(tool->state().as<EdgesSelectedPolygonToolState>()->selectedEdges().empty());
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<ToolActionCompleteStep>()));
+  EXPECT_TRUE(tool->state().as<SelectedPolygonToolState>());
+}
+
+}  // namespace
+}  // namespace annotation_editor

@@ -1,6 +1,7 @@
 #include "annotation_editor/src/tools/polygon/cubit/polygon_tool_handlers.h"
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -642,6 +643,149 @@ class SelectedPolygonHandler : public MoveActionHandler {
   std::function<void(const std::string&, int)> reportBurst_;
 };
 
+// Classifies, curves, straightens and reverses the selected edges, and shapes their curves.
+class EdgesSelectedHandler : public BasePolygonHandler {
+ public:
+  using BasePolygonHandler::BasePolygonHandler;
+  using Edges = EdgesSelectedPolygonToolState::Edges;
+
+  HandlerAnswer onHandleTap(const ToolStateValue& state, const Value<Handle>& handle) override {
+    const auto* edgeHandle = handle.as<Polyline2dEdgeSelectionHandle>();
+    if (!edgeHandle) return BasePolygonHandler::onHandleTap(state, handle);
+    const auto& edgesState = static_cast<const EdgesSelectedPolygonToolState&>(*state);
+    const auto& tapped = edgeHandle->fields().edge;
+    Edges selection;
+    if (edgeHandle->selected()) {
+      for (const auto& e : edgesState.selectedEdges()) {
+        if (!e.connectsSameVerticesWithSameDirection(tapped)) selection.push_back(e);
+      }
+    } else {
+      selection = edgesState.selectedEdges();
+      selection.push_back(tapped);
+    }
+    return one(withSelection(edgesState, std::move(selection)));
+  }
+
+  HandlerAnswer onToolActionOptionSelected(const ToolStateValue& state, const Value<ToolAction>& action,
+                                           const std::any& option) override {
+    const auto* classify = action.as<ClassifyPolyline2dEdgeToolAction>();
+    const auto* value = std::any_cast<std::string>(&option);
+    if (!classify || !value) return EditorCallbacksHandler::onToolActionOptionSelected(state, action, option);
+    const auto& edgesState = static_cast<const EdgesSelectedPolygonToolState&>(*state);
+    const ostrel_common::Polyline2dEdgeClassificationBy by{classify->classification().name,
+                                                           classify->classification().classes};
+    return one(withPolygonAndSelection(edgesState,
+                                       edgesState.polygon()->applyClassification(by, edgesState.selectedEdges(), *value),
+                                       true));
+  }
+
+  HandlerAnswer onToolActionSelected(const ToolStateValue& state, const Value<ToolAction>& action) override {
+    const auto& edgesState = static_cast<const EdgesSelectedPolygonToolState&>(*state);
+    const auto& polygon = *edgesState.polygon();
+    const auto& selected = edgesState.selectedEdges();
+    if (action.as<ToolActionToggleEdgeCurve>()) {
+      const bool allCurved = std::all_of(selected.begin(), selected.end(), [](const auto& e) { return e.curve.has_value(); });
+      if (!edgesState.supportsEdgeCurves() && !allCurved) return ToolStateStream::empty();
+      Polyline2d::Ptr next;
+      const auto chain = allCurved ? std::nullopt : tryBuildSelectedEdgeChain(selected);
+      if (chain) {
+        std::vector<std::pair<ostrel_common::Polyline2dEdge, std::optional<ostrel_common::Polyline2dEdgeCurve>>> curves;
+        for (const auto& [edge, curve] : fitCurvesToSelectedEdgeChain(*chain)) curves.emplace_back(edge, curve);
+        next = polygon.setEdgesCurves(curves);
+      } else {
+        next = polygon.toggleEdgesCurve(selected);
+      }
+      return undoPointThen(edgesState, withPolygonAndSelection(edgesState, next, true));
+    }
+    if (action.as<ToolActionSwapDirection>()) {
+      const auto next = polygon.toggleEdgesDirection(selected);
+      Edges selection;
+      for (const auto& side : next->sidesList()) {
+        if (std::any_of(selected.begin(), selected.end(),
+                        [&side](const auto& e) { return e.connectsSameVerticesWithAnyDirection(side); })) {
+          selection.push_back(side);
+        }
+      }
+      return undoPointThen(edgesState, edgesState.copyWith({.figure = withPolygon(edgesState.polygonFigure(), next),
+                                                            .selectedEdges = share(std::move(selection)),
+                                                            .storeToUndoRedo = true}));
+    }
+    if (action.as<ToolActionInvertSelection>()) {
+      Edges selection;
+      for (const auto& side : polygon.sidesList()) {
+        if (!isIn(side, selected)) selection.push_back(side);
+      }
+      return one(withSelection(edgesState, std::move(selection)));
+    }
+    if (action.as<ToolActionSelectNone>()) return one(withSelection(edgesState, {}));
+    if (action.as<ToolActionSelectAll>()) return one(withSelection(edgesState, polygon.sidesList()));
+    if (action.as<ToolActionCompleteStep>()) {
+      return one(SelectedPolygonToolState::create(context_.allPolygonFigures(), edgesState.polygonFigure(), context_.config));
+    }
+    return std::nullopt;
+  }
+
+  HandlerAnswer onHandleMoved(const ToolStateValue& state, const Value<Handle>& handle, PointerType type,
+                              QPointF displacement) override {
+    const auto* curveHandle = handle.as<Polyline2dCurveHandle>();
+    if (!curveHandle) return BasePolygonHandler::onHandleMoved(state, handle, type, displacement);
+    const auto& edgesState = static_cast<const EdgesSelectedPolygonToolState&>(*state);
+    const auto side = sideOf(*edgesState.polygon(), curveHandle->fields().edge);
+    if (!side || !side->curve) return ToolStateStream::empty();
+    const bool cp1 = curveHandle->fields().side == CurveSide::cp1;
+    const auto& gesture = edgesState.moveGestureDetails();
+    const QPointF start = gesture ? gesture->start : (cp1 ? side->curve->cp1 : side->curve->cp2).toQPointF();
+    const Offset point = toOffset(start + displacement);
+    const auto curve = side->curve->copyWith(cp1 ? std::optional<Offset>(point) : std::nullopt,
+                                             cp1 ? std::nullopt : std::optional<Offset>(point));
+    const auto next = edgesState.polygon()->setEdgesCurves({{*side, curve}});
+    return one(edgesState.copyWith({.figure = withPolygon(edgesState.polygonFigure(), next),
+                                    .moveGestureDetails = MoveGestureDetails{start, displacement},
+                                    .selectedEdges = share(relookup(*next, edgesState.selectedEdges())),
+                                    .storeToUndoRedo = false}));
+  }
+
+  HandlerAnswer onHandleMoveFinished(const ToolStateValue& state, const Value<Handle>& handle) override {
+    if (!handle.as<Polyline2dCurveHandle>()) return BasePolygonHandler::onHandleMoveFinished(state, handle);
+    const auto& edgesState = static_cast<const EdgesSelectedPolygonToolState&>(*state);
+    return one(edgesState.copyWith({.moveGestureDetails = std::optional<MoveGestureDetails>(), .storeToUndoRedo = true}));
+  }
+
+ private:
+  static std::shared_ptr<const Edges> share(Edges edges) { return std::make_shared<const Edges>(std::move(edges)); }
+  static bool isIn(const ostrel_common::Polyline2dEdge& edge, const Edges& edges) {
+    return std::any_of(edges.begin(), edges.end(), [&edge](const auto& e) { return e.connectsSameVerticesWithSameDirection(edge); });
+  }
+  static std::optional<ostrel_common::Polyline2dEdge> sideOf(const Polyline2d& polygon,
+                                                             const ostrel_common::Polyline2dEdge& edge) {
+    for (const auto& side : polygon.sidesList()) {
+      if (side.connectsSameVerticesWithSameDirection(edge)) return side;
+    }
+    return std::nullopt;
+  }
+  // The selected edges as the new polygon holds them.
+  static Edges relookup(const Polyline2d& polygon, const Edges& selected) {
+    Edges out;
+    for (const auto& e : selected) {
+      if (const auto side = sideOf(polygon, e)) out.push_back(*side);
+    }
+    return out;
+  }
+  static Value<ToolCubitState> withSelection(const EdgesSelectedPolygonToolState& state, Edges selection) {
+    return state.copyWith({.selectedEdges = share(std::move(selection))});
+  }
+  static Value<ToolCubitState> withPolygonAndSelection(const EdgesSelectedPolygonToolState& state,
+                                                       const Polyline2d::Ptr& polygon, bool storeToUndoRedo) {
+    return state.copyWith({.figure = withPolygon(state.polygonFigure(), polygon),
+                           .selectedEdges = share(relookup(*polygon, state.selectedEdges())),
+                           .storeToUndoRedo = storeToUndoRedo});
+  }
+  // The unchanged state first, recorded, so the change can be undone to it.
+  static HandlerAnswer undoPointThen(const EdgesSelectedPolygonToolState& state, Value<ToolCubitState> next) {
+    return ToolStateStream::of({state.copyWith({.storeToUndoRedo = true}), std::move(next)});
+  }
+};
+
 }  // namespace
 
 EditorCallbacksHandlers createPolygonToolHandlers(const PolygonHandlerContext& context,
@@ -653,7 +797,7 @@ EditorCallbacksHandlers createPolygonToolHandlers(const PolygonHandlerContext& c
       {typeid(SelectedPolygonToolState),
        std::make_shared<SelectedPolygonHandler>(context, processor, operations.reportBurst)},
       {typeid(MovingVertexPolygonToolState), std::make_shared<MovingVertexHandler>(context, processor)},
-      {typeid(EdgesSelectedPolygonToolState), std::make_shared<BasePolygonHandler>(context, processor)},
+      {typeid(EdgesSelectedPolygonToolState), std::make_shared<EdgesSelectedHandler>(context, processor)},
       {typeid(SelectBranchToRemovePolygonToolState), std::make_shared<SelectBranchToRemoveHandler>(context, processor)},
   };
 }
