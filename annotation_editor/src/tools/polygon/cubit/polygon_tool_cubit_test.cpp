@@ -299,3 +299,94 @@ TEST_F(PolygonToolTest, SelectedEdgesAreCurvedAlongTheChainShapedAndReversed) {
 
 }  // namespace
 }  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+// Every side joins two vertices the polygon still has.
+void expectNoDanglingSides(const Polyline2d& polygon) {
+  for (const auto& side : polygon.sidesList()) {
+    for (const auto& end : {side.from, side.to}) {
+      EXPECT_TRUE(std::any_of(polygon.vertices().begin(), polygon.vertices().end(),
+                              [&end](const auto& v) { return v.uid == end.uid; }));
+    }
+  }
+}
+
+TEST_F(PolygonToolTest, AGraphIsClosedBySnappingToItsOwnVertexAndLosesBranchesCleanly) {
+  settings.savePolygonPointPlacementMode(PolygonPointPlacementMode::mouse);
+  make({}, config(Polyline2dType::complex));
+  editor->onFigureCreateRequested(typeid(PolygonFigure));
+  for (const QPointF& p : {QPointF(10, 10), QPointF(60, 10), QPointF(60, 60)}) click(p);
+  // 5 pixels from the first vertex: the loop closes and the segment ends.
+  click({14, 13});
+  const auto* selected = tool->state().as<SelectedPolygonToolState>();
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(selected->polygon()->vertices().size(), 3u);
+  EXPECT_EQ(selected->polygon()->totalConnectionsCount(), 3);
+
+  // A branch hanging off vertex (60, 10).
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<PolygonToolActionAddSegment>()));
+  ASSERT_TRUE(tool->onHandleActionSelected(vertexHandleAt({60, 10}),
+                                           makeValue<AddMoreVerticesToPolylineWithNoBranchesHandleAction>()));
+  click({90, 10});
+  click({90, 40});
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<ToolActionCompleteStep>()));
+  ASSERT_EQ(vertices().size(), 5u);
+
+  ASSERT_TRUE(tool->onHandleActionSelected(vertexHandleAt({60, 10}), makeValue<DeleteBranchHandleAction>(QPointF(60, 10))));
+  ASSERT_TRUE(tool->state().as<SelectBranchToRemovePolygonToolState>());
+  Value<Handle> towardBranch;
+  for (const auto& h : tool->state()->handles()) {
+    if (h.as<Polyline2dVertexSelectionHandle>()->fields().vertex == QPointF(90, 10)) towardBranch = h;
+  }
+  ASSERT_TRUE(towardBranch);
+  ASSERT_TRUE(tool->onHandleTap(towardBranch));
+  ASSERT_TRUE(tool->state().as<SelectedPolygonToolState>());
+  EXPECT_EQ(vertices(), (std::vector<Offset>{{10, 10}, {60, 10}, {60, 60}}));
+  expectNoDanglingSides(*polygonState().polygon());
+
+  // Deleting a vertex of the ring leaves no side to it.
+  ASSERT_TRUE(tool->onHandleActionSelected(vertexHandleAt({60, 60}), makeValue<DeleteHandleAction>()));
+  ASSERT_TRUE(tool->state().as<SelectedPolygonToolState>());
+  expectNoDanglingSides(*polygonState().polygon());
+}
+
+TEST_F(PolygonToolTest, ControlKeepsAClickOffOtherVerticesAndASingleLineNeverSnapsToItself) {
+  settings.savePolygonPointPlacementMode(PolygonPointPlacementMode::mouse);
+  const auto other = figureOf(Polyline2d::fromVerticesPositionsList(true, {{50, 50}, {90, 50}, {90, 90}}), "other");
+  make({other});
+  editor->onFigureCreateRequested(typeid(PolygonFigure));
+  click({10, 10});
+  click({45, 45});  // within 10 pixels of (50, 50): snapped
+  held.control = true;
+  click({88, 52});  // near (90, 50), but Control is held
+  held.control = false;
+  click({12, 12});  // near the own first vertex: a single line adds a vertex
+  EXPECT_EQ(vertices(), (std::vector<Offset>{{10, 10}, {50, 50}, {88, 52}, {12, 12}}));
+  EXPECT_TRUE(tool->state().as<AddingSegmentPolygonToolState>());
+}
+
+TEST_F(PolygonToolTest, DuplicatesAwayFromTheImageBorderAndRespectsTheLimit) {
+  auto c = config();
+  c.maxFigures = 3;
+  make({}, c, true);
+  // Touches the right and bottom border of the 100 × 100 image: the copy goes up and left.
+  edit(figureOf(Polyline2d::fromVerticesPositionsList(true, {{60, 60}, {100, 60}, {100, 100}}), "edited"));
+  ASSERT_TRUE(tool->onKeyEvent({EditorKeyEvent::Kind::down, 0x64}, {0x200000106}));  // Command+D
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return editor->state().figures.size() == 1; }));
+  EXPECT_EQ(vertices(), (std::vector<Offset>{{44, 44}, {84, 44}, {84, 84}}));
+  EXPECT_NE(polygonState().polygonFigure().uid(), "edited");
+  // D alone is not a shortcut.
+  EXPECT_FALSE(tool->onKeyEvent({EditorKeyEvent::Kind::down, 0x64}, {}));
+
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<PolygonToolActionDuplicate>()));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return editor->state().figures.size() == 2; }));
+  // Three polygons now: a further duplicate does nothing.
+  ASSERT_TRUE(tool->onToolActionSelected(makeValue<PolygonToolActionDuplicate>()));
+  platform::testing::pumpEvents(20);
+  EXPECT_EQ(editor->state().figures.size(), 2u);
+}
+
+}  // namespace
+}  // namespace annotation_editor

@@ -349,7 +349,7 @@ class SelectBranchToRemoveHandler : public BasePolygonHandler {
       return ostrel_common::uuidToText(v.uid) == vertexHandle->uid();
     });
     if (it == vertices.end()) return BasePolygonHandler::onHandleTap(state, handle);
-    const auto polygon = picking.polygon()->deleteBranch(picking.branchVertex(), *it);
+    const auto polygon = picking.polygon()->deleteBranch(*it, picking.branchVertex());
     return selected(*withPolygon(picking.polygonFigure(), polygon));
   }
   HandlerAnswer onToolActionSelected(const ToolStateValue& state, const Value<ToolAction>& action) override {
