@@ -390,3 +390,54 @@ TEST_F(PolygonToolTest, DuplicatesAwayFromTheImageBorderAndRespectsTheLimit) {
 
 }  // namespace
 }  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+TEST_F(PolygonToolTest, CurveJointsStaySmoothWhileDraggingAndSnapStraightOnRelease) {
+  make({}, config(Polyline2dType::singleLineOpen));
+  edit(figureOf(Polyline2d::fromVerticesPositionsList(false, {{0, 0}, {6, 0}, {12, 0}}), "edited"));
+  const auto polygon = polygonState().polygon();
+  const auto curved = polygon->setEdgesCurves({{polygon->sidesList()[0], ostrel_common::Polyline2dEdgeCurve{{2, 0}, {4, 0}}},
+                                               {polygon->sidesList()[1], ostrel_common::Polyline2dEdgeCurve{{8, 0}, {10, 0}}}});
+  auto start = [&] {
+    tool->restoreState(makeValue<EdgesSelectedPolygonToolState>(
+        EdgesSelectedPolygonToolState::Pipeline{}, true, figureOf(curved, "edited"),
+        std::make_shared<const EdgesSelectedPolygonToolState::Edges>(curved->sidesList())));
+  };
+  auto cp2OfFirst = [&]() -> Value<Handle> {
+    for (const auto& h : tool->state()->handles()) {
+      if (const auto* c = h.as<Polyline2dCurveHandle>();
+          c && c->fields().side == CurveSide::cp2 && c->fields().edgeStart == QPointF(0, 0)) {
+        return h;
+      }
+    }
+    return {};
+  };
+  auto curveOf = [&](std::size_t i) { return *polygonState().polygon()->sidesList()[i].curve; };
+
+  start();
+  ASSERT_TRUE(cp2OfFirst());
+  ASSERT_TRUE(tool->onHandleMoved(cp2OfFirst(), PointerType::primary, {0, 2}));
+  // The neighbour's control point turns to stay opposite, keeping its length of 2.
+  EXPECT_EQ(curveOf(0).cp2, (Offset{4, 2}));
+  EXPECT_NEAR(curveOf(1).cp1.x, 6 + std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(curveOf(1).cp1.y, -std::sqrt(2.0), 1e-9);
+  EXPECT_EQ(curveOf(1).cp2, (Offset{10, 0}));
+  ASSERT_TRUE(tool->onHandleMoveFinished(cp2OfFirst()));
+  EXPECT_FALSE(tool->state().as<EdgesSelectedPolygonToolState>()->activeSmoothLink());
+
+  // Control drags the point alone; released 5.7 degrees off the line, it snaps straight.
+  start();
+  held.control = true;
+  ASSERT_TRUE(tool->onHandleMoved(cp2OfFirst(), PointerType::primary, {0, 0.2}));
+  EXPECT_EQ(curveOf(1).cp1, (Offset{8, 0}));
+  held.control = false;
+  ASSERT_TRUE(tool->onHandleMoveFinished(cp2OfFirst()));
+  EXPECT_NEAR(curveOf(0).cp2.x, 6 - std::hypot(2.0, 0.2), 1e-9);
+  EXPECT_NEAR(curveOf(0).cp2.y, 0, 1e-9);
+  EXPECT_TRUE(polygonState().storeToUndoRedo());
+}
+
+}  // namespace
+}  // namespace annotation_editor

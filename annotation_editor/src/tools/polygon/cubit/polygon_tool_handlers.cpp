@@ -643,6 +643,101 @@ class SelectedPolygonHandler : public MoveActionHandler {
   std::function<void(const std::string&, int)> reportBurst_;
 };
 
+namespace {
+
+using Curves = std::vector<std::pair<ostrel_common::Polyline2dEdge, std::optional<ostrel_common::Polyline2dEdgeCurve>>>;
+constexpr double kSmoothLinkAngle = 0.05235987755982988;  // 3 degrees
+constexpr double kSnapAngle = 0.13962634015954636;        // 8 degrees
+
+Offset controlPoint(const ostrel_common::Polyline2dEdgeCurve& curve, CurveSide side) {
+  return side == CurveSide::cp1 ? curve.cp1 : curve.cp2;
+}
+ostrel_common::Polyline2dEdgeCurve withControlPoint(const ostrel_common::Polyline2dEdgeCurve& curve, CurveSide side,
+                                                    Offset point) {
+  return side == CurveSide::cp1 ? ostrel_common::Polyline2dEdgeCurve{point, curve.cp2}
+                                : ostrel_common::Polyline2dEdgeCurve{curve.cp1, point};
+}
+double lengthOf(Offset v) { return std::hypot(v.x, v.y); }
+double angleBetween(Offset a, Offset b) {
+  const double la = lengthOf(a);
+  const double lb = lengthOf(b);
+  if (la == 0 || lb == 0) return M_PI;
+  return std::acos(std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0, 1.0));
+}
+
+// The other curved sides at the pivot, with which of their control points sits there.
+struct CurveAtPivot {
+  ostrel_common::Polyline2dEdge side;
+  CurveSide sideAtPivot;
+  Offset d;  // that control point's offset from the pivot
+};
+std::vector<CurveAtPivot> curvesAtPivot(const Polyline2d& polygon, const ostrel_common::Polyline2dEdge& edge,
+                                        const QUuid& pivot) {
+  std::vector<CurveAtPivot> out;
+  for (const auto& side : polygon.sidesList()) {
+    if (side.connectsSameVerticesWithSameDirection(edge) || !side.curve) continue;
+    CurveSide at;
+    if (side.from.uid == pivot) {
+      at = CurveSide::cp1;
+    } else if (side.to.uid == pivot) {
+      at = CurveSide::cp2;
+    } else {
+      continue;
+    }
+    const Offset pivotPosition = at == CurveSide::cp1 ? side.from.position : side.to.position;
+    const Offset d = controlPoint(*side.curve, at) - pivotPosition;
+    if (lengthOf(d) == 0) continue;
+    out.push_back({side, at, d});
+  }
+  return out;
+}
+
+std::optional<ActiveSmoothLink> detectSmoothLink(Offset start, const ostrel_common::Polyline2dEdge& edge,
+                                                 const Polyline2dVertex& pivot, const Polyline2d& polygon) {
+  const Offset v = start - pivot.position;
+  if (lengthOf(v) == 0) return std::nullopt;
+  ActiveSmoothLink link{pivot, {}};
+  for (const auto& c : curvesAtPivot(polygon, edge, pivot.uid)) {
+    if (angleBetween(v, c.d * -1.0) <= kSmoothLinkAngle) link.partners.push_back({lengthOf(c.d), c.side, c.sideAtPivot});
+  }
+  if (link.partners.empty()) return std::nullopt;
+  return link;
+}
+
+// The released point turned to lie exactly opposite the best-aligned neighbour (within 8
+// degrees), and the neighbours brought in line with it.
+struct SmoothSnap {
+  Offset point;
+  Curves partners;
+};
+std::optional<SmoothSnap> snapOnRelease(Offset point, const ostrel_common::Polyline2dEdge& edge,
+                                        const Polyline2dVertex& pivotVertex, const Polyline2d& polygon) {
+  const Offset pivot = pivotVertex.position;
+  const Offset v = point - pivot;
+  const double r = lengthOf(v);
+  if (r == 0) return std::nullopt;
+  const auto candidates = curvesAtPivot(polygon, edge, pivotVertex.uid);
+  const CurveAtPivot* best = nullptr;
+  double bestAngle = kSnapAngle;
+  for (const auto& c : candidates) {
+    const double angle = angleBetween(v, c.d * -1.0);
+    if (angle < bestAngle) {
+      bestAngle = angle;
+      best = &c;
+    }
+  }
+  if (!best) return std::nullopt;
+  const Offset dir = best->d * (-1.0 / lengthOf(best->d));
+  SmoothSnap snap{pivot + dir * r, {}};
+  for (const auto& c : candidates) {
+    if (angleBetween(c.d * -1.0, dir) > kSnapAngle) continue;
+    snap.partners.emplace_back(c.side, withControlPoint(*c.side.curve, c.sideAtPivot, pivot - dir * lengthOf(c.d)));
+  }
+  return snap;
+}
+
+}  // namespace
+
 // Classifies, curves, straightens and reverses the selected edges, and shapes their curves.
 class EdgesSelectedHandler : public BasePolygonHandler {
  public:
@@ -730,25 +825,58 @@ class EdgesSelectedHandler : public BasePolygonHandler {
     const auto* curveHandle = handle.as<Polyline2dCurveHandle>();
     if (!curveHandle) return BasePolygonHandler::onHandleMoved(state, handle, type, displacement);
     const auto& edgesState = static_cast<const EdgesSelectedPolygonToolState&>(*state);
-    const auto side = sideOf(*edgesState.polygon(), curveHandle->fields().edge);
+    const Polyline2d& polygon = *edgesState.polygon();
+    const auto side = sideOf(polygon, curveHandle->fields().edge);
     if (!side || !side->curve) return ToolStateStream::empty();
-    const bool cp1 = curveHandle->fields().side == CurveSide::cp1;
+    const CurveSide dragged = curveHandle->fields().side;
     const auto& gesture = edgesState.moveGestureDetails();
-    const QPointF start = gesture ? gesture->start : (cp1 ? side->curve->cp1 : side->curve->cp2).toQPointF();
+    const QPointF start = gesture ? gesture->start : controlPoint(*side->curve, dragged).toQPointF();
     const Offset point = toOffset(start + displacement);
-    const auto curve = side->curve->copyWith(cp1 ? std::optional<Offset>(point) : std::nullopt,
-                                             cp1 ? std::nullopt : std::optional<Offset>(point));
-    const auto next = edgesState.polygon()->setEdgesCurves({{*side, curve}});
-    return one(edgesState.copyWith({.figure = withPolygon(edgesState.polygonFigure(), next),
+    const Polyline2dVertex& pivot = dragged == CurveSide::cp1 ? side->from : side->to;
+
+    std::optional<ActiveSmoothLink> link = edgesState.activeSmoothLink();
+    if (!gesture) link = context_.modifiers().control ? std::nullopt : detectSmoothLink(toOffset(start), *side, pivot, polygon);
+
+    Curves curves{{*side, withControlPoint(*side->curve, dragged, point)}};
+    const Offset u = point - pivot.position;
+    const double length = std::hypot(u.x, u.y);
+    if (link && length > 0) {
+      for (const auto& partner : link->partners) {
+        const auto current = sideOf(polygon, partner.edge);
+        if (!current || !current->curve) continue;
+        curves.emplace_back(*current, withControlPoint(*current->curve, partner.sideAtPivot,
+                                                       pivot.position - u * (partner.distance / length)));
+      }
+    }
+    const auto next = polygon.setEdgesCurves(curves);
+    return one(edgesState.copyWith({.activeSmoothLink = link,
+                                    .figure = withPolygon(edgesState.polygonFigure(), next),
                                     .moveGestureDetails = MoveGestureDetails{start, displacement},
                                     .selectedEdges = share(relookup(*next, edgesState.selectedEdges())),
                                     .storeToUndoRedo = false}));
   }
 
   HandlerAnswer onHandleMoveFinished(const ToolStateValue& state, const Value<Handle>& handle) override {
-    if (!handle.as<Polyline2dCurveHandle>()) return BasePolygonHandler::onHandleMoveFinished(state, handle);
+    const auto* curveHandle = handle.as<Polyline2dCurveHandle>();
+    if (!curveHandle) return BasePolygonHandler::onHandleMoveFinished(state, handle);
     const auto& edgesState = static_cast<const EdgesSelectedPolygonToolState&>(*state);
-    return one(edgesState.copyWith({.moveGestureDetails = std::optional<MoveGestureDetails>(), .storeToUndoRedo = true}));
+    const Polyline2d& polygon = *edgesState.polygon();
+    EdgesSelectedPolygonToolState::CopyArgs args{.activeSmoothLink = std::optional<ActiveSmoothLink>(),
+                                                 .moveGestureDetails = std::optional<MoveGestureDetails>(),
+                                                 .storeToUndoRedo = true};
+    const auto side = sideOf(polygon, curveHandle->fields().edge);
+    if (side && side->curve && !context_.modifiers().control) {
+      const CurveSide released = curveHandle->fields().side;
+      const Polyline2dVertex& pivot = released == CurveSide::cp1 ? side->from : side->to;
+      if (const auto snap = snapOnRelease(controlPoint(*side->curve, released), *side, pivot, polygon)) {
+        Curves curves{{*side, withControlPoint(*side->curve, released, snap->point)}};
+        curves.insert(curves.end(), snap->partners.begin(), snap->partners.end());
+        const auto next = polygon.setEdgesCurves(curves);
+        args.figure = withPolygon(edgesState.polygonFigure(), next);
+        args.selectedEdges = share(relookup(*next, edgesState.selectedEdges()));
+      }
+    }
+    return one(edgesState.copyWith(args));
   }
 
  private:

@@ -386,24 +386,28 @@ EdgesSelectedPolygonToolState::EdgesSelectedPolygonToolState(Pipeline edgeClassi
                                                              bool supportsEdgeCurves, Value<PolygonFigure> figure,
                                                              std::shared_ptr<const Edges> selectedEdges,
                                                              std::optional<MoveGestureDetails> moveGestureDetails,
-                                                             bool storeToUndoRedo)
+                                                             bool storeToUndoRedo,
+                                                             std::optional<ActiveSmoothLink> activeSmoothLink)
     : ClonableToolState(edgeActions(*figure, edgeClassificationPipeline, supportsEdgeCurves, *selectedEdges), figure,
                         edgeSelectionHandles(*figure->data().polygon, *selectedEdges, supportsEdgeCurves),
                         moveGestureDetails, storeToUndoRedo),
       pipeline_(std::move(edgeClassificationPipeline)),
       supportsEdgeCurves_(supportsEdgeCurves),
-      selectedEdges_(std::move(selectedEdges)) {}
+      selectedEdges_(std::move(selectedEdges)),
+      activeSmoothLink_(std::move(activeSmoothLink)) {}
 
 Value<EdgesSelectedPolygonToolState> EdgesSelectedPolygonToolState::copyWith(const CopyArgs& args) const {
   return makeValue<EdgesSelectedPolygonToolState>(pipeline_, supportsEdgeCurves_, pick(args.figure, typedFigure()),
                                                   pick(args.selectedEdges, selectedEdges_),
                                                   pick(args.moveGestureDetails, moveGestureDetails()),
-                                                  pick(args.storeToUndoRedo, storeToUndoRedo()));
+                                                  pick(args.storeToUndoRedo, storeToUndoRedo()),
+                                                  pick(args.activeSmoothLink, activeSmoothLink_));
 }
 
 bool EdgesSelectedPolygonToolState::sameFields(const ValueObject& other) const {
-  return PolygonToolCubitState::sameFields(other) &&
-         selectedEdges_ == sameClass<EdgesSelectedPolygonToolState>(other).selectedEdges_;
+  const auto& o = sameClass<EdgesSelectedPolygonToolState>(other);
+  return PolygonToolCubitState::sameFields(other) && selectedEdges_ == o.selectedEdges_ &&
+         activeSmoothLink_ == o.activeSmoothLink_;
 }
 
 // Picking the branch to remove.

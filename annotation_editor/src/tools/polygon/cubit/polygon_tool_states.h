@@ -11,6 +11,7 @@
 #include "annotation_editor/src/editor/models/editor_config.h"
 #include "annotation_editor/src/tools/bloc/tool_cubit_state.h"
 #include "annotation_editor/src/tools/image_tools_models/image_figures.h"
+#include "annotation_editor/src/tools/image_tools_models/image_handles.h"
 #include "annotation_editor/src/tools/polygon/polygon_tool_actions.h"
 
 namespace annotation_editor {
@@ -180,6 +181,20 @@ class MovingVertexPolygonToolState
   PolygonEditorConfig config_;
 };
 
+// While a curve's control point is dragged: the control points of neighbouring curves that were
+// in line with it at their shared vertex, which follow it to keep the joint smooth.
+struct ActiveSmoothLink {
+  struct Partner {
+    double distance = 0;  // of the partner's control point from the pivot
+    ostrel_common::Polyline2dEdge edge;
+    CurveSide sideAtPivot = CurveSide::cp1;
+    bool operator==(const Partner&) const = default;
+  };
+  ostrel_common::Polyline2dVertex pivot;
+  std::vector<Partner> partners;
+  bool operator==(const ActiveSmoothLink&) const = default;
+};
+
 class EdgesSelectedPolygonToolState
     : public ClonableToolState<EdgesSelectedPolygonToolState, PolygonToolCubitState> {
  public:
@@ -189,9 +204,10 @@ class EdgesSelectedPolygonToolState
   EdgesSelectedPolygonToolState(Pipeline edgeClassificationPipeline, bool supportsEdgeCurves,
                                 Value<PolygonFigure> figure, std::shared_ptr<const Edges> selectedEdges,
                                 std::optional<MoveGestureDetails> moveGestureDetails = std::nullopt,
-                                bool storeToUndoRedo = true);
+                                bool storeToUndoRedo = true, std::optional<ActiveSmoothLink> activeSmoothLink = std::nullopt);
 
   struct CopyArgs {
+    std::optional<std::optional<ActiveSmoothLink>> activeSmoothLink{};
     std::optional<Value<PolygonFigure>> figure{};
     std::optional<std::optional<MoveGestureDetails>> moveGestureDetails{};
     std::optional<std::shared_ptr<const Edges>> selectedEdges{};
@@ -204,6 +220,7 @@ class EdgesSelectedPolygonToolState
   const std::shared_ptr<const Edges>& selectedEdgesList() const { return selectedEdges_; }
   const Pipeline& edgeClassificationPipeline() const { return pipeline_; }
   bool supportsEdgeCurves() const { return supportsEdgeCurves_; }
+  const std::optional<ActiveSmoothLink>& activeSmoothLink() const { return activeSmoothLink_; }
 
  protected:
   // A new list of selected edges is a new selection, even with the same edges.
@@ -213,6 +230,7 @@ class EdgesSelectedPolygonToolState
   Pipeline pipeline_;
   bool supportsEdgeCurves_;
   std::shared_ptr<const Edges> selectedEdges_;
+  std::optional<ActiveSmoothLink> activeSmoothLink_;
 };
 
 class SelectBranchToRemovePolygonToolState
