@@ -441,3 +441,39 @@ TEST_F(PolygonToolTest, CurveJointsStaySmoothWhileDraggingAndSnapStraightOnRelea
 
 }  // namespace
 }  // namespace annotation_editor
+
+namespace annotation_editor {
+namespace {
+
+TEST_F(PolygonToolTest, ABlockedPolygonStaysActiveAndShortOrUnchangedBurstsAreNotReported) {
+  auto c = config();
+  c.overlapsAllowed = false;
+  c.maxFigures = 2;
+  const auto cover = figureOf(Polyline2d::fromVerticesPositionsList(true, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}), "cover");
+  make({cover}, c);
+  EXPECT_TRUE(tool->canAddMoreFigures());
+  edit(figureOf(Polyline2d::fromVerticesPositionsList(true, {{10, 10}, {20, 10}, {20, 20}}), "inside"));
+  const auto* blocked = tool->state().as<SelectedPolygonToolState>();
+  ASSERT_TRUE(blocked && blocked->hasBlockingIssue());
+  EXPECT_FALSE(tool->canAddMoreFigures());
+  const auto before = tool->state();
+  tool->activate(figureOf(Polyline2d::fromVerticesPositionsList(true, {{50, 50}, {60, 50}, {60, 60}}), "another"));
+  EXPECT_TRUE(tool->state().sameObject(before));
+
+  // Activated and left without a change: nothing to report, however long it took.
+  make();
+  edit(figureOf(Polyline2d::fromVerticesPositionsList(true, {{10, 10}, {20, 10}, {20, 20}}), "kept"));
+  nowMs += 3000;
+  tool->onDeactivated();
+  // Changed within 99 ms: too short to report.
+  tool->activate(figureOf(Polyline2d::fromVerticesPositionsList(true, {{10, 10}, {20, 10}, {20, 20}}), "kept"));
+  const auto handle = vertexHandleAt({20, 20});
+  ASSERT_TRUE(tool->onHandleMoved(handle, PointerType::primary, {40, 40}));
+  nowMs += 99;
+  ASSERT_TRUE(tool->onHandleMoveFinished(vertexHandleAt({60, 60})));
+  tool->onDeactivated();
+  EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
+}  // namespace annotation_editor

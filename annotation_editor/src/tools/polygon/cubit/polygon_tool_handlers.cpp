@@ -4,6 +4,7 @@
 #include <any>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "annotation_editor/src/editor/bloc/editor_cubit.h"
@@ -661,7 +662,7 @@ double lengthOf(Offset v) { return std::hypot(v.x, v.y); }
 double angleBetween(Offset a, Offset b) {
   const double la = lengthOf(a);
   const double lb = lengthOf(b);
-  if (la == 0 || lb == 0) return M_PI;
+  if (la == 0 || lb == 0) return std::numbers::pi;
   return std::acos(std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0, 1.0));
 }
 
