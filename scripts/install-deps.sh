@@ -12,6 +12,7 @@ PACKAGES=(
   # formats, maths, text
   nlohmann-json3-dev zlib1g-dev liblz4-dev libzstd-dev libeigen3-dev libicu-dev
   libmd4c-dev libphonenumber-dev libtinyobjloader-dev libmpv-dev
+  libpolyclipping-dev
   # GL on Mesa for the scene layer
   libgl-dev libgl1-mesa-dri libegl-dev
   # tests and benchmarks

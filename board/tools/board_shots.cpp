@@ -12,6 +12,7 @@
 #include "annotation_editor/src/editor/widgets/editor_to_board_components_mapper.h"
 #include "annotation_editor/src/editor/widgets/image_brightness_and_contrast_controls.h"
 #include "annotation_editor/src/tools/box/direct/box_tool_cubit.h"
+#include "annotation_editor/src/tools/polygon/cubit/polygon_tool_cubit.h"
 #include "annotation_editor/src/tools/image_tools_models/image_figures.h"
 #include "board/src/board/components/grid_component.h"
 #include "board/src/board/components/image_components.h"
@@ -149,8 +150,8 @@ QWidget* boardShot() {
 }
 
 // The editor as a host shows it: a small toolbar of its action buttons over the canvas; with the
-// box tool, the car's box being edited.
-QWidget* editorShot(bool withBoxTool) {
+// box tool, the car's box being edited; with the polygon tool, the building's outline.
+QWidget* editorShot(bool withBoxTool, bool withPolygonTool = false) {
   ImageAnnotationEditor::Config config;
   config.inputMedia = {"https://images.example/street.png"};
   const QImage image = sampleImage(QSize(1280, 800));
@@ -161,6 +162,16 @@ QWidget* editorShot(bool withBoxTool) {
     PolygonBasedBoxFigureAttributes attrs;
     attrs.stroke = StrokeAttributes{QColor(0x27, 0xae, 0x60), 2};
     config.figureTools = {{typeid(BoxFigure), std::make_shared<BoxToolCubit>(BoxEditorConfig::create(true), attrs)}};
+    config.figureToEditFirst = config.figures.front();
+  }
+  if (withPolygonTool) {
+    config.figures = {config.nonEditableFigures.front(), config.figures.front()};
+    config.nonEditableFigures = {};
+    PolygonFigureAttributes attrs;
+    attrs.stroke = StrokeAttributes{QColor(0xe6, 0x7e, 0x22), 2};
+    PolygonEditorConfig polygonConfig;
+    polygonConfig.overlapsAllowed = true;
+    config.figureTools = {{typeid(PolygonFigure), std::make_shared<PolygonToolCubit>(attrs, polygonConfig)}};
     config.figureToEditFirst = config.figures.front();
   }
   config.interfaceBuilder = [](const std::vector<EditorActionConfig>& actions) {
@@ -233,6 +244,7 @@ int main(int argc, char** argv) {
       {"board-figures-and-handles", boardShot},
       {"image-annotation-editor", [] { return editorShot(false); }},
       {"image-annotation-editor-box-tool", [] { return editorShot(true); }},
+      {"image-annotation-editor-polygon-tool", [] { return editorShot(false, true); }},
       {"image-color-controls", controlsShot},
       {"zoomable-media-canvas", mediaCanvasShot},
   };

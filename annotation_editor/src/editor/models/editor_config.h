@@ -2,6 +2,7 @@
 // Configuration of 2D editors and of the polygon tool.
 #include <QPointF>
 #include <QSizeF>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,9 +56,17 @@ struct PolygonEditorOptions {
   bool supportArrowDirectionChange = true;
 };
 
+// One burst of editing a polygon, reported when the polygon is finished or left.
+struct PolygonFinishedReport {
+  std::string figureId;
+  std::int64_t burstDurationMs = 0;
+  bool isEdit = false;
+  int vertexCount = 0;
+};
+
 class PolygonEditorConfig {
  public:
-  using OnPolygonFinished = std::function<void()>;
+  using OnPolygonFinished = std::function<void(const PolygonFinishedReport&)>;
 
   static PolygonEditorConfig create(bool canRemoveFigures, bool overlapsAllowed, std::string_view imageUrl,
                                     ostrel_common::Polyline2dType polylineType, const CustomerImageCheck& isCustomerImage,

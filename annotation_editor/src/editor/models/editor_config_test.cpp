@@ -39,7 +39,7 @@ TEST(PolygonEditorConfig, EqualityLeavesOutArrowDirectionAndCallback) {
   const auto a = PolygonEditorConfig::create(true, true, "u", Polyline2dType::complex, isCustomer,
                                              PolygonEditorOptions{.supportArrowDirectionChange = false});
   const auto b = PolygonEditorConfig::create(true, true, "u", Polyline2dType::complex, isCustomer)
-                     .withOnPolygonFinished([] {});
+                     .withOnPolygonFinished([](const PolygonFinishedReport&) {});
   EXPECT_EQ(a, b);
   EXPECT_TRUE(b.onPolygonFinished);
   EXPECT_FALSE(a == PolygonEditorConfig::create(true, true, "u", Polyline2dType::complex, isCustomer,

@@ -96,7 +96,8 @@ class ToolCubitWithCallbackHandlers : public FigureToolCubit {
   virtual EditorCallbacksHandlers createEditorCallbacksHandlers(EditorCubit& editor) = 0;
   // Publishes every state of the answer in order; a failure is printed and ends publishing.
   void emitFromStreamOrLog(const HandlerAnswer& answer);
-  // Where the handlers' states go; a tool that publishes more than its state overrides it.
+  // Where the handlers' states go; a tool that publishes more than its state, or settles its
+  // states first, overrides it.
   virtual void publishToolState(const ToolStateValue& state) { emit(state); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "annotation_editor/src/common/utils/uid_generator.h"
 #include "ostrel_common/models/support/polyline_bezier.h"
+#include "ostrel_common/models/support/uuid_util.h"
 
 namespace annotation_editor {
 
@@ -19,6 +20,11 @@ QPointF SplitSideHandle::position() const {
     return {mid.x, mid.y};
   }
   return f.start + (f.end - f.start) / 2;
+}
+
+Value<MovableHandle> MovableHandle::forPolylineVertex(const ostrel_common::Polyline2dVertex& vertex) {
+  return makeValue<MovableHandle>("MovableHandle for vertex " + ostrel_common::uuidToText(vertex.uid), false,
+                                  MovableHandleFields{vertex.position.toQPointF()});
 }
 
 }  // namespace annotation_editor

@@ -84,6 +84,8 @@ struct Polyline2dCurveHandleFields {
   QPointF edgeEnd;
   CurveSide side = CurveSide::cp1;
   QPointF controlPoint;
+  // The side the control point belongs to, as stored in the polygon.
+  ostrel_common::Polyline2dEdge edge{};
   bool operator==(const Polyline2dCurveHandleFields&) const = default;
 };
 class Polyline2dCurveHandle : public HandleWith<Polyline2dCurveHandle, Polyline2dCurveHandleFields> {
@@ -97,7 +99,9 @@ struct Polyline2dEdgeSelectionHandleFields {
   QPointF start;
   QPointF end;
   std::optional<ostrel_common::Polyline2dEdgeCurve> curve;
+  // Set for the handles of the edge selection mode; the board draws them differently.
   bool selectable = false;
+  ostrel_common::Polyline2dEdge edge{};
   bool operator==(const Polyline2dEdgeSelectionHandleFields&) const = default;
 };
 class Polyline2dEdgeSelectionHandle
@@ -131,6 +135,8 @@ struct MovableHandleFields {
 class MovableHandle : public HandleWith<MovableHandle, MovableHandleFields> {
  public:
   using HandleWith::HandleWith;
+  // The grip of a polygon vertex being moved: "MovableHandle for vertex " + the vertex uid.
+  static Value<MovableHandle> forPolylineVertex(const ostrel_common::Polyline2dVertex& vertex);
 };
 
 enum class SegmentationPointType { include, exclude };
