@@ -21,11 +21,14 @@ enum class HandleStatusInSimilarHandlesGroup { currentActive, noneActive, otherA
 HandleStatusInSimilarHandlesGroup handleStatusFromUids(const std::optional<std::string>& activeHandleUid,
                                                        const std::string& handleUid);
 
-// A handle that belongs to one lidar frame (none: shown whatever frames are shown).
+// A handle that belongs to one lidar frame (none: shown whatever frames are shown). Handles of
+// one kind form a group: while one of them is dragged it is the group's current one and the
+// others are inactive.
 class LidarHandle {
  public:
   virtual ~LidarHandle() = default;
   virtual const std::optional<ostrel_common::LidarFrameKey>& frameKey() const = 0;
+  virtual HandleStatusInSimilarHandlesGroup statusInGroup() const = 0;
 };
 
 // Builds copies of a handle kind from its fields with another selected flag.
@@ -58,7 +61,7 @@ class MoveObject3dHandle : public InteractiveHandle3d, public LidarHandle {
   const ostrel_common::three::Vec3& position() const { return fields_.position; }
   const ostrel_common::three::Vec3& direction() const { return fields_.direction; }
   MoveObject3dHandleDirectionType directionType() const { return fields_.directionType; }
-  HandleStatusInSimilarHandlesGroup statusInGroup() const { return fields_.statusInGroup; }
+  HandleStatusInSimilarHandlesGroup statusInGroup() const override { return fields_.statusInGroup; }
   double arrowOffset() const { return kArrowOffset; }
   const std::optional<ostrel_common::LidarFrameKey>& frameKey() const override { return fields_.frameKey; }
   Value<Handle> copyWith(bool selected) const override {
@@ -78,14 +81,14 @@ struct CuboidHandleFields {
   std::optional<ostrel_common::LidarFrameKey> frameKey;
 };
 
-// A handle drawn around one cuboid.
+// A handle drawn on one cuboid: the move handles and the faces of the cuboid tool.
 class CuboidHandle3d : public InteractiveHandle3d, public LidarHandle {
  public:
   CuboidHandle3d(CuboidHandleFields fields, std::string uid, bool selected = false)
       : InteractiveHandle3d(std::move(uid), selected), fields_(std::move(fields)) {}
   const CuboidHandleFields& fields() const { return fields_; }
   const ostrel_common::PointCloudCuboid& cuboid() const { return fields_.cuboid; }
-  HandleStatusInSimilarHandlesGroup statusInGroup() const { return fields_.statusInGroup; }
+  HandleStatusInSimilarHandlesGroup statusInGroup() const override { return fields_.statusInGroup; }
   const std::optional<ostrel_common::LidarFrameKey>& frameKey() const override { return fields_.frameKey; }
 
  protected:
@@ -95,49 +98,45 @@ class CuboidHandle3d : public InteractiveHandle3d, public LidarHandle {
   CuboidHandleFields fields_;
 };
 
-// Moves a cuboid along one of its axes.
-class MoveCuboidOnAxis3dHandle : public CuboidHandle3d {
-  using CuboidHandle3d::CuboidHandle3d;
-};
-class MoveCuboidForward3dHandle : public HandleKind<MoveCuboidForward3dHandle, MoveCuboidOnAxis3dHandle> {
-  using HandleKind::HandleKind;
-};
-class MoveCuboidLeft3dHandle : public HandleKind<MoveCuboidLeft3dHandle, MoveCuboidOnAxis3dHandle> {
-  using HandleKind::HandleKind;
-};
-class MoveCuboidUp3dHandle : public HandleKind<MoveCuboidUp3dHandle, MoveCuboidOnAxis3dHandle> {
-  using HandleKind::HandleKind;
-};
-
-// Moves a cuboid within a plane of two of its axes.
-class MoveCuboidOnPlane3dHandle : public CuboidHandle3d {
-  using CuboidHandle3d::CuboidHandle3d;
-};
-class MoveOnXYPlane3dHandle : public HandleKind<MoveOnXYPlane3dHandle, MoveCuboidOnPlane3dHandle> {
-  using HandleKind::HandleKind;
-};
-class MoveOnXZPlane3dHandle : public HandleKind<MoveOnXZPlane3dHandle, MoveCuboidOnPlane3dHandle> {
-  using HandleKind::HandleKind;
-};
-class MoveOnYZPlane3dHandle : public HandleKind<MoveOnYZPlane3dHandle, MoveCuboidOnPlane3dHandle> {
-  using HandleKind::HandleKind;
-};
-
-// Moves one face of a cuboid.
-class MoveFace3dHandleLidar : public CuboidHandle3d {
-  using CuboidHandle3d::CuboidHandle3d;
-};
-#define OSTREL_FACE_HANDLE(Name)                                     \
-  class Name : public HandleKind<Name, MoveFace3dHandleLidar> {      \
-    using HandleKind::HandleKind;                                    \
+// One concrete handle kind of the cuboid tool; kUid is the uid the tool gives it.
+#define OSTREL_LIDAR_HANDLE_KIND(Name, Base, Uid)           \
+  class Name : public HandleKind<Name, Base> {              \
+   public:                                                  \
+    static constexpr const char* kUid = Uid;                \
+    using HandleKind::HandleKind;                           \
   };
-OSTREL_FACE_HANDLE(MoveFace3dHandleLidarBottomFace)
-OSTREL_FACE_HANDLE(MoveFace3dHandleLidarTopFace)
-OSTREL_FACE_HANDLE(MoveFace3dHandleLidarRightFace)
-OSTREL_FACE_HANDLE(MoveFace3dHandleLidarLeftFace)
-OSTREL_FACE_HANDLE(MoveFace3dHandleLidarRearFace)
-OSTREL_FACE_HANDLE(MoveFace3dHandleLidarFrontFace)
-#undef OSTREL_FACE_HANDLE
+
+// Moves a cuboid: along one of its axes or within a plane of two of them.
+class MoveCuboid3dHandle : public CuboidHandle3d {
+ public:
+  using CuboidHandle3d::CuboidHandle3d;
+};
+class MoveCuboidOnAxis3dHandle : public MoveCuboid3dHandle {
+ public:
+  using MoveCuboid3dHandle::MoveCuboid3dHandle;
+};
+class MoveCuboidOnPlane3dHandle : public MoveCuboid3dHandle {
+ public:
+  using MoveCuboid3dHandle::MoveCuboid3dHandle;
+};
+OSTREL_LIDAR_HANDLE_KIND(MoveCuboidForward3dHandle, MoveCuboidOnAxis3dHandle, "MoveForward3dHandle")
+OSTREL_LIDAR_HANDLE_KIND(MoveCuboidLeft3dHandle, MoveCuboidOnAxis3dHandle, "MoveLeft3dHandle")
+OSTREL_LIDAR_HANDLE_KIND(MoveCuboidUp3dHandle, MoveCuboidOnAxis3dHandle, "MoveUp3dHandle")
+OSTREL_LIDAR_HANDLE_KIND(MoveOnXYPlane3dHandle, MoveCuboidOnPlane3dHandle, "MoveOnXY3dHandle")
+OSTREL_LIDAR_HANDLE_KIND(MoveOnXZPlane3dHandle, MoveCuboidOnPlane3dHandle, "MoveOnXZPlane3dHandle")
+OSTREL_LIDAR_HANDLE_KIND(MoveOnYZPlane3dHandle, MoveCuboidOnPlane3dHandle, "MoveOnYZPlane3dHandle")
+
+// Moves one face of a cuboid; the opposite face stays.
+class MoveFace3dHandleLidar : public CuboidHandle3d {
+ public:
+  using CuboidHandle3d::CuboidHandle3d;
+};
+OSTREL_LIDAR_HANDLE_KIND(MoveFace3dHandleLidarFrontFace, MoveFace3dHandleLidar, "MoveFace3dHandleLidarFrontFace")
+OSTREL_LIDAR_HANDLE_KIND(MoveFace3dHandleLidarRearFace, MoveFace3dHandleLidar, "MoveFace3dHandleLidarRearFace")
+OSTREL_LIDAR_HANDLE_KIND(MoveFace3dHandleLidarLeftFace, MoveFace3dHandleLidar, "MoveFace3dHandleLidarLeftFace")
+OSTREL_LIDAR_HANDLE_KIND(MoveFace3dHandleLidarRightFace, MoveFace3dHandleLidar, "MoveFace3dHandleLidarRightFace")
+OSTREL_LIDAR_HANDLE_KIND(MoveFace3dHandleLidarTopFace, MoveFace3dHandleLidar, "MoveFace3dHandleLidarTopFace")
+OSTREL_LIDAR_HANDLE_KIND(MoveFace3dHandleLidarBottomFace, MoveFace3dHandleLidar, "MoveFace3dHandleLidarBottomFace")
 
 struct RotateHandleFields {
   ostrel_common::three::Vec3 position = ostrel_common::three::Vec3::Zero();
@@ -147,7 +146,7 @@ struct RotateHandleFields {
   std::optional<ostrel_common::LidarFrameKey> frameKey;
 };
 
-// Turns an object about one of its axes; drawn as a ring.
+// Turns an object about one of its axes; drawn as a ring at the object's world pose.
 class RotateObject3dHandleLidar : public InteractiveHandle3d, public LidarHandle {
  public:
   RotateObject3dHandleLidar(RotateHandleFields fields, std::string uid, bool selected = false)
@@ -156,7 +155,7 @@ class RotateObject3dHandleLidar : public InteractiveHandle3d, public LidarHandle
   const ostrel_common::three::Vec3& position() const { return fields_.position; }
   const ostrel_common::three::Quat& rotation() const { return fields_.rotation; }
   double diameter() const { return fields_.diameter; }
-  HandleStatusInSimilarHandlesGroup statusInGroup() const { return fields_.statusInGroup; }
+  HandleStatusInSimilarHandlesGroup statusInGroup() const override { return fields_.statusInGroup; }
   const std::optional<ostrel_common::LidarFrameKey>& frameKey() const override { return fields_.frameKey; }
 
  protected:
@@ -165,16 +164,13 @@ class RotateObject3dHandleLidar : public InteractiveHandle3d, public LidarHandle
  private:
   RotateHandleFields fields_;
 };
-class ForwardAxisRotateObject3dHandleLidar
-    : public HandleKind<ForwardAxisRotateObject3dHandleLidar, RotateObject3dHandleLidar> {
-  using HandleKind::HandleKind;
-};
-class LeftAxisRotateObject3dHandleLidar : public HandleKind<LeftAxisRotateObject3dHandleLidar, RotateObject3dHandleLidar> {
-  using HandleKind::HandleKind;
-};
-class UpAxisRotateObject3dHandleLidar : public HandleKind<UpAxisRotateObject3dHandleLidar, RotateObject3dHandleLidar> {
-  using HandleKind::HandleKind;
-};
+OSTREL_LIDAR_HANDLE_KIND(ForwardAxisRotateObject3dHandleLidar, RotateObject3dHandleLidar,
+                         "ForwardAxisRotateObject3dHandleLidar")
+OSTREL_LIDAR_HANDLE_KIND(LeftAxisRotateObject3dHandleLidar, RotateObject3dHandleLidar,
+                         "LeftAxisRotateObject3dHandleLidar")
+OSTREL_LIDAR_HANDLE_KIND(UpAxisRotateObject3dHandleLidar, RotateObject3dHandleLidar, "UpAxisRotateObject3dHandleLidar")
+
+#undef OSTREL_LIDAR_HANDLE_KIND
 
 // The invisible hit target of one polyline vertex; belongs to no frame.
 class InvisiblePolylineVertexHandle : public InteractiveHandle3d {

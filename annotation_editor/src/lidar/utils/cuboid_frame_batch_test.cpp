@@ -11,7 +11,7 @@ namespace annotation_editor {
 namespace {
 
 namespace s3d = platform::scene3d;
-using testing::CuboidSpec;
+using testing::SceneCuboidSpec;
 using testing::cuboid;
 using testing::frame;
 using testing::uid;

@@ -1,5 +1,7 @@
 #include "annotation_editor/src/lidar/utils/lidar_lidar_calibration_reference_objects_annotations_manager.h"
 
+#include "annotation_editor/src/lidar/utils/plane_annotations_mesh_manager.h"
+#include "annotation_editor/src/lidar/utils/polyline_object_3d.h"
 #include "annotation_editor/src/lidar/utils/scene_link_operations.h"
 
 namespace annotation_editor {
@@ -61,7 +63,8 @@ void LidarLidarCalibrationReferenceObjectsAnnotationsManager::replaceReferenceOb
       // Planes of frames outside the sequence have nowhere to go.
       if (!plane || frameIndex < range.start() || frameIndex > range.end()) return;
       auto objects = frameObjects_.getAtFrameIndex(frameIndex).value_or(Object3DList{});
-      objects.push_back(std::make_shared<PlaneObject3d>(figure->color(), *plane));
+      objects.push_back(std::make_shared<PlaneObject3d>(polylineRendererColor(figure->color()), plane->point.cast<float>(),
+                                                        plane->normal.cast<float>()));
       frameObjects_.setAtFrameIndex(frameIndex, std::move(objects));
     });
   }

@@ -11,7 +11,6 @@
 
 #include "ostrel_common/models/lidar_data/lidar_data.h"
 #include "ostrel_common/models/lidar_frame_key/lidar_frame_key.h"
-#include "platform/scene3d/object3d.h"
 
 namespace annotation_editor {
 
@@ -46,13 +45,6 @@ struct LidarToLidarCalibrationFigureData {
 
   // The parameters of a frame; none for a frame without any or outside the sequence's range.
   std::optional<ostrel_common::LidarToLidarFrameCalibrationParams> paramsAt(std::int64_t frameIndex) const;
-};
-
-// A plane of a reference object: a translucent disc of radius 3 facing the plane's normal,
-// centred on its point.
-class PlaneObject3d : public platform::scene3d::Object3D {
- public:
-  PlaneObject3d(QRgb color, const PlaneFigureData& plane);
 };
 
 }  // namespace annotation_editor

@@ -7,7 +7,7 @@ namespace annotation_editor {
 
 namespace s3 = platform::scene3d;
 
-PlaneObject3d::PlaneObject3d(const s3::Vec3& color, const ostrel_common::Plane3dData& plane) {
+PlaneObject3d::PlaneObject3d(const s3::Vec3& color, const s3::Vec3& point, const s3::Vec3& normal) {
   name = "Group";
   auto material = std::make_shared<s3::BasicMaterial>();
   material->color = color;
@@ -15,8 +15,8 @@ PlaneObject3d::PlaneObject3d(const s3::Vec3& color, const ostrel_common::Plane3d
   material->transparent = true;
   material->opacity = 0.7f;
   disc_ = std::make_shared<s3::Mesh>(s3::circleGeometry(3, 8), material);
-  disc_->setQuaternion(quaternionTurningZTowards(plane.normal()));
-  disc_->position = plane.centroid();
+  disc_->setQuaternion(quaternionTurningZTowards(normal));
+  disc_->position = point;
   add(disc_);
 }
 

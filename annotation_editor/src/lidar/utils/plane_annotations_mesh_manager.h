@@ -16,10 +16,14 @@ struct FrameIndependentPlane {
   bool operator==(const FrameIndependentPlane&) const = default;
 };
 
-// A group holding one disc of radius 3 facing along the plane's normal at its centroid.
+// A plane drawn as a group holding one translucent disc of radius 3, centred on the plane's
+// point and facing along its normal (which need not be of unit length).
 class PlaneObject3d : public platform::scene3d::Object3D {
  public:
-  PlaneObject3d(const platform::scene3d::Vec3& color, const ostrel_common::Plane3dData& plane);
+  PlaneObject3d(const platform::scene3d::Vec3& color, const platform::scene3d::Vec3& point,
+                const platform::scene3d::Vec3& normal);
+  PlaneObject3d(const platform::scene3d::Vec3& color, const ostrel_common::Plane3dData& plane)
+      : PlaneObject3d(color, plane.centroid(), plane.normal()) {}
   const std::shared_ptr<platform::scene3d::Mesh>& disc() const { return disc_; }
 
  private:

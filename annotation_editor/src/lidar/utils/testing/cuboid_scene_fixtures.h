@@ -12,7 +12,7 @@ namespace annotation_editor::testing {
 
 inline QUuid uid(int n) { return QUuid(QString("00000000-0000-0000-0000-%1").arg(n, 12, 10, QChar('0'))); }
 
-struct CuboidSpec {
+struct SceneCuboidSpec {
   QUuid track = uid(1);
   std::optional<std::string> label = std::string("car");
   double x = 0, y = 0, z = 0;
@@ -21,7 +21,7 @@ struct CuboidSpec {
   bool offsetFace = false;
 };
 
-inline ostrel_common::PointCloudCuboid cuboid(const CuboidSpec& s) {
+inline ostrel_common::PointCloudCuboid cuboid(const SceneCuboidSpec& s) {
   ostrel_common::PointCloudCuboid::Fields f;
   f.label = s.label;
   f.objectId = s.track;

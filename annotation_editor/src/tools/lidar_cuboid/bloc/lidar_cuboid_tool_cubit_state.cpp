@@ -218,7 +218,7 @@ LidarCuboidStateContext LidarCuboidToolCubitState::copiedContext(const LidarCubo
 bool LidarCuboidToolCubitState::handleInteractionInProgress() const {
   // A dragged handle marks itself and the others of its group.
   return std::any_of(handles().begin(), handles().end(), [](const Value<Handle>& handle) {
-    const auto* grouped = handle.as<CuboidEditingHandle3d>();
+    const auto* grouped = handle.as<LidarHandle>();
     return grouped && grouped->statusInGroup() != HandleStatusInSimilarHandlesGroup::noneActive;
   });
 }
@@ -314,7 +314,7 @@ std::vector<Value<Handle>> boundHandles(const LidarCuboidStateContext& context, 
                                         const HandleDragFields& drag) {
   const auto cuboid = cuboidAt(track, context.activeFrame);
   if (!cuboid) return {};
-  return {Value<Handle>(std::make_shared<const Kinds>(*cuboid, context.activeFrame, sharedStatus(drag)))...};
+  return {makeValue<Kinds>(CuboidHandleFields{*cuboid, sharedStatus(drag), context.activeFrame}, Kinds::kUid)...};
 }
 
 std::vector<Value<Handle>> positionHandles(const LidarCuboidStateContext& context, const LidarCuboidInstanceFigure& track,
@@ -332,12 +332,10 @@ std::vector<Value<Handle>> faceHandles(const LidarCuboidStateContext& context, c
 
 template <typename Kind>
 Value<Handle> ring(const PointCloudCuboid& cuboid, const LidarFrameKey& frame, const HandleDragFields& drag) {
-  const auto& p = cuboid.worldPositionCached();
-  const auto& q = cuboid.worldRotationCached();
-  return Value<Handle>(std::make_shared<const Kind>(
-      QVector3D(p.x(), p.y(), p.z()),
-      QQuaternion(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z())),
-      frame, handleStatusFromUids(drag.activeHandleUid, Kind::kUid), cuboid.biggestDiagonal()));
+  return makeValue<Kind>(RotateHandleFields{cuboid.worldPositionCached(), cuboid.worldRotationCached(),
+                                            cuboid.biggestDiagonal(),
+                                            handleStatusFromUids(drag.activeHandleUid, Kind::kUid), frame},
+                         Kind::kUid);
 }
 
 std::vector<Value<Handle>> rotationHandles(const LidarCuboidStateContext& context, const LidarCuboidInstanceFigure& track,

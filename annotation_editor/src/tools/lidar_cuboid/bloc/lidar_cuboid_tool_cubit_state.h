@@ -10,7 +10,7 @@
 #include "annotation_editor/src/editor_actions/camera_editor_action_cubits.h"
 #include "annotation_editor/src/lidar/lidar_tool_contracts.h"
 #include "annotation_editor/src/tools/lidar_cuboid/bloc/lidar_cuboid_changes_history.h"
-#include "annotation_editor/src/tools/lidar_cuboid/bloc/lidar_cuboid_handles.h"
+#include "annotation_editor/src/common/models/lidar_handles_3d.h"
 #include "annotation_editor/src/tools/lidar_cuboid/bloc/lidar_cuboid_tool_actions.h"
 #include "ostrel_common/models/support/nullable.h"
 

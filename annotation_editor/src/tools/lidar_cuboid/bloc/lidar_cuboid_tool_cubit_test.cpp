@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeindex>
 
 #include "annotation_editor/src/lidar/lidar_universal_editor_cubit.h"
 #include "annotation_editor/src/lidar/testing/lidar_fixtures.h"
+#include "annotation_editor/src/lidar/utils/editor_handles_mesh_manager.h"
 #include "annotation_editor/src/testing/test_tools.h"
 #include "platform/async/fake_time.h"
 #include "platform/testing/qt_test_env.h"
@@ -329,7 +331,7 @@ TEST_F(CuboidToolTest, ModeKeysSwitchEditingStatesAndPlacementsSwallowThem) {
   // While one ring is dragged it stays current and the other two step back.
   const auto dragging = rotating->copyWith({.activeHandleUid = Nullable<std::string>(std::string("LeftAxisRotateObject3dHandleLidar"))});
   std::vector<HandleStatusInSimilarHandlesGroup> statuses;
-  for (const auto& h : dragging->handles()) statuses.push_back(h.as<CuboidEditingHandle3d>()->statusInGroup());
+  for (const auto& h : dragging->handles()) statuses.push_back(h.as<LidarHandle>()->statusInGroup());
   EXPECT_EQ(statuses, (std::vector<HandleStatusInSimilarHandlesGroup>{HandleStatusInSimilarHandlesGroup::otherActive,
                                                                       HandleStatusInSimilarHandlesGroup::currentActive,
                                                                       HandleStatusInSimilarHandlesGroup::otherActive}));
@@ -344,7 +346,7 @@ TEST_F(CuboidToolTest, ModeKeysSwitchEditingStatesAndPlacementsSwallowThem) {
   ASSERT_EQ(faces->handles().size(), 6u);
   const auto faceDrag = faces->copyWith({.activeHandleUid = Nullable<std::string>(std::string("MoveFace3dHandleLidarTopFace"))});
   for (const auto& h : faceDrag->handles()) {
-    EXPECT_EQ(h.as<CuboidEditingHandle3d>()->statusInGroup(), HandleStatusInSimilarHandlesGroup::otherActive)
+    EXPECT_EQ(h.as<LidarHandle>()->statusInGroup(), HandleStatusInSimilarHandlesGroup::otherActive)
         << "no face is drawn during a face drag";
   }
   for (const auto& action : faces->toolActions()) {
@@ -364,6 +366,40 @@ TEST_F(CuboidToolTest, ModeKeysSwitchEditingStatesAndPlacementsSwallowThem) {
   EXPECT_TRUE(tool->onKeyEvent(down(logical_keys::digit7), {}));
   EXPECT_TRUE(tool->onKeyEvent(down(logical_keys::keyC), {}));
   EXPECT_EQ(tool->state(), before);
+}
+
+// The scene draws every handle the tool publishes on the active frame, and a hit on any drawn
+// handle leads back to the very handle the tool published.
+TEST_F(CuboidToolTest, SceneDrawsAndPicksThePublishedHandlesOfEveryMode) {
+  make();
+  ASSERT_TRUE(editor->onFigureActivated(Value<Figure>(trackA)));
+  Editor3dContentInteractionsCubit interactions;
+  EditorHandlesMeshManager scene({F1, F2, F3}, interactions, {F1});
+  for (const auto key : {logical_keys::digit8, logical_keys::digit7, logical_keys::digit9}) {
+    tool->onKeyEvent(down(key), {});
+    std::vector<Value<Handle3d>> published;
+    for (const auto& h : tool->state()->handles()) published.push_back(h.cast<Handle3d>());
+    ASSERT_FALSE(published.empty());
+    scene.replaceAllHandles(published);
+    ASSERT_EQ(scene.handleObjectsByFrame().size(), 1u);
+    EXPECT_EQ(scene.handleObjectsByFrame()[0].first, F1);
+    const auto& drawn = scene.handleObjectsByFrame()[0].second;
+    ASSERT_EQ(drawn.size(), published.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_TRUE(drawn[i].first == published[i]) << published[i]->uid();
+      // Every tagged part of the drawing (move pairs tag their arrows, not the pair) picks it.
+      int tagged = 0;
+      std::function<void(const platform::scene3d::Object3D&)> visit = [&](const platform::scene3d::Object3D& o) {
+        if (const auto picked = EditorHandlesMeshManager::handleOf(o)) {
+          ++tagged;
+          EXPECT_TRUE(picked->sameObject(published[i])) << published[i]->uid();
+        }
+        for (const auto& child : o.children()) visit(*child);
+      };
+      visit(*drawn[i].second);
+      EXPECT_GT(tagged, 0) << published[i]->uid();
+    }
+  }
 }
 
 TEST_F(CuboidToolTest, ScopeOptionsSetTheChangesScope) {
