@@ -102,33 +102,37 @@ struct HandlerContext {
   }
 };
 
-class PlacingFirstCornerHandler : public EditorCallbacksHandler {
+// Both placing states drop the unfinished box on "remove".
+class PlacingHandler : public EditorCallbacksHandler {
  public:
-  PlacingFirstCornerHandler(HandlerContext context, PolygonBasedBoxFigureAttributes attributes)
+  PlacingHandler(HandlerContext context, PolygonBasedBoxFigureAttributes attributes)
       : EditorCallbacksHandler(context.coordinates), context_(std::move(context)), attributes_(std::move(attributes)) {}
 
-  HandlerAnswer onTap(QPointF globalPosition, QPointF, const ToolStateValue&) override {
-    return ToolStateStream::of(
-        {makeValue<PlacingSecondCornerBoxToolState>(attributes_, context_.boardPoint(globalPosition), true)});
-  }
   HandlerAnswer onToolActionSelected(const ToolStateValue&, const Value<ToolAction>& action) override {
     if (!action.as<ToolActionRemoveFigure>()) return std::nullopt;
     finishTool(*context_.editor, false);
     return ToolStateStream::empty();
   }
 
- private:
+ protected:
   HandlerContext context_;
   PolygonBasedBoxFigureAttributes attributes_;
 };
 
-class PlacingSecondCornerHandler : public EditorCallbacksHandler {
+class PlacingFirstCornerHandler : public PlacingHandler {
+ public:
+  using PlacingHandler::PlacingHandler;
+
+  HandlerAnswer onTap(QPointF globalPosition, QPointF, const ToolStateValue&) override {
+    return ToolStateStream::of(
+        {makeValue<PlacingSecondCornerBoxToolState>(attributes_, context_.boardPoint(globalPosition), true)});
+  }
+};
+
+class PlacingSecondCornerHandler : public PlacingHandler {
  public:
   PlacingSecondCornerHandler(HandlerContext context, BoxEditorConfig config, PolygonBasedBoxFigureAttributes attributes)
-      : EditorCallbacksHandler(context.coordinates),
-        context_(std::move(context)),
-        config_(config),
-        attributes_(std::move(attributes)) {}
+      : PlacingHandler(std::move(context), std::move(attributes)), config_(config) {}
 
   HandlerAnswer onHoverPointerMove(QPointF position, const ToolStateValue& state) override {
     const auto& placing = static_cast<const PlacingSecondCornerBoxToolState&>(*state);
@@ -145,16 +149,9 @@ class PlacingSecondCornerHandler : public EditorCallbacksHandler {
     if (event.kind != EditorKeyEvent::Kind::down || event.logicalKey != logical_keys::escape) return std::nullopt;
     return ToolStateStream::of({makeValue<PlacingFirstCornerBoxToolState>(attributes_)});
   }
-  HandlerAnswer onToolActionSelected(const ToolStateValue&, const Value<ToolAction>& action) override {
-    if (!action.as<ToolActionRemoveFigure>()) return std::nullopt;
-    finishTool(*context_.editor, false);
-    return ToolStateStream::empty();
-  }
 
  private:
-  HandlerContext context_;
   BoxEditorConfig config_;
-  PolygonBasedBoxFigureAttributes attributes_;
 };
 
 class EditingBoxHandler : public EditorCallbacksHandler {
