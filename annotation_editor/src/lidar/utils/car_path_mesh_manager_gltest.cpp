@@ -13,7 +13,7 @@
 #include "annotation_editor/src/lidar/utils/scene_manager_test_support.h"
 #include "platform/scene3d/gl_renderer.h"
 #include "platform/scene3d/shape_geometries.h"
-#include "platform/testing/gl/offscreen_gl_context.h"
+#include "platform/testing/gl/gl_renderer_test.h"
 
 namespace annotation_editor {
 namespace {
@@ -51,17 +51,8 @@ bool near(const QImage& image, QPoint p, const std::function<bool(QColor)>& test
 bool isOrange(QColor c) { return c.red() > 220 && c.green() > 60 && c.green() < 120 && c.blue() < 40; }
 bool isRed(QColor c) { return c.red() > 220 && c.green() < 40 && c.blue() < 40; }
 
-class EgoAndHandlesGlTest : public ::testing::Test {
+class EgoAndHandlesGlTest : public platform::testing::GlRendererTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(gl_.makeCurrent()) << "no GL 3.3 core context";
-    ASSERT_TRUE(renderer_.initialize());
-  }
-  void TearDown() override {
-    renderer_.releaseResources();
-    gl_.doneCurrent();
-  }
-
   QImage render(s3::Scene& scene, s3::Camera& camera) {
     s3::RenderTarget target(kW, kH);
     renderer_.setRenderTarget(&target);
@@ -70,9 +61,6 @@ class EgoAndHandlesGlTest : public ::testing::Test {
     renderer_.render(scene, camera);
     return renderer_.readPixels(target);
   }
-
-  platform::testing::OffscreenGlContext gl_;
-  s3::GlRenderer renderer_;
 };
 
 TEST_F(EgoAndHandlesGlTest, GizmoKeepsItsScreenSizeOverOtherObjectsAndArrowsLandOnTheirAxis) {
