@@ -40,23 +40,22 @@ void deriveSpan(const AllFramesSensorData& sensorData, const KeyFrameSpan& span,
   if (!from || !to || span.to.index - span.from.index <= 1) return;
   // Derivation never writes key frames, so the two ends stay where they are while the span is
   // written; copies keep them valid across the writes below.
-  const LidarFrameCuboidData fromEntry = *from;
-  const LidarFrameCuboidData toEntry = *to;
+  const PointCloudCuboid fromCuboid = from->cuboid();
+  const PointCloudCuboid toCuboid = to->cuboid();
   const double length = static_cast<double>(span.to.index - span.from.index);
   for (auto it = sensorData.upper_bound(span.from.index); it != sensorData.end() && it->first < span.to.index; ++it) {
     if (!it->second.frameKey) continue;
     const auto& key = *it->second.frameKey;
     const auto* existing = track.find(key);
     if (existing && existing->cuboid().isKeyFrame()) continue;
-    const bool uniqueSize = existing ? existing->cuboid().uniqueSize() : fromEntry.cuboid().uniqueSize();
+    const bool uniqueSize = existing ? existing->cuboid().uniqueSize() : fromCuboid.uniqueSize();
     const double t = static_cast<double>(it->first - span.from.index) / length;
-    const auto interpolated =
-        SampledFrameInterpolator::interpolateSingleFrame(fromEntry, it->second.sensor, toEntry, t, uniqueSize);
-    const auto uid = existing ? existing->cuboid().uid() : std::nullopt;
-    auto cuboid = interpolated.cuboid().copyWith(
-        {.resultUid = ostrel_common::Nullable<QUuid>(uid), .isKeyFrame = false});
+    auto cuboid = SampledFrameInterpolator::interpolateCuboid(fromCuboid, it->second.sensor, toCuboid, t, uniqueSize,
+                                                              existing ? existing->cuboid().uid() : std::nullopt);
     if (existing && !KeyFrameInterpolationEngine::geometryDiffers(existing->cuboid(), cuboid)) continue;
-    track.set(key, LidarFrameCuboidData(cuboid, ostrel_common::DatasetObjectEditionOrigin::interpolated, cuboid));
+    auto geometry = cuboid;
+    track.set(key, LidarFrameCuboidData(std::move(cuboid), ostrel_common::DatasetObjectEditionOrigin::interpolated,
+                                        std::move(geometry)));
     written.insert(key);
   }
 }

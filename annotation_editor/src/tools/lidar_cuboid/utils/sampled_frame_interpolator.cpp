@@ -138,24 +138,22 @@ const three::Quat& cuboidSensorQuaternion(const LidarSensor& sensor) {
   return sensor.threeQuaternionWithCalibrationDelta();
 }
 
-LidarFrameCuboidData SampledFrameInterpolator::interpolateSingleFrame(const LidarFrameCuboidData& from,
-                                                                      const LidarSensor& target,
-                                                                      const LidarFrameCuboidData& to, double t,
-                                                                      std::optional<bool> uniqueSize) {
+PointCloudCuboid SampledFrameInterpolator::interpolateCuboid(const PointCloudCuboid& source, const LidarSensor& target,
+                                                            const PointCloudCuboid& to, double t, bool uniqueSize,
+                                                            const std::optional<QUuid>& uid) {
   if (!std::isfinite(t)) t = 0;
-  const auto& source = from.cuboid();
   const Pose a = worldPose(source);
-  const Pose b = worldPose(to.cuboid());
+  const Pose b = worldPose(to);
   const Eigen::Vector3d position = interpolatePosition(a, b, t);
   const Eigen::Quaterniond rotation = interpolateRotation(a.rotation, b.rotation, t);
 
   PointCloudCuboid::WorldPose pose;
   pose.label = source.label();
-  pose.uid = source.uid();
+  pose.uid = uid;
   pose.sensorPosition = cuboidSensorPosition(target);
   pose.sensorQuaternion = cuboidSensorQuaternion(target);
   pose.objectId = source.objectId();
-  pose.uniqueSize = uniqueSize.value_or(source.uniqueSize());
+  pose.uniqueSize = uniqueSize;
   pose.dx = source.dx();
   pose.dy = source.dy();
   pose.dz = source.dz();
@@ -166,7 +164,15 @@ LidarFrameCuboidData SampledFrameInterpolator::interpolateSingleFrame(const Lida
   pose.worldQy = rotation.y();
   pose.worldQz = rotation.z();
   pose.worldQw = rotation.w();
-  auto cuboid = PointCloudCuboid::fromWorldSpacePositionAndRotation(pose);
+  return PointCloudCuboid::fromWorldSpacePositionAndRotation(pose);
+}
+
+LidarFrameCuboidData SampledFrameInterpolator::interpolateSingleFrame(const LidarFrameCuboidData& from,
+                                                                      const LidarSensor& target,
+                                                                      const LidarFrameCuboidData& to, double t,
+                                                                      std::optional<bool> uniqueSize) {
+  const auto& source = from.cuboid();
+  auto cuboid = interpolateCuboid(source, target, to.cuboid(), t, uniqueSize.value_or(source.uniqueSize()), source.uid());
   return from.copyWith({.cuboid = cuboid,
                         .creationOrigin = ostrel_common::DatasetObjectEditionOrigin::interpolated,
                         .originalCreationGeometry = cuboid});

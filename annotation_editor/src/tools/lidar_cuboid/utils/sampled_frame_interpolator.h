@@ -59,6 +59,11 @@ class SampledFrameInterpolator {
                                                                    const ostrel_common::LidarFrameCuboidData& to,
                                                                    double t,
                                                                    std::optional<bool> uniqueSize = std::nullopt);
+  // The cuboid of that entry alone, with the given result uid: what derivation writes.
+  static ostrel_common::PointCloudCuboid interpolateCuboid(const ostrel_common::PointCloudCuboid& from,
+                                                           const ostrel_common::LidarSensor& target,
+                                                           const ostrel_common::PointCloudCuboid& to, double t,
+                                                           bool uniqueSize, const std::optional<QUuid>& uid);
   // Orders A and B by index; two entries at the same index give A's pose.
   static ostrel_common::LidarFrameCuboidData interpolateBetweenFrames(
       const ostrel_common::LidarFrameCuboidData& a, std::int64_t aIndex, std::int64_t targetIndex,
