@@ -18,6 +18,14 @@ const LidarFrameCuboidData* FramesToCuboids::find(const LidarFrameKey& key) cons
   return nullptr;
 }
 
+void FramesToCuboids::clear() {
+  if (body_.use_count() > 1) {
+    body_ = std::make_shared<Body>();  // nothing worth copying
+  } else {
+    body_->entries.clear();
+  }
+}
+
 void FramesToCuboids::set(const LidarFrameKey& key, LidarFrameCuboidData value) {
   auto& entries = detached();
   for (auto& entry : entries) {

@@ -40,10 +40,11 @@ class FramesToCuboids {
   const ostrel_common::LidarFrameCuboidData* find(const ostrel_common::LidarFrameKey& key) const;
   bool contains(const ostrel_common::LidarFrameKey& key) const { return find(key) != nullptr; }
 
-  // Writing detaches this map from every copy first.
+  // Writing detaches this map from every copy first. Iterating a map that is not const counts
+  // as writing: read through a const reference to keep sharing.
   iterator begin() { return detached().begin(); }
   iterator end() { return detached().end(); }
-  void clear() { detached().clear(); }
+  void clear();
   template <typename... Args>
   Entry& emplace_back(Args&&... args) {
     return detached().emplace_back(std::forward<Args>(args)...);

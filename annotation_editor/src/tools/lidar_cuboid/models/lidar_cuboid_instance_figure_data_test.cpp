@@ -146,6 +146,9 @@ TEST(FramesToCuboids, CopiesShareOneMapUntilWritten) {
   EXPECT_EQ(copy.size(), 2u);
   EXPECT_TRUE(copy.remove(fk(1)));
   EXPECT_FALSE(copy.remove(fk(1)));
+  auto cleared = original;
+  cleared.clear();
+  EXPECT_TRUE(cleared.empty());
   EXPECT_EQ(original.size(), 1u);
 }
 
