@@ -185,7 +185,15 @@ DerivedTrack KeyFrameInterpolationEngine::deriveSpansAround(const AllFramesSenso
     if (it->second + 1 < keyFrames.size()) collect(it->second);
   }
   if (spans.empty()) return {{}, track};
+  // Only frames the sequence knows are written, however far apart the key frames lie.
+  std::size_t between = 0;
+  for (const auto& span : spans) {
+    between += static_cast<std::size_t>(std::max<std::int64_t>(0, span.to.index - span.from.index - 1));
+  }
+  between = std::min(between, sensorData.size());
+  edit.reserve(track.size() + between);
   DerivedTrack out;
+  out.derived.reserve(between);
   for (const auto& span : spans) deriveSpan(sensorData, span, edit, out.derived);
   out.frames = edit.result();
   return out;

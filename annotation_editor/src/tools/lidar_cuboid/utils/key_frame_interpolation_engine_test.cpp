@@ -176,6 +176,9 @@ TEST(KeyFrameInterpolationEngine, DegenerateKeyFramesDeriveFinitePoses) {
                 std::isfinite(c.worldQz()));
     EXPECT_NEAR(std::abs(c.worldQz()), std::sin(0.1), 1e-9);
   }
+  // Key frames a trillion frames apart derive only the frames the sequence knows.
+  const auto far = track({{0, keyFrame(0, false, true)}, {1'000'000'000'000, keyFrame(5, true, false)}});
+  EXPECT_EQ(Engine::deriveSpansAround(kSensors, std::vector{fk(0)}, far).derived.size(), 30u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "annotation_editor/src/tools/lidar_cuboid/utils/track_edit.h"
 
+#include <algorithm>
+
 namespace annotation_editor {
 
 using ostrel_common::LidarFrameCuboidData;
@@ -17,7 +19,11 @@ const LidarFrameCuboidData* TrackEdit::find(const LidarFrameKey& key) const {
 }
 
 void TrackEdit::set(const LidarFrameKey& key, LidarFrameCuboidData value) {
-  if (!entries_) entries_ = original_.entries();
+  if (!entries_) {
+    entries_.emplace();
+    entries_->reserve(std::max(reserve_, original_.size()));
+    entries_->insert(entries_->end(), original_.begin(), original_.end());
+  }
   const auto [it, added] = positions_.try_emplace(key, entries_->size());
   if (added) {
     entries_->emplace_back(key, std::move(value));
@@ -26,6 +32,13 @@ void TrackEdit::set(const LidarFrameKey& key, LidarFrameCuboidData value) {
   }
 }
 
-FramesToCuboids TrackEdit::result() const { return entries_ ? FramesToCuboids(*entries_) : original_; }
+FramesToCuboids TrackEdit::result() {
+  if (entries_) {
+    // Hand the entries over instead of copying them; positions stay valid in the new map.
+    original_ = FramesToCuboids(std::move(*entries_));
+    entries_.reset();
+  }
+  return original_;
+}
 
 }  // namespace annotation_editor

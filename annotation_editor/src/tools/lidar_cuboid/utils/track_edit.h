@@ -18,12 +18,15 @@ class TrackEdit {
   // Replaces the frame's entry in place, or appends it.
   void set(const ostrel_common::LidarFrameKey& key, ostrel_common::LidarFrameCuboidData value);
   bool changed() const { return entries_.has_value(); }
-  // The edited track, or the original map when nothing was written.
-  FramesToCuboids result() const;
+  // Room for this many entries once the first write copies the track.
+  void reserve(std::size_t entries) { reserve_ = entries; }
+  // The edited track, or the original map when nothing was written. The edit goes on from it.
+  FramesToCuboids result();
 
  private:
   FramesToCuboids original_;
   std::optional<FramesToCuboids::Entries> entries_;
+  std::size_t reserve_ = 0;
   std::unordered_map<ostrel_common::LidarFrameKey, std::size_t> positions_;
 };
 
