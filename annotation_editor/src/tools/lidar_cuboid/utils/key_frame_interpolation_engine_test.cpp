@@ -176,6 +176,9 @@ TEST(KeyFrameInterpolationEngine, DegenerateKeyFramesDeriveFinitePoses) {
                 std::isfinite(c.worldQz()));
     EXPECT_NEAR(std::abs(c.worldQz()), std::sin(0.1), 1e-9);
   }
+  // Two linked key frames on one frame index (two keys, one time): nothing lies between them.
+  FramesToCuboids sameTime{{fk(4), keyFrame(0, false, true)}, {{"other", 4}, keyFrame(9, true, false)}};
+  EXPECT_TRUE(Engine::deriveSpansAround(kSensors, std::vector{fk(4)}, sameTime).frames.sameAs(sameTime));
   // Key frames a trillion frames apart derive only the frames the sequence knows.
   const auto far = track({{0, keyFrame(0, false, true)}, {1'000'000'000'000, keyFrame(5, true, false)}});
   EXPECT_EQ(Engine::deriveSpansAround(kSensors, std::vector{fk(0)}, far).derived.size(), 30u);
