@@ -16,6 +16,15 @@ std::vector<LidarFrameKey> framesInIndexOrder(const FramesToCuboids& frames) {
   return keys;
 }
 
+std::vector<const FramesToCuboids::Entry*> entriesInIndexOrder(const FramesToCuboids& frames) {
+  std::vector<const FramesToCuboids::Entry*> entries;
+  entries.reserve(frames.size());
+  for (const auto& entry : frames) entries.push_back(&entry);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto* a, const auto* b) { return a->first.index < b->first.index; });
+  return entries;
+}
+
 std::vector<LidarFrameKey> sortedKeyFrames(const FramesToCuboids& frames) {
   std::vector<LidarFrameKey> keys;
   for (const auto& entry : frames) {
@@ -44,14 +53,14 @@ CuboidTrackEditingMode LidarCuboidInstanceFigureData::editingModeOf(const Frames
 }
 
 LidarCuboidInstanceFigureData LidarCuboidInstanceFigureData::withAllFramesAsKeyFrames(CuboidTrackEditingMode mode) const {
-  const auto keys = framesInIndexOrder(framesToCuboids);
+  const auto sorted = entriesInIndexOrder(framesToCuboids);
   FramesToCuboids::Entries entries;
-  entries.reserve(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const bool back = i > 0 && keys[i].index == keys[i - 1].index + 1;
-    const bool fwd = i + 1 < keys.size() && keys[i + 1].index == keys[i].index + 1;
-    const auto& entry = *framesToCuboids.find(keys[i]);
-    entries.emplace_back(keys[i], entry.copyWithKeyFrameFlag(true, back, fwd).copyWithEditingMode(mode));
+  entries.reserve(sorted.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const auto& [key, entry] = *sorted[i];
+    const bool back = i > 0 && key.index == sorted[i - 1]->first.index + 1;
+    const bool fwd = i + 1 < sorted.size() && sorted[i + 1]->first.index == key.index + 1;
+    entries.emplace_back(key, entry.copyWithKeyFrameFlag(true, back, fwd).copyWithEditingMode(mode));
   }
   return copyWith({.framesToCuboids = FramesToCuboids(std::move(entries))});
 }
@@ -75,8 +84,8 @@ bool LidarCuboidInstanceFigureData::hasMixedKeyFrameSchemaVersions() const {
 std::vector<std::vector<LidarFrameKey>> LidarCuboidInstanceFigureData::runs() const {
   std::vector<std::vector<LidarFrameKey>> out;
   const LidarFrameCuboidData* lastKeyFrame = nullptr;
-  for (const auto& key : framesInIndexOrder(framesToCuboids)) {
-    const auto& entry = *framesToCuboids.find(key);
+  for (const auto* sorted : entriesInIndexOrder(framesToCuboids)) {
+    const auto& [key, entry] = *sorted;
     const auto& cuboid = entry.cuboid();
     const bool linkedBack =
         cuboid.continuesBackward() && lastKeyFrame && lastKeyFrame->cuboid().continuesForward();

@@ -40,6 +40,8 @@ struct FrameIndexSpan {
 
 // The keys of the track sorted by frame index; entries of equal index keep their order.
 std::vector<ostrel_common::LidarFrameKey> framesInIndexOrder(const FramesToCuboids& frames);
+// The entries in the same order, pointing into the track.
+std::vector<const FramesToCuboids::Entry*> entriesInIndexOrder(const FramesToCuboids& frames);
 // The keys whose cuboid is a key frame, sorted by frame index.
 std::vector<ostrel_common::LidarFrameKey> sortedKeyFrames(const FramesToCuboids& frames);
 

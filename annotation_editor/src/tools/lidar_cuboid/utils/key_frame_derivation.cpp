@@ -87,14 +87,15 @@ std::optional<CuboidTransformChange> buildTransformChange(const FramesToCuboids&
 }
 
 FramesToCuboids legacyTrackHeldFullyKeyed(const FramesToCuboids& track) {
-  const auto keys = framesInIndexOrder(track);
+  const auto sorted = entriesInIndexOrder(track);
   TrackEdit edit(track);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const bool back = i > 0 && keys[i - 1].index == keys[i].index - 1;
-    const bool fwd = i + 1 < keys.size() && keys[i + 1].index == keys[i].index + 1;
-    const auto& cuboid = edit.find(keys[i])->cuboid();
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const auto& [key, entry] = *sorted[i];
+    const bool back = i > 0 && sorted[i - 1]->first.index == key.index - 1;
+    const bool fwd = i + 1 < sorted.size() && sorted[i + 1]->first.index == key.index + 1;
+    const auto& cuboid = entry.cuboid();
     if (cuboid.isKeyFrame() && cuboid.continuesBackward() == back && cuboid.continuesForward() == fwd) continue;
-    edit.set(keys[i], edit.find(keys[i])->copyWithKeyFrameFlag(true, back, fwd));
+    edit.set(key, entry.copyWithKeyFrameFlag(true, back, fwd));
   }
   return edit.result();
 }

@@ -117,8 +117,9 @@ std::vector<LidarFrameKey> KeyFrameInterpolationEngine::derivedFramesBetween(con
   const auto hi = std::max(a.index, b.index);
   std::vector<LidarFrameKey> out;
   if (!sensorData) {
-    for (const auto& key : framesInIndexOrder(track)) {
-      if (key.index > lo && key.index < hi && !track.find(key)->cuboid().isKeyFrame()) out.push_back(key);
+    for (const auto* entry : entriesInIndexOrder(track)) {
+      const auto index = entry->first.index;
+      if (index > lo && index < hi && !entry->second.cuboid().isKeyFrame()) out.push_back(entry->first);
     }
     return out;
   }
