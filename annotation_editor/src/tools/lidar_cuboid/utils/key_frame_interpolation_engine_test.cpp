@@ -77,7 +77,8 @@ TEST(KeyFrameInterpolationEngine, DerivedFramesKeepTheirOwnSizeLockButTakeTheFir
   const auto frames = track({{0, box({.dx = 4, .fwd = true})},
                              {1, box({.x = 50, .keyFrame = false, .uniqueSize = true})},
                              {2, box({.x = 2, .dx = 6, .back = true})}});
-  const auto& out = *Engine::deriveSpansAround(kSensors, std::vector{fk(2)}, frames).frames.find(fk(1));
+  const auto derivedTrack = Engine::deriveSpansAround(kSensors, std::vector{fk(2)}, frames);
+  const auto& out = *derivedTrack.frames.find(fk(1));
   EXPECT_TRUE(out.cuboid().uniqueSize());
   EXPECT_EQ(out.cuboid().dx(), 4);
 }
