@@ -1,6 +1,7 @@
 #include "annotation_editor/src/tools/lidar_cuboid/utils/sampled_frame_interpolator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -16,30 +17,40 @@ namespace three = ostrel_common::three;
 
 namespace {
 
+// Plain numbers rather than vector expressions: this runs for every derived frame of a track.
 struct Pose {
-  Eigen::Vector3d position;
+  double position[3];
   Eigen::Quaterniond rotation;
-  Eigen::Vector3d forward;
+  double forward[3];
 };
 
 Pose worldPose(const PointCloudCuboid& cuboid) {
-  return {three::toMathVector3(cuboid.worldPositionCached()), cuboid.worldRotationCached(),
-          three::toMathVector3(cuboid.worldForwardVector())};
+  const auto& p = cuboid.worldPositionCached();
+  const auto& f = cuboid.worldForwardVector();
+  return {{p.x(), p.y(), p.z()}, cuboid.worldRotationCached(), {f.x(), f.y(), f.z()}};
 }
 
 // Cubic Hermite curve whose end tangents follow the two boxes' headings, scaled by the distance
 // between them; a straight line when the two positions coincide.
-Eigen::Vector3d interpolatePosition(const Pose& a, const Pose& b, double t) {
-  const Eigen::Vector3d delta = b.position - a.position;
-  if (delta.squaredNorm() < 1e-12) return a.position + delta * t;
-  const double c = delta.norm();
+std::array<double, 3> interpolatePosition(const Pose& a, const Pose& b, double t) {
+  const double d[3] = {b.position[0] - a.position[0], b.position[1] - a.position[1], b.position[2] - a.position[2]};
+  const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  std::array<double, 3> out{};
+  if (squared < 1e-12) {
+    for (int i = 0; i < 3; ++i) out[i] = a.position[i] + d[i] * t;
+    return out;
+  }
+  const double c = std::sqrt(squared);
   const double t2 = t * t;
   const double t3 = t2 * t;
   const double h00 = 2 * t3 - 3 * t2 + 1;
   const double h10 = t3 - 2 * t2 + t;
   const double h01 = -2 * t3 + 3 * t2;
   const double h11 = t3 - t2;
-  return h00 * a.position + h10 * c * a.forward + h01 * b.position + h11 * c * b.forward;
+  for (int i = 0; i < 3; ++i) {
+    out[i] = h00 * a.position[i] + h10 * c * a.forward[i] + h01 * b.position[i] + h11 * c * b.forward[i];
+  }
+  return out;
 }
 
 // Shortest-arc spherical interpolation from a towards b.
@@ -144,7 +155,7 @@ PointCloudCuboid SampledFrameInterpolator::interpolateCuboid(const PointCloudCub
   if (!std::isfinite(t)) t = 0;
   const Pose a = worldPose(source);
   const Pose b = worldPose(to);
-  const Eigen::Vector3d position = interpolatePosition(a, b, t);
+  const auto position = interpolatePosition(a, b, t);
   const Eigen::Quaterniond rotation = interpolateRotation(a.rotation, b.rotation, t);
 
   PointCloudCuboid::WorldPose pose;
@@ -157,9 +168,9 @@ PointCloudCuboid SampledFrameInterpolator::interpolateCuboid(const PointCloudCub
   pose.dx = source.dx();
   pose.dy = source.dy();
   pose.dz = source.dz();
-  pose.worldPx = position.x();
-  pose.worldPy = position.y();
-  pose.worldPz = position.z();
+  pose.worldPx = position[0];
+  pose.worldPy = position[1];
+  pose.worldPz = position[2];
   pose.worldQx = rotation.x();
   pose.worldQy = rotation.y();
   pose.worldQz = rotation.z();
