@@ -16,6 +16,7 @@ class CuboidTransformChange : public UndoRedoLidarCuboidChange {
   // Frames present on one side only are recorded as none on the other, so both sides cover
   // the same frames.
   CuboidTransformChange(const Entries& after, const Entries& before);
+  CuboidTransformChange(const FramesToCuboids& after, const FramesToCuboids& before);
 
   const Entries& cuboidsBefore() const { return before_; }
   const Entries& cuboidsAfter() const { return after_; }
@@ -23,7 +24,8 @@ class CuboidTransformChange : public UndoRedoLidarCuboidChange {
   CuboidTrack undo(const CuboidTrack& figure) const override { return apply(figure, before_); }
   CuboidTrack redo(const CuboidTrack& figure) const override { return apply(figure, after_); }
   std::vector<LidarFrameKey> affectedFrameKeys() const override;
-  bool isNoOp() const { return before_ == after_; }
+  // Both sides hold the same frames, perhaps in another order.
+  bool isNoOp() const override;
 
  private:
   static CuboidTrack apply(const CuboidTrack& figure, const Entries& entries);

@@ -72,4 +72,7 @@ class FramesToCuboids {
   std::shared_ptr<Body> body_;
 };
 
+// The frames of a track as the cuboid tool's edits and changes hold them.
+using CuboidFrames = FramesToCuboids;
+
 }  // namespace annotation_editor
