@@ -200,7 +200,7 @@ CuboidDocumentCommit CuboidDocumentCommit::fromAppliedTransaction(std::int64_t r
   bool sequenceScoped = false;
   for (const auto& transition : transaction.transitions()) {
     const auto& present = transition.after() ? *transition.after() : *transition.before();
-    auto placeholderData = LidarCuboidInstanceFigureData{{}, present.data().annotationObject, present.data().extra};
+    auto placeholderData = LidarCuboidInstanceFigureData{{}, present.data().annotationObject, present.data().qcStatus};
     const LidarCuboidInstanceFigure placeholder(present.uid(), std::move(placeholderData), makeClassificationList(),
                                                 present.attributes());
     const bool beforeExists = transition.before() && !transition.before()->data().framesToCuboids.empty();

@@ -10,6 +10,7 @@
 
 #include "annotation_editor/src/common/models/figure.h"
 #include "annotation_editor/src/common/models/figure_classification_result.h"
+#include "annotation_editor/src/tools/lidar_cuboid/models/lidar_cuboid_instance_figure_data.h"
 #include "ostrel_common/models/lidar_frame_key/lidar_frame_key.h"
 #include "ostrel_common/models/point_cloud_cuboid/lidar_frame_cuboid_data.h"
 #include "ostrel_common/models/point_cloud_polyline/point_cloud_polyline.h"
@@ -123,26 +124,26 @@ class Polyline3dInstanceFigure : public FigureOf<Polyline3dInstanceFigureData, N
 
 // ---- Cuboid track ----
 
-struct LidarCuboidInstanceFigureData {
-  FrameMap<ostrel_common::LidarFrameCuboidData> framesToCuboids;
-  std::optional<AnnotationObject> annotationObject;
-  // Stored with the track and carried through every edit unchanged.
-  std::int64_t extra = 0;
+// A track's data (its frames and key-frame queries) lives with the cuboid tool's models.
+inline const ostrel_common::LidarFrameCuboidData* findFrame(const FramesToCuboids& frames, const LidarFrameKey& key) {
+  return frames.find(key);
+}
 
-  std::optional<QUuid> trackingUid() const {
-    if (framesToCuboids.empty()) return std::nullopt;
-    return framesToCuboids.front().second.cuboid().objectId();
-  }
-  friend bool operator==(const LidarCuboidInstanceFigureData&, const LidarCuboidInstanceFigureData&) = default;
-};
+// Drawing attributes of a track; nothing of its own beyond the base flags.
+using LidarCuboidInstanceFigureAttributes = NoFigureAttributes;
 
-class LidarCuboidInstanceFigure : public FigureOf<LidarCuboidInstanceFigureData, NoFigureAttributes>,
-                                  public ClassifiedFigure,
-                                  public FigureWithDownstreamClassifications {
+class LidarCuboidInstanceFigure
+    : public FigureOf<LidarCuboidInstanceFigureData, LidarCuboidInstanceFigureAttributes>,
+      public ClassifiedFigure,
+      public FigureWithDownstreamClassifications {
  public:
+  // Without a uid the figure gets a fresh one.
   LidarCuboidInstanceFigure(std::optional<std::string> uid, LidarCuboidInstanceFigureData data,
-                            ClassificationList results = {}, NoFigureAttributes attributes = {})
+                            ClassificationList results = {}, LidarCuboidInstanceFigureAttributes attributes = {})
       : FigureOf(std::move(uid), std::move(data), attributes), ClassifiedFigure(std::move(results)) {}
+
+  // A new track with no frames and no answers.
+  static std::shared_ptr<const LidarCuboidInstanceFigure> empty(std::optional<AnnotationObject> annotationObject);
 
   bool isValid() const override { return !data().framesToCuboids.empty(); }
   std::shared_ptr<const LidarCuboidInstanceFigure> copyWith(
@@ -151,6 +152,12 @@ class LidarCuboidInstanceFigure : public FigureOf<LidarCuboidInstanceFigureData,
                                                              results ? std::move(*results) : classificationResults(),
                                                              attributes());
   }
+  std::shared_ptr<const LidarCuboidInstanceFigure> copyWithSameUid(LidarCuboidInstanceFigureData data) const {
+    return copyWith(std::move(data));
+  }
+  // Another object with the same cuboids: one new tracking uid for every frame, no result uids,
+  // answers cloned, and a fresh figure uid.
+  std::shared_ptr<const LidarCuboidInstanceFigure> cloneWithNewUid() const;
 
  protected:
   bool sameFields(const ValueObject& other) const override {

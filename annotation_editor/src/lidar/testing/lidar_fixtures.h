@@ -73,12 +73,10 @@ inline ostrel_common::LidarFrameCuboidData entry(CuboidSpec spec) {
   return ostrel_common::LidarFrameCuboidData(ostrel_common::PointCloudCuboid(fields));
 }
 
-using CuboidFrames = FrameMap<ostrel_common::LidarFrameCuboidData>;
-
 inline CuboidTrack cuboidTrack(std::string uid, CuboidFrames frames, ClassificationForest results = {},
                                std::optional<AnnotationObject> object = AnnotationObject::fromNames("car", "cars")) {
   return std::make_shared<const LidarCuboidInstanceFigure>(
-      std::move(uid), LidarCuboidInstanceFigureData{std::move(frames), std::move(object), 0},
+      std::move(uid), LidarCuboidInstanceFigureData{std::move(frames), std::move(object)},
       makeClassificationList(std::move(results)));
 }
 

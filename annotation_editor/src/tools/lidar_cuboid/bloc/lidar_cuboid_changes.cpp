@@ -1,39 +1,22 @@
 #include "annotation_editor/src/tools/lidar_cuboid/bloc/lidar_cuboid_changes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace annotation_editor {
 
 namespace {
 
-template <typename T>
-bool containsKey(const FrameMap<T>& frames, const LidarFrameKey& key) {
-  return findFrame(frames, key) != nullptr;
-}
-
 void addKeyOnce(std::vector<LidarFrameKey>& keys, const LidarFrameKey& key) {
   if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
 }
 
-// The side's entries, then none for every key only the other side has.
-CuboidFrameStates sideWithMissingKeys(const CuboidFrames& side, const CuboidFrames& other) {
-  CuboidFrameStates out;
-  for (const auto& [key, entry] : side) out.emplace_back(key, entry);
-  for (const auto& entry : other) {
-    if (!containsKey(side, entry.first)) out.emplace_back(entry.first, std::nullopt);
-  }
-  return out;
-}
-
 // Sets (or, for none, removes) one frame's entry; a new frame goes to the end.
 void setFrame(CuboidFrames& frames, const LidarFrameKey& key, const std::optional<LidarFrameCuboidData>& value) {
-  auto it = std::find_if(frames.begin(), frames.end(), [&key](const auto& e) { return e.first == key; });
-  if (!value) {
-    if (it != frames.end()) frames.erase(it);
-  } else if (it != frames.end()) {
-    it->second = *value;
+  if (value) {
+    frames.set(key, *value);
   } else {
-    frames.emplace_back(key, *value);
+    frames.remove(key);
   }
 }
 
@@ -42,33 +25,6 @@ bool sameClassifications(const ClassificationList& a, const ClassificationList& 
 }
 
 }  // namespace
-
-// ---- Transform ----
-
-CuboidTransformChange::CuboidTransformChange(const CuboidFrames& after, const CuboidFrames& before)
-    : before_(sideWithMissingKeys(before, after)), after_(sideWithMissingKeys(after, before)) {}
-
-CuboidTrack CuboidTransformChange::apply(const CuboidTrack& figure, const CuboidFrameStates& side) {
-  auto data = figure->data();
-  for (const auto& [key, value] : side) setFrame(data.framesToCuboids, key, value);
-  return figure->copyWith(std::move(data));
-}
-
-std::vector<LidarFrameKey> CuboidTransformChange::affectedFrameKeys() const {
-  std::vector<LidarFrameKey> keys;
-  for (const auto& entry : before_) addKeyOnce(keys, entry.first);
-  for (const auto& entry : after_) addKeyOnce(keys, entry.first);
-  return keys;
-}
-
-bool CuboidTransformChange::isNoOp() const {
-  // Both sides hold the same keys by construction; compare them as sets of pairs.
-  if (before_.size() != after_.size()) return false;
-  return std::all_of(before_.begin(), before_.end(), [this](const auto& entry) {
-    const auto* other = findFrame(after_, entry.first);
-    return other && *other == entry.second;
-  });
-}
 
 // ---- Placement and removal ----
 
@@ -186,14 +142,14 @@ std::shared_ptr<const CuboidTransformChange> CuboidChangeBuilder::createChange(c
   hasCapture_ = false;
   bool changed = false;
   CuboidFrames after;
-  for (const auto& [key, initial] : initialCuboids_) {
+  for (const auto& [key, initial] : std::as_const(initialCuboids_)) {
     const auto* now = findFrame(current, key);
     if (!now) continue;
     after.emplace_back(key, *now);
     if (!sameCuboidPlacement(initial.cuboid(), now->cuboid())) changed = true;
   }
   for (const auto& key : capturedFrames_) {
-    if (containsKey(initialCuboids_, key)) continue;
+    if (initialCuboids_.contains(key)) continue;
     if (const auto* now = findFrame(current, key)) {
       after.emplace_back(key, *now);
       changed = true;

@@ -7,33 +7,13 @@
 #include <vector>
 
 #include "annotation_editor/src/lidar/cuboid_document_contracts.h"
+#include "annotation_editor/src/tools/lidar_cuboid/models/cuboid_transform_change.h"
 
 namespace annotation_editor {
 
 using ostrel_common::LidarFrameCuboidData;
-using CuboidFrames = FrameMap<LidarFrameCuboidData>;
 // Frame entries of one side of a change; none means the frame has no cuboid.
-using CuboidFrameStates = FrameMap<std::optional<LidarFrameCuboidData>>;
-
-// Cuboids of some frames before and after a move, rotation or resize.
-class CuboidTransformChange : public UndoRedoLidarCuboidChange {
- public:
-  // Both sides get the same keys: a frame present on one side only is none on the other.
-  CuboidTransformChange(const CuboidFrames& after, const CuboidFrames& before);
-
-  const CuboidFrameStates& cuboidsBefore() const { return before_; }
-  const CuboidFrameStates& cuboidsAfter() const { return after_; }
-
-  CuboidTrack undo(const CuboidTrack& figure) const override { return apply(figure, before_); }
-  CuboidTrack redo(const CuboidTrack& figure) const override { return apply(figure, after_); }
-  std::vector<LidarFrameKey> affectedFrameKeys() const override;
-  bool isNoOp() const override;
-
- private:
-  static CuboidTrack apply(const CuboidTrack& figure, const CuboidFrameStates& side);
-  CuboidFrameStates before_;
-  CuboidFrameStates after_;
-};
+using CuboidFrameStates = CuboidTransformChange::Entries;
 
 // A cuboid placed on (or removed from) one frame, with the track's answers around it.
 class FrameCuboidAdditionRemovalChange : public UndoRedoLidarCuboidChange {

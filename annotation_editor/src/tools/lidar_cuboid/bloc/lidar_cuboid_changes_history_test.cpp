@@ -39,7 +39,15 @@ TEST(CuboidChangesTest, TransformChangeFillsMissingKeysAndSetsAbsoluteEntries) {
   EXPECT_EQ(xs(change.undo(redone)), (std::vector<double>{1, 3}));
   EXPECT_EQ(xs(track), (std::vector<double>{1, 3})) << "the argument is never modified";
   EXPECT_FALSE(change.isNoOp());
-  EXPECT_TRUE(CuboidTransformChange({{frameKey(1), entry({.x = 1})}}, {{frameKey(1), entry({.x = 1})}}).isNoOp());
+  EXPECT_TRUE(CuboidTransformChange(CuboidFrames{{frameKey(1), entry({.x = 1})}}, CuboidFrames{{frameKey(1), entry({.x = 1})}})
+                  .isNoOp());
+  // The same frames listed in another order change nothing either.
+  EXPECT_TRUE(CuboidTransformChange(CuboidFrames{{frameKey(1), entry({.x = 1})}, {frameKey(2), entry({.x = 2})}},
+                                    CuboidFrames{{frameKey(2), entry({.x = 2})}, {frameKey(1), entry({.x = 1})}})
+                  .isNoOp());
+  EXPECT_FALSE(CuboidTransformChange(CuboidFrames{{frameKey(1), entry({.x = 1})}, {frameKey(2), entry({.x = 2})}},
+                                     CuboidFrames{{frameKey(2), entry({.x = 1})}, {frameKey(1), entry({.x = 2})}})
+                   .isNoOp());
 }
 
 TEST(CuboidChangesTest, CompoundUndoRestoresInterpolatedFramesBeforeRemovingThePlacement) {

@@ -1,6 +1,7 @@
 #include "annotation_editor/src/tools/lidar_cuboid/bloc/lidar_cuboid_tool_cubit.h"
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 #include "annotation_editor/src/common/utils/figure_classification_result_forest_utils.h"
@@ -185,13 +186,10 @@ HandlerAnswer BaseLidarCuboidToolStateCallbacksHandler::onTap(QPointF globalPosi
     Vec3 position = cuboid.worldPositionCached();
     position.z() += static_cast<float>(bottomZ(reference->cuboid()) - bottomZ(cuboid));
     frames.push_back(editing->activeFrame());
-    for (auto& entry : data.framesToCuboids) {
-      if (entry.first == editing->activeFrame()) {
-        entry.second = entry.second.copyWith({.cuboid = cuboid.copyWithNewWorldBasedParams({.position = position})});
-      }
-    }
+    data.framesToCuboids.set(editing->activeFrame(),
+                             active->copyWith({.cuboid = cuboid.copyWithNewWorldBasedParams({.position = position})}));
   } else if (const auto* ground = waiting.as<AlignWithGroundFromOtherCuboidToolAction>()) {
-    for (const auto& entry : data.framesToCuboids) {
+    for (const auto& entry : std::as_const(data.framesToCuboids)) {
       if (ground->fields().isActive || entry.first == editing->activeFrame()) frames.push_back(entry.first);
     }
     for (auto& entry : data.framesToCuboids) {
@@ -270,23 +268,6 @@ HandlerAnswer BaseEditingLidarCuboidToolStateCallbacksHandler::changeScope(const
   return ToolStateStream::of({state.copyWith({.changesScope = scope})});
 }
 
-namespace {
-
-// The same cuboids as a new object: one new tracking uid, no result uids, origin "cloned".
-CuboidTrack cloneWithNewUid(const LidarCuboidInstanceFigure& track) {
-  const auto trackingUid = ostrel_common::newTimeBasedUuid();
-  auto data = track.data();
-  for (auto& entry : data.framesToCuboids) {
-    const auto cuboid = entry.second.cuboid().copyWith(
-        {.resultUid = ostrel_common::Nullable<QUuid>(), .trackingUid = trackingUid});
-    entry.second = LidarFrameCuboidData(cuboid, ostrel_common::DatasetObjectEditionOrigin::cloned, cuboid);
-  }
-  return std::make_shared<const LidarCuboidInstanceFigure>(std::nullopt, std::move(data), makeClassificationList(),
-                                                           track.attributes());
-}
-
-}  // namespace
-
 HandlerAnswer BaseEditingLidarCuboidToolStateCallbacksHandler::clone(const EditingLidarCuboidToolCubitState& state,
                                                                      const std::any& option) {
   const auto* kind = std::any_cast<CloneCuboidToolActionOption>(&option);
@@ -297,7 +278,7 @@ HandlerAnswer BaseEditingLidarCuboidToolStateCallbacksHandler::clone(const Editi
   if (tool().onAnalyticsEvent()) {
     tool().onAnalyticsEvent()({"lidar_cuboid_clone_used", {{"clone_type", currentFrame ? "currentFrame" : "entireTrack"}}});
   }
-  auto clone = cloneWithNewUid(*state.track());
+  auto clone = state.track()->cloneWithNewUid();
   if (currentFrame) {
     const auto* entry = findFrame(clone->data().framesToCuboids, state.activeFrame());
     if (!entry) {
@@ -709,7 +690,7 @@ bool LidarCuboidToolCubit::isGroundSnapEnabled() const {
 }
 
 CuboidTrackEditingMode LidarCuboidToolCubit::editingModeForNewCuboidIn(const CuboidFrames& frames) const {
-  return frames.empty() ? newCuboidEditingMode_ : editingModeOf(frames);
+  return frames.empty() ? newCuboidEditingMode_ : LidarCuboidInstanceFigureData::editingModeOf(frames);
 }
 
 void LidarCuboidToolCubit::recordObjectAndClassifications(const std::optional<AnnotationObject>& object,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "annotation_editor/src/tools/lidar_cuboid/utils/frame_scope.h"
+
 namespace annotation_editor {
 
 namespace {
@@ -59,7 +61,7 @@ Actions editingActions(const LidarCuboidStateContext& context, const LidarCuboid
                        const EditingStateFields& editing, CuboidEditingMode mode, const Actions& own,
                        const std::optional<PointCloudCuboid>& active) {
   const bool hasCuboids = track.isValid();
-  const auto trackMode = editingModeOf(track.data().framesToCuboids);
+  const auto trackMode = track.data().editingMode();
   const bool keyFrames = trackMode == CuboidTrackEditingMode::keyFrames;
 
   std::vector<CloneCuboidToolActionOption> cloneOptions{CloneCuboidToolActionOption::entireTrack};
@@ -153,44 +155,18 @@ ToolStateOptions editingOptions(const LidarCuboidInstanceFigure& track, const Ed
   return options;
 }
 
-// The frames as runs: "1-3, 7".
-std::string formatFrameScope(std::vector<std::int64_t> frames) {
-  std::sort(frames.begin(), frames.end());
-  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-  std::string out;
-  for (std::size_t i = 0; i < frames.size();) {
-    std::size_t j = i;
-    while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
-    if (!out.empty()) out += ", ";
-    out += std::to_string(frames[i]);
-    if (j > i) out += "-" + std::to_string(frames[j]);
-    i = j + 1;
-  }
-  return out;
-}
-
 Actions scopeAction(const LidarCuboidStateContext& context, const LidarCuboidInstanceFigure& track) {
   std::vector<std::int64_t> indices;
   for (const auto& entry : track.data().framesToCuboids) indices.push_back(entry.first.index);
   std::sort(indices.begin(), indices.end());
   std::optional<std::string> text;
   if (const auto* specified = std::get_if<SpecifiedFramesChangesScope>(&context.changesScope)) {
-    text = formatFrameScope(specified->frames);
+    text = formatFrameScopeSpec(FrameIndexSet(specified->frames.begin(), specified->frames.end()));
   }
   return {makeValue<ChangeScopeCuboidToolAction>(ChangeScopeFields{context.changesScope, std::move(indices), text})};
 }
 
 }  // namespace
-
-CuboidTrackEditingMode editingModeOf(const CuboidFrames& frames) {
-  for (const auto& entry : frames) {
-    const auto& cuboid = entry.second.cuboid();
-    if (cuboid.editingMode() == CuboidTrackEditingMode::legacy || !cuboid.keyFrameSchemaVersion()) {
-      return CuboidTrackEditingMode::legacy;
-    }
-  }
-  return CuboidTrackEditingMode::keyFrames;
-}
 
 // ---- Base ----
 
@@ -230,7 +206,7 @@ namespace {
 CuboidTrack emptyTrackFor(const LidarCuboidStateContext& context) {
   std::optional<AnnotationObject> object;
   if (context.availableObjects.size() == 1) object = context.availableObjects.front();
-  return std::make_shared<const LidarCuboidInstanceFigure>(std::nullopt, LidarCuboidInstanceFigureData{{}, object, 0});
+  return LidarCuboidInstanceFigure::empty(std::move(object));
 }
 
 }  // namespace

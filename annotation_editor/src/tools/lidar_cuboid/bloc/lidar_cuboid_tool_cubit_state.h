@@ -27,10 +27,6 @@ class KeyFrameWorkflowGuidance : public ValueObject {};
 // What the last removal of a cuboid from a frame did to the track.
 enum class CuboidFrameRemovalOutcome { fillStopsOnBothSides, fillStopsHere, trackIsShorter, plain };
 
-// How a track is edited: every frame stored (legacy), or key frames with derived frames between.
-// An empty track counts as a key-frame track.
-CuboidTrackEditingMode editingModeOf(const CuboidFrames& frames);
-
 // What every state of the tool carries besides its track.
 struct LidarCuboidStateContext {
   std::vector<LidarFrameKey> allFramesInOrder;

@@ -509,7 +509,7 @@ TEST_F(CuboidToolTest, APlacementIsUndoneWithTheAnswersAndTheDocumentSeesOnlySto
   ASSERT_TRUE(tool->recordNewFramePlacement(F3, std::nullopt, placed, interpolation, before->classificationResults(),
                                             makeClassificationList(), answersAfter));
   auto data = before->data();
-  data.framesToCuboids[1].second = entry({.x = 1.5});
+  data.framesToCuboids.set(data.framesToCuboids[1].first, entry({.x = 1.5}));
   data.framesToCuboids.emplace_back(F3, placed);
   tool->publish(tool->withHistoryEntryAdded(tool->cuboidState(), before->copyWith(data, answersAfter)));
   ASSERT_EQ(commits.size(), 1u);
