@@ -61,15 +61,15 @@ struct CuboidSpec {
   QUuid objectId = kCar;
 };
 
-inline ostrel_common::LidarFrameCuboidData entry(CuboidSpec spec) {
+inline ostrel_common::LidarFrameCuboidData entry(CuboidSpec shape) {
   ostrel_common::PointCloudCuboid::Fields fields;
-  fields.frameBasedPx = spec.x;
-  fields.dx = spec.dx;
+  fields.frameBasedPx = shape.x;
+  fields.dx = shape.dx;
   fields.dy = 2;
   fields.dz = 1.5;
-  fields.label = spec.label;
-  fields.isKeyFrame = spec.isKeyFrame;
-  fields.objectId = spec.objectId;
+  fields.label = shape.label;
+  fields.isKeyFrame = shape.isKeyFrame;
+  fields.objectId = shape.objectId;
   return ostrel_common::LidarFrameCuboidData(ostrel_common::PointCloudCuboid(fields));
 }
 

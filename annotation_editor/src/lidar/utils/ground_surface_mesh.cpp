@@ -47,9 +47,9 @@ void main() {
   if (dot(n, v) < 0.0) n = -n;
   float lambert = max(dot(n, v), 0.0);
   // With the light at the eye the half vector is the view direction.
-  float spec = pow(max(dot(n, v), 0.0), shininess);
+  float highlight = pow(max(dot(n, v), 0.0), shininess);
   vec3 base = diffuse * vColor;
-  gl_FragColor = vec4(base * (0.35 + 0.65 * lambert) + specular * spec, opacity);
+  gl_FragColor = vec4(base * (0.35 + 0.65 * lambert) + specular * highlight, opacity);
 }
 )";
 

@@ -8,7 +8,7 @@ namespace {
 TEST(FrameScope, FormatsAndDescribesRuns) {
   struct Case {
     FrameIndexSet frames;
-    std::string spec;
+    std::string text;
     std::string description;
   };
   const std::vector<Case> cases{
@@ -19,9 +19,9 @@ TEST(FrameScope, FormatsAndDescribesRuns) {
       {{10, 9, 7, 3, 2, 1}, "1-3, 7, 9-10", "frames 1\u20133, 7, 9\u201310"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(formatFrameScopeSpec(c.frames), c.spec);
+    EXPECT_EQ(formatFrameScopeSpec(c.frames), c.text);
     EXPECT_EQ(describeFrameScope(c.frames), c.description);
-    if (!c.frames.empty()) EXPECT_EQ(parseFrameScopeSpec(c.spec).frames, c.frames) << c.spec;
+    if (!c.frames.empty()) EXPECT_EQ(parseFrameScopeSpec(c.text).frames, c.frames) << c.text;
   }
 }
 

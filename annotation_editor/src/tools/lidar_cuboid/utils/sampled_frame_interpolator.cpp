@@ -77,8 +77,8 @@ Eigen::Quaterniond interpolateRotation(const Eigen::Quaterniond& a, const Eigen:
   return three::quat(a.x() * ra + bx * rb, a.y() * ra + by * rb, a.z() * ra + bz * rb, a.w() * ra + bw * rb);
 }
 
-const FrameRangeSpec* findRangeForFrame(std::int64_t index, const FrameLoadSpec& spec) {
-  for (const auto& range : spec.ranges) {
+const FrameRangeSpec* findRangeForFrame(std::int64_t index, const FrameLoadSpec& loadPlan) {
+  for (const auto& range : loadPlan.ranges) {
     if (range.start() <= index && index <= range.end()) return &range;
   }
   return nullptr;
@@ -122,8 +122,8 @@ void interpolateBetween(const LidarFrameCuboidData& from, std::int64_t a, const 
   }
 }
 
-const FrameRangeSpec* sampledRangeSpanning(std::int64_t a, std::int64_t b, const FrameLoadSpec& spec) {
-  for (const auto& range : spec.ranges) {
+const FrameRangeSpec* sampledRangeSpanning(std::int64_t a, std::int64_t b, const FrameLoadSpec& loadPlan) {
+  for (const auto& range : loadPlan.ranges) {
     if (range.step() > 1 && range.start() <= a && a <= range.end() && range.start() <= b && b <= range.end()) {
       return &range;
     }
@@ -205,8 +205,8 @@ LidarFrameCuboidData SampledFrameInterpolator::interpolateBetweenFrames(const Li
 }
 
 std::optional<SampledStepNeighbours> SampledFrameInterpolator::sampledStepNeighbours(std::int64_t frameIndex,
-                                                                                     const FrameLoadSpec& spec) {
-  const auto* range = findRangeForFrame(frameIndex, spec);
+                                                                                     const FrameLoadSpec& loadPlan) {
+  const auto* range = findRangeForFrame(frameIndex, loadPlan);
   if (!range || range->step() <= 1) return std::nullopt;
   const auto steps = range->expand();
   return SampledStepNeighbours{findNextStepIndex(steps, frameIndex), findPrevStepIndex(steps, frameIndex)};
@@ -214,9 +214,9 @@ std::optional<SampledStepNeighbours> SampledFrameInterpolator::sampledStepNeighb
 
 FrameKeySet SampledFrameInterpolator::getIntermediateFrameKeys(const LidarFrameKey& frame,
                                                                const AllFramesSensorData& sensorData,
-                                                               const FrameLoadSpec& spec) {
+                                                               const FrameLoadSpec& loadPlan) {
   FrameKeySet out;
-  const auto neighbours = sampledStepNeighbours(frame.index, spec);
+  const auto neighbours = sampledStepNeighbours(frame.index, loadPlan);
   if (!neighbours) return out;
   auto collect = [&sensorData, &out](std::int64_t lo, std::int64_t hi) {
     for (auto it = sensorData.upper_bound(lo); it != sensorData.end() && it->first < hi; ++it) {
@@ -230,9 +230,9 @@ FrameKeySet SampledFrameInterpolator::getIntermediateFrameKeys(const LidarFrameK
 
 std::optional<TrackWrite> SampledFrameInterpolator::interpolate(const LidarFrameKey& frame,
                                                                 const AllFramesSensorData& sensorData,
-                                                                const FramesToCuboids& track, const FrameLoadSpec& spec,
+                                                                const FramesToCuboids& track, const FrameLoadSpec& loadPlan,
                                                                 const std::vector<LidarFrameKey>& allFramesInOrder) {
-  const auto* range = findRangeForFrame(frame.index, spec);
+  const auto* range = findRangeForFrame(frame.index, loadPlan);
   if (!range || range->step() <= 1) return std::nullopt;
   const auto* edited = track.find(frame);
   if (!edited) return std::nullopt;
@@ -257,19 +257,19 @@ std::optional<TrackWrite> SampledFrameInterpolator::interpolate(const LidarFrame
 std::optional<TrackWrite> SampledFrameInterpolator::interpolateBetweenAnchors(const AllFramesSensorData& sensorData,
                                                                               const std::vector<LidarFrameKey>& anchors,
                                                                               const FramesToCuboids& track,
-                                                                              const FrameLoadSpec& spec) {
+                                                                              const FrameLoadSpec& loadPlan) {
   if (anchors.size() < 2) return std::nullopt;
   auto sorted = anchors;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const LidarFrameKey& a, const LidarFrameKey& b) { return a.index < b.index; });
   TrackWrite out{{}, track};
-  const auto loaded = spec.frameIndices();
+  const auto loaded = loadPlan.frameIndices();
   for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
     const auto& a = sorted[i];
     const auto& b = sorted[i + 1];
     const auto* from = track.find(a);
     const auto* to = track.find(b);
-    if (!from || !to || !sampledRangeSpanning(a.index, b.index, spec)) continue;
+    if (!from || !to || !sampledRangeSpanning(a.index, b.index, loadPlan)) continue;
     const auto firstLoadedAfter = std::upper_bound(loaded.begin(), loaded.end(), a.index);
     if (firstLoadedAfter != loaded.end() && *firstLoadedAfter < b.index) continue;
     interpolateBetween(*from, a.index, *to, b.index, sensorData, out.frames, out.written);

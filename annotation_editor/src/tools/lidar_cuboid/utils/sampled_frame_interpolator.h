@@ -71,19 +71,19 @@ class SampledFrameInterpolator {
       std::optional<bool> uniqueSize = std::nullopt);
 
   // None when the frame lies in no range whose step is above 1.
-  static std::optional<SampledStepNeighbours> sampledStepNeighbours(std::int64_t frameIndex, const FrameLoadSpec& spec);
+  static std::optional<SampledStepNeighbours> sampledStepNeighbours(std::int64_t frameIndex, const FrameLoadSpec& loadPlan);
   // The unloaded frames between the frame and its sample steps on both sides.
   static FrameKeySet getIntermediateFrameKeys(const ostrel_common::LidarFrameKey& frame,
-                                              const AllFramesSensorData& sensorData, const FrameLoadSpec& spec);
+                                              const AllFramesSensorData& sensorData, const FrameLoadSpec& loadPlan);
   // Re-interpolates the unloaded frames on both sides of one edited sampled frame.
   static std::optional<TrackWrite> interpolate(const ostrel_common::LidarFrameKey& frame,
                                                const AllFramesSensorData& sensorData, const FramesToCuboids& track,
-                                               const FrameLoadSpec& spec,
+                                               const FrameLoadSpec& loadPlan,
                                                const std::vector<ostrel_common::LidarFrameKey>& allFramesInOrder);
   // Fills the gaps between anchors that are neighbouring sample steps of one range.
   static std::optional<TrackWrite> interpolateBetweenAnchors(const AllFramesSensorData& sensorData,
                                                              const std::vector<ostrel_common::LidarFrameKey>& anchors,
-                                                             const FramesToCuboids& track, const FrameLoadSpec& spec);
+                                                             const FramesToCuboids& track, const FrameLoadSpec& loadPlan);
 };
 
 }  // namespace annotation_editor

@@ -25,7 +25,7 @@ bool finitePose(const ostrel_common::PointCloudCuboid& c) {
          std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
 }
 
-FrameLoadSpec spec(std::vector<FrameRangeSpec> ranges) { return FrameLoadSpec{std::move(ranges)}; }
+FrameLoadSpec loadPlan(std::vector<FrameRangeSpec> ranges) { return FrameLoadSpec{std::move(ranges)}; }
 
 TEST(SampledFrameInterpolator, EndsGiveTheEndPosesWithTheFirstBoxSize) {
   const auto from = box({.x = 0, .yaw = 0, .dx = 4});
@@ -106,7 +106,7 @@ TEST(SampledFrameInterpolator, BetweenFramesOrdersTheEntriesByIndex) {
 }
 
 TEST(SampledFrameInterpolator, StepNeighboursIncludeTheLastIndexOffTheStep) {
-  const auto s = spec({FrameRangeSpec(0, 10, 4), FrameRangeSpec(20, 30, 1)});
+  const auto s = loadPlan({FrameRangeSpec(0, 10, 4), FrameRangeSpec(20, 30, 1)});
   EXPECT_EQ(SampledFrameInterpolator::sampledStepNeighbours(9, s), (SampledStepNeighbours{10, 8}));
   EXPECT_EQ(SampledFrameInterpolator::sampledStepNeighbours(0, s), (SampledStepNeighbours{4, std::nullopt}));
   EXPECT_FALSE(SampledFrameInterpolator::sampledStepNeighbours(25, s));  // step 1
@@ -115,16 +115,16 @@ TEST(SampledFrameInterpolator, StepNeighboursIncludeTheLastIndexOffTheStep) {
 }
 
 TEST(SampledFrameInterpolator, IntermediateFramesLieBetweenTheStepsAndSkipUnknownIndices) {
-  const auto s = spec({FrameRangeSpec(0, 12, 4)});
+  const auto s = loadPlan({FrameRangeSpec(0, 12, 4)});
   auto sensors = sensorRecords(0, 12);
   sensors.erase(6);
   EXPECT_EQ(sortedIndicesOf(SampledFrameInterpolator::getIntermediateFrameKeys(fk(4), sensors, s)),
             (std::vector<std::int64_t>{1, 2, 3, 5, 7}));
-  EXPECT_TRUE(SampledFrameInterpolator::getIntermediateFrameKeys(fk(4), sensors, spec({})).empty());
+  EXPECT_TRUE(SampledFrameInterpolator::getIntermediateFrameKeys(fk(4), sensors, loadPlan({})).empty());
 }
 
 TEST(SampledFrameInterpolator, InterpolateFillsBothSidesOfTheEditedStep) {
-  const auto s = spec({FrameRangeSpec(0, 8, 4)});
+  const auto s = loadPlan({FrameRangeSpec(0, 8, 4)});
   const auto sensors = sensorRecords(0, 8);
   const auto frames = track({{0, box({.x = 0})}, {4, box({.x = 4})}, {8, box({.x = 8})}, {2, box({.x = 100})}});
   const auto out = SampledFrameInterpolator::interpolate(fk(4), sensors, frames, s, {fk(0), fk(4), fk(8)});
@@ -133,25 +133,25 @@ TEST(SampledFrameInterpolator, InterpolateFillsBothSidesOfTheEditedStep) {
   EXPECT_NEAR(out->frames.find(fk(2))->cuboid().worldPx(), 2, 1e-5);  // overwritten
   EXPECT_NEAR(frames.find(fk(2))->cuboid().worldPx(), 100, 1e-5);     // the input is untouched
   // Nothing to write: no range, step 1, or no cuboid at the frame.
-  EXPECT_FALSE(SampledFrameInterpolator::interpolate(fk(4), sensors, frames, spec({}), {}));
-  EXPECT_FALSE(SampledFrameInterpolator::interpolate(fk(4), sensors, frames, spec({FrameRangeSpec(0, 8, 1)}), {}));
+  EXPECT_FALSE(SampledFrameInterpolator::interpolate(fk(4), sensors, frames, loadPlan({}), {}));
+  EXPECT_FALSE(SampledFrameInterpolator::interpolate(fk(4), sensors, frames, loadPlan({FrameRangeSpec(0, 8, 1)}), {}));
   EXPECT_FALSE(SampledFrameInterpolator::interpolate(fk(5), sensors, frames, s, {}));
   // Adjacent steps leave nothing between them.
   EXPECT_FALSE(SampledFrameInterpolator::interpolate(fk(1), sensorRecords(0, 2), track({{0, box({})}, {1, box({})}, {2, box({})}}),
-                                                     spec({FrameRangeSpec(0, 2, 1)}), {}));
+                                                     loadPlan({FrameRangeSpec(0, 2, 1)}), {}));
 }
 
 TEST(SampledFrameInterpolator, AnchorsFillOnlyNeighbouringStepsOfOneRange) {
   const auto sensors = sensorRecords(0, 20);
   const auto frames = track({{0, box({.x = 0})}, {4, box({.x = 4})}, {8, box({.x = 8})}, {12, box({.x = 12})}});
-  const auto one = spec({FrameRangeSpec(0, 12, 4)});
+  const auto one = loadPlan({FrameRangeSpec(0, 12, 4)});
   const auto out = SampledFrameInterpolator::interpolateBetweenAnchors(sensors, {fk(8), fk(0), fk(4)}, frames, one);
   ASSERT_TRUE(out);
   EXPECT_EQ(sortedIndicesOf(out->written), (std::vector<std::int64_t>{1, 2, 3, 5, 6, 7}));
   // 0 and 8 have the loaded frame 4 between them.
   EXPECT_FALSE(SampledFrameInterpolator::interpolateBetweenAnchors(sensors, {fk(0), fk(8)}, frames, one));
   // 4 and 12 lie in different ranges.
-  const auto two = spec({FrameRangeSpec(0, 4, 4), FrameRangeSpec(12, 20, 4)});
+  const auto two = loadPlan({FrameRangeSpec(0, 4, 4), FrameRangeSpec(12, 20, 4)});
   EXPECT_FALSE(SampledFrameInterpolator::interpolateBetweenAnchors(sensors, {fk(4), fk(12)}, frames, two));
   EXPECT_FALSE(SampledFrameInterpolator::interpolateBetweenAnchors(sensors, {fk(4)}, frames, one));
 }
